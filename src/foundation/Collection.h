@@ -1,0 +1,247 @@
+#pragma once
+// Owned-object collections with 16-bit count, limit and delta, growing by a
+// fixed delta. The order of items on screen and in every file follows from
+// the exact search and quick sort below, so both are kept as they are.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vivure {
+
+constexpr int kMaxCollectionSize = 16380;
+
+namespace collection_error {
+constexpr int kIndex = -1;
+constexpr int kOverflow = -2;
+}  // namespace collection_error
+
+template <class T>
+class Collection {
+public:
+    Collection(int16_t limit, int16_t delta) : delta_(delta) { Collection::SetLimit(limit); }
+    virtual ~Collection() { FreeAll(); }
+    Collection(const Collection&) = delete;
+    Collection& operator=(const Collection&) = delete;
+
+    int16_t Count() const { return count_; }
+    int16_t Limit() const { return limit_; }
+    int16_t Delta() const { return delta_; }
+    void SetDelta(int16_t delta) { delta_ = delta; }
+
+    // Collection errors never end the program; the last one is kept for callers.
+    virtual void Error(int code, int /*info*/) {
+        lastError_ = code;
+        ++errorCount_;
+    }
+    int LastError() const { return lastError_; }
+    int ErrorCount() const { return errorCount_; }
+
+    T* At(int index) const {
+        if (index < 0 || index >= count_) {
+            const_cast<Collection*>(this)->Error(collection_error::kIndex, 0);
+            return nullptr;
+        }
+        return items_[static_cast<std::size_t>(index)];
+    }
+
+    void PutAt(int index, T* item) {
+        if (index < 0 || index >= count_) {
+            Error(collection_error::kIndex, 0);
+            return;
+        }
+        items_[static_cast<std::size_t>(index)] = item;
+    }
+
+    // Removes the entry; the item is handed back, not disposed.
+    std::unique_ptr<T> DeleteAt(int index) {
+        if (index < 0 || index >= count_) {
+            Error(collection_error::kIndex, 0);
+            return nullptr;
+        }
+        T* item = items_[static_cast<std::size_t>(index)];
+        for (int i = index; i < count_ - 1; ++i)
+            items_[static_cast<std::size_t>(i)] = items_[static_cast<std::size_t>(i + 1)];
+        --count_;
+        items_[static_cast<std::size_t>(count_)] = nullptr;
+        return std::unique_ptr<T>(item);
+    }
+
+    // Takes ownership; an item that could not be inserted is handed back.
+    std::unique_ptr<T> InsertAt(int index, std::unique_ptr<T> item) {
+        if (index < 0 || index > count_) {
+            Error(collection_error::kIndex, 0);
+            return item;
+        }
+        if (count_ == limit_) {
+            if (delta_ == 0) {
+                Error(collection_error::kOverflow, 0);
+                return item;
+            }
+            SetLimit(int{limit_} + int{delta_});
+            if (count_ == limit_) {
+                Error(collection_error::kOverflow, 0);
+                return item;
+            }
+        }
+        for (int i = count_; i > index; --i)
+            items_[static_cast<std::size_t>(i)] = items_[static_cast<std::size_t>(i - 1)];
+        items_[static_cast<std::size_t>(index)] = item.release();
+        ++count_;
+        return nullptr;
+    }
+
+    // True when one more entry would not fit (full, and growth cannot make room).
+    bool IsFull() const {
+        if (count_ < limit_) return false;
+        if (delta_ == 0) return true;
+        return ClampLimit(int{limit_} + int{delta_}) <= count_;
+    }
+
+    virtual void SetLimit(int newLimit) {
+        const int clamped = ClampLimit(newLimit);
+        if (clamped == limit_) return;
+        std::vector<T*> fresh(static_cast<std::size_t>(clamped), nullptr);
+        for (int i = 0; i < count_; ++i) fresh[static_cast<std::size_t>(i)] = items_[static_cast<std::size_t>(i)];
+        items_.swap(fresh);
+        limit_ = static_cast<int16_t>(clamped);
+    }
+
+    template <class Action>
+    void ForEach(Action action) const {
+        const int n = count_;
+        for (int i = 0; i < n; ++i) action(items_[static_cast<std::size_t>(i)]);
+    }
+
+    template <class Test>
+    T* FirstThat(Test test) const {
+        for (int i = 0; i < count_; ++i)
+            if (test(items_[static_cast<std::size_t>(i)])) return items_[static_cast<std::size_t>(i)];
+        return nullptr;
+    }
+
+    void AtFree(int index) {
+        std::unique_ptr<T> item = DeleteAt(index);
+        if (item) FreeItem(std::move(item));
+    }
+
+    void FreeAll() {
+        for (int i = count_ - 1; i >= 0; --i) AtFree(i);
+    }
+
+protected:
+    virtual void FreeItem(std::unique_ptr<T> item) { item.reset(); }
+
+    // The limit arithmetic is 16-bit: limit + delta wraps like the stored fields.
+    int ClampLimit(int newLimit) const {
+        int value = static_cast<int16_t>(static_cast<uint16_t>(newLimit & 0xFFFF));
+        if (value < count_) value = count_;
+        if (value > kMaxCollectionSize) value = kMaxCollectionSize;
+        return value;
+    }
+
+    T* RawAt(int index) const { return items_[static_cast<std::size_t>(index)]; }
+    void RawPut(int index, T* item) { items_[static_cast<std::size_t>(index)] = item; }
+
+private:
+    std::vector<T*> items_;
+    int16_t count_ = 0;
+    int16_t limit_ = 0;
+    int16_t delta_ = 0;
+    int lastError_ = 0;
+    int errorCount_ = 0;
+};
+
+template <class T>
+class SortedCollection : public Collection<T> {
+public:
+    SortedCollection(int16_t limit, int16_t delta) : Collection<T>(limit, delta) {}
+
+    bool Duplicates() const { return duplicates_; }
+    void SetDuplicates(bool flag) { duplicates_ = flag; }
+
+    // −1 when a goes before b, 1 when after, 0 when equal; the sort relies on
+    // "before" being exactly −1.
+    virtual int Compare(const T& a, const T& b) const = 0;
+
+    virtual bool Search(const T& key, int& index) const {
+        int low = 0;
+        int high = this->Count() - 1;
+        bool found = false;
+        while (low <= high) {
+            const int middle = (low + high) / 2;
+            const int c = Compare(*this->RawAt(middle), key);
+            if (c < 0) {
+                low = middle + 1;
+            } else {
+                high = middle - 1;
+                if (c == 0) {
+                    found = true;
+                    if (!duplicates_) low = middle;
+                }
+            }
+        }
+        index = low;
+        return found;
+    }
+
+    // Hands the item back when it was not kept (an equal key without
+    // duplicates, or a full list); the caller decides what becomes of it.
+    virtual std::unique_ptr<T> Insert(std::unique_ptr<T> item) { return SortedInsert(std::move(item)); }
+
+    std::unique_ptr<T> SortedInsert(std::unique_ptr<T> item) {
+        int index = 0;
+        if (!Search(*item, index) || duplicates_) return this->InsertAt(index, std::move(item));
+        return item;
+    }
+
+    // True when inserting this item would end in an overflow error.
+    bool InsertWouldOverflow(const T& item) const {
+        if (!this->IsFull()) return false;
+        int index = 0;
+        return !Search(item, index) || duplicates_;
+    }
+
+    virtual int IndexOf(const T* item) const {
+        int index = 0;
+        if (!Search(*item, index)) return -1;
+        if (duplicates_)
+            while (index < this->Count() && this->RawAt(index) != item) ++index;
+        return index < this->Count() ? index : -1;
+    }
+
+    void Sort() {
+        if (this->Count() > 1) QuickSort(0, this->Count() - 1);
+    }
+
+private:
+    void QuickSort(int low, int high) {
+        int i = 0;
+        int j = 0;
+        do {
+            i = low;
+            j = high;
+            const T* pivot = this->RawAt((low + high) / 2);
+            do {
+                // The bounds only guard against an inconsistent comparison;
+                // a consistent one stops at the pivot first.
+                while (i < high && Compare(*this->RawAt(i), *pivot) == -1) ++i;
+                while (j > low && Compare(*pivot, *this->RawAt(j)) == -1) --j;
+                if (i <= j) {
+                    if (i < j) {
+                        T* tmp = this->RawAt(i);
+                        this->RawPut(i, this->RawAt(j));
+                        this->RawPut(j, tmp);
+                    }
+                    ++i;
+                    --j;
+                }
+            } while (i <= j);
+            if (low < j) QuickSort(low, j);
+            low = i;
+        } while (i < high);
+    }
+
+    bool duplicates_ = false;
+};
+
+}  // namespace vivure

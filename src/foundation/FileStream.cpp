@@ -1,0 +1,145 @@
+#include "foundation/FileStream.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "foundation/Text.h"
+
+namespace vivure {
+namespace {
+int16_t StatusOfErrno(int error) {
+    switch (error) {
+        case ENOENT: return stream_status::kFileNotFound;
+        case ENOTDIR: return stream_status::kPathNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR: return stream_status::kAccessDenied;
+        case ENOSPC:
+        case EFBIG:
+        case EDQUOT: return stream_status::kDiskFull;
+        case EBADF: return stream_status::kNotOpen;
+        default: return static_cast<int16_t>(error > 0 && error < 100 ? error : 5);
+    }
+}
+}  // namespace
+
+FileStream::FileStream(const std::string& fileName, uint16_t mode) : fileName_(CutText(fileName)) {
+    if (mode == kCreate) {
+        fd_ = ::open(fileName_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } else if (mode == kOpenRead) {
+        fd_ = ::open(fileName_.c_str(), O_RDONLY | O_CLOEXEC);
+    } else {
+        errno = EINVAL;
+    }
+    if (fd_ < 0) {
+        SetStatus(StatusOfErrno(errno));
+        return;
+    }
+    // A directory opens for reading on POSIX; it is no file.
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        SetStatus(stream_status::kAccessDenied);
+        return;
+    }
+    SetStatus(stream_status::kOk);
+}
+
+FileStream::~FileStream() { Close(); }
+
+void FileStream::Close() {
+    if (fd_ < 0) return;
+    const int result = ::close(fd_);
+    fd_ = -1;
+    SetStatus(result == 0 ? stream_status::kOk : StatusOfErrno(errno));
+}
+
+void FileStream::Read(void* buffer, std::size_t count) {
+    if (fd_ < 0) {
+        SetStatus(stream_status::kNotOpen);
+        return;
+    }
+    auto* out = static_cast<uint8_t*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(fd_, out + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            SetStatus(StatusOfErrno(errno));
+            return;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    SetStatus(done == count ? stream_status::kOk : stream_status::kReadPastEnd);
+}
+
+void FileStream::Seek(int32_t position) {
+    if (fd_ < 0) {
+        SetStatus(stream_status::kNotOpen);
+        return;
+    }
+    if (position < 0 || ::lseek(fd_, position, SEEK_SET) < 0) {
+        SetStatus(position < 0 ? stream_status::kReadPastEnd : StatusOfErrno(errno));
+        return;
+    }
+    SetStatus(stream_status::kOk);
+}
+
+void FileStream::Write(const void* buffer, std::size_t count) {
+    ++writeCalls_;
+    if (fd_ < 0) {
+        SetStatus(stream_status::kNotOpen);
+        return;
+    }
+    const auto* in = static_cast<const uint8_t*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd_, in + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            SetStatus(StatusOfErrno(errno));
+            return;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    SetStatus(done == count ? stream_status::kOk : stream_status::kDiskFull);
+}
+
+int32_t FileStream::GetSize() {
+    if (fd_ < 0) {
+        SetStatus(stream_status::kNotOpen);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) {
+        SetStatus(StatusOfErrno(errno));
+        return -1;
+    }
+    SetStatus(stream_status::kOk);
+    return info.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(info.st_size);
+}
+
+int32_t FileStream::GetPosition() {
+    if (fd_ < 0) {
+        SetStatus(stream_status::kNotOpen);
+        position_ = -1;
+        return -1;
+    }
+    const off_t p = ::lseek(fd_, 0, SEEK_CUR);
+    if (p < 0) {
+        SetStatus(StatusOfErrno(errno));
+        position_ = -1;
+        return -1;
+    }
+    SetStatus(stream_status::kOk);
+    position_ = p > INT32_MAX ? INT32_MAX : static_cast<int32_t>(p);
+    return position_;
+}
+
+}  // namespace vivure

@@ -1,0 +1,116 @@
+#include "model/AgeClass.h"
+
+#include "foundation/Text.h"
+#include "foundation/WrapArithmetic.h"
+#include "model/Scoring.h"
+
+namespace vivure {
+
+namespace al = age_class_layout;
+
+namespace {
+std::size_t Slot(int n) { return static_cast<std::size_t>(n - 1); }
+}  // namespace
+
+AgeClass::AgeClass() : SortedCollection<Participant>(15, 5) {
+    ClearRecordEntries(*this);
+    SetDuplicates(true);
+}
+
+AgeClass::AgeClass(const AgeClassBlock& block) : AgeClass() { ReplaceAgeClassBlock(block); }
+
+std::string AgeClass::Name() const { return block_.TextAt(al::kName, 30); }
+int16_t AgeClass::BirthYearFrom() const { return block_.Int16At(al::kBirthYearFrom); }
+int16_t AgeClass::BirthYearTo() const { return block_.Int16At(al::kBirthYearTo); }
+int16_t AgeClass::Flags() const { return block_.Int16At(al::kFlags); }
+void AgeClass::SetFlags(int16_t flags) { block_.SetInt16At(al::kFlags, flags); }
+int16_t AgeClass::DisciplineCount() const { return block_.Int16At(al::kDisciplineCount); }
+
+DisciplineView AgeClass::Discipline(int n) const {
+    return DisciplineView(block_.Data() + al::kDisciplines + discipline_layout::kSize * Slot(n));
+}
+RecordEntryRef AgeClass::Entry(int n) {
+    return RecordEntryRef(block_.Data() + al::kRecordEntries + record_entry_layout::kSize * Slot(n));
+}
+const RecordEntryRef AgeClass::Entry(int n) const { return const_cast<AgeClass*>(this)->Entry(n); }
+TotalEntryRef AgeClass::TotalEntry() { return TotalEntryRef(block_.Data() + al::kTotalEntry); }
+const TotalEntryRef AgeClass::TotalEntry() const { return const_cast<AgeClass*>(this)->TotalEntry(); }
+
+void AgeClass::SetAgeClassPreset(const std::string& name, int16_t birthYearFrom, int16_t birthYearTo, int16_t flags,
+                                 int16_t disciplineCount, const std::array<DisciplineRecord, 5>& disciplines) {
+    AgeClassBlock block = block_;
+    block.SetTextAt(al::kName, 30, name);
+    block.SetInt16At(al::kBirthYearFrom, birthYearFrom);
+    block.SetInt16At(al::kBirthYearTo, birthYearTo);
+    block.SetInt16At(al::kFlags, flags);
+    block.SetInt16At(al::kDisciplineCount, disciplineCount);
+    for (std::size_t i = 0; i < 5; ++i)
+        std::copy(disciplines[i].bytes.begin(), disciplines[i].bytes.end(),
+                  block.bytes.begin() + static_cast<std::ptrdiff_t>(al::kDisciplines + discipline_layout::kSize * i));
+    ReplaceAgeClassBlock(block);
+}
+
+void AgeClass::ReplaceAgeClassBlock(const AgeClassBlock& block) {
+    block_ = block;
+    RecomputeAgeClass();
+}
+
+std::unique_ptr<Participant> AgeClass::Insert(std::unique_ptr<Participant> participant) {
+    ComputeParticipantPoints(*this, *participant);
+    std::unique_ptr<Participant> rest = SortedInsert(std::move(participant));
+    AssignPlaces();
+    return rest;
+}
+
+void AgeClass::RecomputeAgeClass() {
+    for (int i = 0; i < Count(); ++i) ComputeParticipantPoints(*this, *RawAt(i));
+    AssignPlaces();
+}
+
+void AgeClass::AssignPlaces() {
+    const int16_t flags = Flags();
+    SetFlags(static_cast<int16_t>(flags & ~(age_class_flags::kFrontGroupOrdering | age_class_flags::kNameOrdering)));
+    Sort();
+    int16_t next = 1;
+    int16_t last = 1;
+    int32_t lastTotal = 0;
+    int16_t position = 1;
+    for (int i = 0; i < Count(); ++i) {
+        Participant& p = *RawAt(i);
+        int16_t place = next;
+        if (p.TotalPoints() == lastTotal) place = last;
+        p.SetPlace(place);
+        lastTotal = p.TotalPoints();
+        last = place;
+        next = Add16(next, 1);
+        if (p.IsOutOfCompetition()) {
+            next = Sub16(next, 1);
+            p.SetPlace(position);
+        }
+        position = Add16(position, 1);
+    }
+    SetFlags(flags);
+    Sort();
+    ComputeBests(*this);
+}
+
+int AgeClass::Compare(const Participant& a, const Participant& b) const { return CompareParticipants(*this, a, b); }
+
+bool AgeClass::ParticipantBelongsTo(const Participant& participant) const {
+    return participant.AgeClassName() == Name() && participant.IsFemale() == IsFemale();
+}
+
+void AgeClass::ShiftAgeClassYears(int16_t a, int16_t b) {
+    const int16_t difference = Sub16(a, b);
+    block_.SetInt16At(al::kBirthYearFrom, Add16(BirthYearFrom(), difference));
+    block_.SetInt16At(al::kBirthYearTo, Add16(BirthYearTo(), difference));
+}
+
+int CompareAgeClasses(const AgeClass& a, const AgeClass& b) {
+    if (a.BirthYearFrom() != b.BirthYearFrom()) return a.BirthYearFrom() > b.BirthYearFrom() ? -1 : 1;
+    if (a.BirthYearTo() != b.BirthYearTo()) return a.BirthYearTo() > b.BirthYearTo() ? -1 : 1;
+    if (a.IsFemale() != b.IsFemale()) return a.IsFemale() ? -1 : 1;
+    return CompareTexts(a.Name(), b.Name());
+}
+
+}  // namespace vivure

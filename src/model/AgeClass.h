@@ -1,0 +1,88 @@
+#pragma once
+// One ranking group: its 2785-byte block (name, birth years, flags,
+// disciplines, record entries) and its participants in display order.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/Bytes.h"
+#include "foundation/Collection.h"
+#include "model/Discipline.h"
+#include "model/Participant.h"
+#include "model/RecordEntry.h"
+
+namespace vivure {
+
+namespace age_class_layout {
+constexpr std::size_t kSize = 2785;
+constexpr std::size_t kName = 0;  // text[30]
+constexpr std::size_t kBirthYearFrom = 31;
+constexpr std::size_t kBirthYearTo = 33;
+constexpr std::size_t kFlags = 35;
+constexpr std::size_t kDisciplineCount = 37;
+constexpr std::size_t kDisciplines = 39;  // 5 x 442
+constexpr std::size_t kRecordEntries = 2249;  // 5 x 90
+constexpr std::size_t kTotalEntry = 2699;  // 86
+}  // namespace age_class_layout
+
+namespace age_class_flags {
+constexpr int16_t kFemale = 1;
+constexpr int16_t kWithHlw = 2;
+constexpr int16_t kFrontGroupOrdering = 4;
+constexpr int16_t kNameOrdering = 8;
+}  // namespace age_class_flags
+
+using AgeClassBlock = ByteRecord<age_class_layout::kSize>;
+
+class AgeClass : public SortedCollection<Participant> {
+public:
+    // An empty class: capacity 15, growth 5, block zero, duplicates allowed.
+    AgeClass();
+    // An empty class given this block, recomputed.
+    explicit AgeClass(const AgeClassBlock& block);
+
+    AgeClassBlock& Block() { return block_; }
+    const AgeClassBlock& Block() const { return block_; }
+
+    std::string Name() const;
+    int16_t BirthYearFrom() const;
+    int16_t BirthYearTo() const;
+    int16_t Flags() const;
+    void SetFlags(int16_t flags);
+    int16_t DisciplineCount() const;
+    bool IsFemale() const { return (Flags() & age_class_flags::kFemale) != 0; }
+    bool HasHlw() const { return (Flags() & age_class_flags::kWithHlw) != 0; }
+
+    // Discipline and record entry n = 1 .. 5.
+    DisciplineView Discipline(int n) const;
+    RecordEntryRef Entry(int n);
+    const RecordEntryRef Entry(int n) const;
+    TotalEntryRef TotalEntry();
+    const TotalEntryRef TotalEntry() const;
+
+    Participant* ParticipantAt(int index) const { return At(index); }
+
+    void SetAgeClassPreset(const std::string& name, int16_t birthYearFrom, int16_t birthYearTo, int16_t flags,
+                           int16_t disciplineCount, const std::array<DisciplineRecord, 5>& disciplines);
+    void ReplaceAgeClassBlock(const AgeClassBlock& block);
+
+    // The class's own insertion: points of the newcomer, sorted insert, places.
+    std::unique_ptr<Participant> Insert(std::unique_ptr<Participant> participant) override;
+    std::unique_ptr<Participant> InsertParticipant(std::unique_ptr<Participant> participant) {
+        return Insert(std::move(participant));
+    }
+    void RecomputeAgeClass();
+    void AssignPlaces();
+
+    int Compare(const Participant& a, const Participant& b) const override;
+    bool ParticipantBelongsTo(const Participant& participant) const;
+    void ShiftAgeClassYears(int16_t a, int16_t b);
+
+private:
+    AgeClassBlock block_;
+};
+
+int CompareAgeClasses(const AgeClass& a, const AgeClass& b);
+
+}  // namespace vivure

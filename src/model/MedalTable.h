@@ -1,0 +1,19 @@
+#pragma once
+// The medal table: starters and medals of every branch over all age classes.
+#include <string>
+
+namespace vivure {
+
+class Branch;
+class BranchCollection;
+class Competition;
+class Participant;
+
+void CountIntoBranch(Branch& branch, const Participant& participant);
+void ClearBranchCounts(BranchCollection& branches);
+void RebuildMedalTable(Competition& competition);
+void RankBranches(BranchCollection& branches);
+// Line 0: the heading; line k: the k-th branch in the collection's current order.
+std::string MedalTableLine(const BranchCollection& branches, int line);
+
+}  // namespace vivure

@@ -1,0 +1,114 @@
+#pragma once
+// One starter of an age class: a person, or a team in a team competition;
+// both share the same 180-byte record.
+#include <cstdint>
+#include <string>
+
+#include "foundation/Bytes.h"
+
+namespace vivure {
+
+class AgeClass;
+
+namespace participant_layout {
+constexpr std::size_t kSize = 180;
+constexpr std::size_t kName = 0;  // individual: text[20]; team: text[30]
+constexpr std::size_t kNameCapacity = 20;
+constexpr std::size_t kTeamNameCapacity = 30;
+constexpr std::size_t kFirstName = 21;  // text[20]
+constexpr std::size_t kBirthDate = 42;  // text[10]
+constexpr std::size_t kAddition = 31;   // team: text[21]
+constexpr std::size_t kBranchCode = 53;  // text[5]
+constexpr std::size_t kAgeClassName = 59;  // text[30]
+constexpr std::size_t kFlags = 90;
+constexpr std::size_t kTimes = 92;      // 5 x int32
+constexpr std::size_t kPenalties = 112;  // 5 x int16
+constexpr std::size_t kHeats = 122;
+constexpr std::size_t kLanes = 132;
+constexpr std::size_t kHlwPoints = 142;
+constexpr std::size_t kHlwTime = 146;
+constexpr std::size_t kHlwLane = 148;
+constexpr std::size_t kSpare = 150;
+constexpr std::size_t kPoints = 154;  // 5 x int32
+constexpr std::size_t kTotalPoints = 174;
+constexpr std::size_t kPlace = 178;
+}  // namespace participant_layout
+
+namespace participant_flags {
+constexpr int16_t kFemale = 1;
+constexpr int16_t kOutOfCompetition = 2;
+constexpr int16_t kFrontGroup = 4;
+constexpr int16_t kNewEntry = 8;
+}  // namespace participant_flags
+
+class Participant {
+public:
+    using Record = ByteRecord<participant_layout::kSize>;
+
+    // All fields zero, new-entry flag set.
+    Participant();
+    virtual ~Participant() = default;
+
+    Record& Bytes() { return record_; }
+    const Record& Bytes() const { return record_; }
+
+    // The first text of the record: the name, or in a team competition the
+    // team name; read with the team name's room, which covers both.
+    std::string Name() const;
+    std::string FirstName() const;
+    std::string BirthDateText() const;
+    std::string TeamName() const { return Name(); }
+    std::string Addition() const;
+    std::string BranchCode() const;
+    std::string AgeClassName() const;
+    void SetName(const std::string& text);  // individual: cut to 20
+    void SetFirstName(const std::string& text);
+    void SetBirthDateText(const std::string& text);
+    void SetTeamName(const std::string& text);  // cut to 30
+    void SetAddition(const std::string& text);
+    void SetBranchCode(const std::string& text);
+    void SetAgeClassName(const std::string& text);
+
+    int16_t Flags() const;
+    void SetFlags(int16_t flags);
+    bool IsFemale() const { return (Flags() & participant_flags::kFemale) != 0; }
+    bool IsOutOfCompetition() const { return (Flags() & participant_flags::kOutOfCompetition) != 0; }
+    bool IsFrontGroup() const { return (Flags() & participant_flags::kFrontGroup) != 0; }
+
+    // Discipline numbers 1 .. 5.
+    int32_t Time(int n) const;
+    void SetTime(int n, int32_t value);
+    int16_t Penalty(int n) const;
+    void SetPenalty(int n, int16_t value);
+    int16_t Heat(int n) const;
+    void SetHeat(int n, int16_t value);
+    int16_t Lane(int n) const;
+    void SetLane(int n, int16_t value);
+    int32_t Points(int n) const;
+    void SetPoints(int n, int32_t value);
+
+    int32_t HlwPoints() const;
+    void SetHlwPoints(int32_t value);
+    int16_t HlwTime() const;
+    void SetHlwTime(int16_t value);
+    int16_t HlwLane() const;
+    void SetHlwLane(int16_t value);
+    int32_t TotalPoints() const;
+    void SetTotalPoints(int32_t value);
+    int16_t Place() const;
+    void SetPlace(int16_t value);
+
+private:
+    Record record_;
+};
+
+// The number in the last two characters of the birth date text (the whole
+// text when shorter); 0 when they are not a number.
+int16_t BirthYearOfParticipant(const Participant& participant);
+// False when a discipline carries the not-started code −2 or the HLW −200.
+bool IsCompleteForMedals(const Participant& participant);
+// Fills points, total, age-class name and female flag from the age class.
+void ComputeParticipantPoints(const AgeClass& ageClass, Participant& participant);
+int CompareParticipants(const AgeClass& ageClass, const Participant& a, const Participant& b);
+
+}  // namespace vivure

@@ -1,0 +1,180 @@
+#include "output/CellTexts.h"
+
+#include <array>
+
+#include "foundation/TextHelpers.h"
+#include "foundation/WrapArithmetic.h"
+#include "model/AgeClass.h"
+#include "model/Participant.h"
+
+namespace vivure {
+namespace {
+
+struct DisciplineColumn {
+    const char* key;
+    const char* heading;
+    int width;
+};
+// The five columns of every discipline, in column-kind order.
+constexpr std::array<DisciplineColumn, 5> kDisciplineColumns = {{
+    {"ZEIT", "Zeit", 7},
+    {"STRAFPKT", "Abz", 4},
+    {"PUNKTE", "Pkt", 8},
+    {"LAUF", "Lauf", 5},
+    {"BAHN", "Bahn", 5},
+}};
+
+struct FixedColumn {
+    const char* key;
+    int width;
+};
+constexpr std::array<FixedColumn, 6> kIndividualColumns = {
+    {{"PLATZ", 3}, {"GESAMTPKT", 8}, {"GLIEDERUNG", 6}, {"JAHRGANG", 2}, {"NAME", 20}, {"VORNAME", 20}}};
+constexpr std::array<FixedColumn, 4> kTeamColumns = {
+    {{"PLATZ", 3}, {"GESAMTPKT", 8}, {"GLIEDERUNG", 6}, {"MANNSCHAFT", 30}}};
+constexpr int kHlwWidth = 4;
+
+struct SimpleHeading {
+    const char* key;
+    const char* heading;
+};
+constexpr std::array<SimpleHeading, 8> kHeadings = {{
+    {"PLATZ", "Pl."},
+    {"GESAMTPKT", "GesPkt"},
+    {"GLIEDERUNG", "Glied."},
+    {"JAHRGANG", "Jg"},
+    {"NAME", "Name"},
+    {"VORNAME", "Vorname"},
+    {"MANNSCHAFT", "Mannschaft"},
+    {"HLW", "HLW"},
+}};
+
+struct KindSlot {
+    std::string key;
+    int width = 0;
+};
+
+KindSlot SlotOfKind(int kind, bool individual) {
+    const int base = individual ? 6 : 4;
+    if (kind < 0) return {};
+    if (kind < base) {
+        const FixedColumn& c =
+            individual ? kIndividualColumns[static_cast<std::size_t>(kind)] : kTeamColumns[static_cast<std::size_t>(kind)];
+        return {c.key, c.width};
+    }
+    const int offset = kind - base;
+    if (offset < 25) {
+        const DisciplineColumn& c = kDisciplineColumns[static_cast<std::size_t>(offset % 5)];
+        return {std::string(c.key) + IntegerText(offset / 5 + 1), c.width};
+    }
+    if (offset == 25) return {"HLW", kHlwWidth};
+    return {};
+}
+
+// The discipline column of a key such as ZEIT3: its index and number, or -1.
+int DisciplineColumnOf(std::string_view key, int& number) {
+    for (std::size_t i = 0; i < kDisciplineColumns.size(); ++i) {
+        const std::string_view word = kDisciplineColumns[i].key;
+        if (key.size() == word.size() + 1 && key.substr(0, word.size()) == word) {
+            const char digit = key.back();
+            if (digit >= '1' && digit <= '5') {
+                number = digit - '0';
+                return static_cast<int>(i);
+            }
+        }
+    }
+    return -1;
+}
+
+std::string LastTwo(const std::string& text) { return text.size() > 2 ? text.substr(text.size() - 2) : text; }
+
+}  // namespace
+
+std::string ColumnKeyOfKind(int kind, bool individual) { return SlotOfKind(kind, individual).key; }
+int ColumnWidthOfKind(int kind, bool individual) { return SlotOfKind(kind, individual).width; }
+
+std::string HeadingText(std::string_view key) {
+    for (const auto& h : kHeadings)
+        if (key == h.key) return h.heading;
+    int number = 0;
+    const int column = DisciplineColumnOf(key, number);
+    if (column >= 0) return std::string(kDisciplineColumns[static_cast<std::size_t>(column)].heading) + IntegerText(number);
+    return {};
+}
+
+std::string AgeClassCellText(const AgeClass& ageClass, int row, std::string_view key) {
+    if (row == 0) return HeadingText(key);
+    if (row >= 1 && row <= ageClass.Count()) return ParticipantCellText(*ageClass.ParticipantAt(row - 1), key);
+    return {};
+}
+
+std::string ParticipantCellText(const Participant& p, std::string_view key) {
+    if (key == "PLATZ") {
+        if (p.TotalPoints() <= 0) return {};
+        return p.IsOutOfCompetition() ? std::string("AK") : IntegerText(p.Place()) + ".";
+    }
+    if (key == "GESAMTPKT") return PointsText(p.TotalPoints(), 2);
+    if (key == "GLIEDERUNG") return p.BranchCode();
+    if (key == "JAHRGANG") return LastTwo(p.BirthDateText());
+    if (key == "NAME") return p.Name();
+    if (key == "VORNAME") return p.FirstName();
+    if (key == "MANNSCHAFT") return p.TeamName();
+    if (key == "HLW") return HlwText(p.HlwPoints(), 2);
+    int n = 0;
+    switch (DisciplineColumnOf(key, n)) {
+        case 0: return RaceTimeText(p.Time(n));
+        case 1: return PenaltyText(p.Penalty(n));
+        case 2: return p.Penalty(n) < 0 ? std::string("0,00") : PointsText(p.Points(n), 2);
+        case 3: return IntegerText(p.Heat(n));
+        case 4: return IntegerText(p.Lane(n));
+        default: return {};
+    }
+}
+
+std::string RaceTimeText(int32_t t) {
+    const int32_t minutes = t / 6000;
+    const int32_t seconds = (t % 6000) / 100;
+    const int32_t tenths = (t % 100) / 10;
+    const int32_t hundredths = t % 10;
+    std::string text = IntegerText(minutes) + ":";
+    if (seconds < 10) text += "0";
+    text += IntegerText(seconds) + "," + IntegerText(tenths) + IntegerText(hundredths);
+    return text.substr(0, 7);
+}
+
+int32_t ParseRaceTime(std::string_view text) {
+    if (text.size() > 7) text = text.substr(0, 7);
+    if (text.size() < 6) return 0;
+    auto c = [&](std::size_t i) { return int64_t{static_cast<unsigned char>(text[i - 1])} - '0'; };
+    int64_t value = c(1) * 6000 + c(3) * 1000 + c(4) * 100 + c(6) * 10;
+    if (text.size() == 7) value += c(7);
+    return Wrap32(value);
+}
+
+std::string PointsText(int32_t value, int decimals) {
+    const std::string whole = IntegerText(value / 100);
+    std::string fraction = IntegerText(value % 100);
+    if (fraction.size() == 1) fraction = "0" + fraction;
+    std::string text = whole;
+    if (decimals >= 1) text += "," + fraction.substr(0, 1);
+    if (decimals == 2) text += fraction.substr(1, 1);
+    return text;
+}
+
+std::string StatusText(int32_t code) {
+    switch (code) {
+        case -1: return "disq.";
+        case -2:
+        case -3: return "n.a.";
+        case -4: return "n.er.";
+        default: return {};
+    }
+}
+
+std::string PenaltyText(int16_t penalty) { return penalty >= 0 ? IntegerText(penalty) : StatusText(penalty); }
+
+std::string HlwText(int32_t value, int decimals) {
+    return value >= 0 ? PointsText(value, decimals) : StatusText(value / 100);
+}
+
+}  // namespace vivure

@@ -1,0 +1,25 @@
+#pragma once
+// Fixed-width result lines of one age class: a heading line (line 0) and one
+// line per participant (line k), in two parts that callers may ask for apart.
+#include <string>
+
+namespace vivure {
+
+class Competition;
+
+struct ListingOptions {
+    bool withDisciplines = true;
+    bool withMarks = true;
+};
+
+// Empty when the age-class position is outside the competition or the line
+// number is negative or above the number of participants.
+std::string ListingLineBase(const Competition& competition, int ageClassPosition, int line, bool withDisciplines,
+                            bool withMarks);
+std::string ListingLineDisciplines(const Competition& competition, int ageClassPosition, int line,
+                                   bool withDisciplines, bool withMarks);
+// Both parts joined, cut to 255 characters.
+std::string ListingLine(const Competition& competition, int ageClassPosition, int line, bool withDisciplines,
+                        bool withMarks);
+
+}  // namespace vivure
