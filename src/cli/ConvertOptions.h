@@ -1,0 +1,35 @@
+#pragma once
+// The converter's command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vivure {
+
+struct ConvertOptions {
+    int format = 0;  // save format number; 0 until known
+    bool htmlTableForm = true;
+    bool htmlJumpTargets = true;
+    bool htmlWithDisciplines = true;
+    std::string backgroundColour;
+    std::string backgroundImage;
+    std::string input;
+    std::string output;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    std::optional<ConvertOptions> options;
+    std::string error;  // set when options is empty
+};
+
+ParseResult ParseConvertArguments(const std::vector<std::string>& arguments);
+// Save format number of an output file name's extension, or 0.
+int FormatOfFileName(const std::string& fileName);
+// Save format number of a --format word, or 0.
+int FormatOfWord(const std::string& word);
+const char* FormatWord(int format);
+std::string UsageText();
+
+}  // namespace vivure

@@ -1,0 +1,142 @@
+#include "files/LXFile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "files/ExportDispatch.h"
+#include "files/LegacyImport.h"
+#include "files/ResultFileFormat.h"
+#include "files/ResultFileReader.h"
+#include "foundation/FileStream.h"
+#include "foundation/Hooks.h"
+#include "foundation/TextHelpers.h"
+#include "model/AgeClassPresets.h"
+
+namespace vivure {
+namespace {
+
+constexpr int32_t kMemoryMargin = 15000;
+
+bool FileExists(const std::string& name) {
+    struct stat info {};
+    return ::stat(name.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+TLXFile::TLXFile(void* owner, const std::string& fileName) : owner_(owner), fileName_(fileName) {
+    SetBusy(true);
+    if (fileName_ != kUnnamedDocument) {
+        competition_ = LoadCompetition(fileName_);
+        loadFailed_ = competition_ == nullptr;
+    }
+    if (!competition_) {
+        competition_ = NewCompetition(kDefaultPresetKind);
+        competition_->SetTitle("Wettkampf");
+        competition_->SetOrganiser("-");
+        competition_->SetHost("-");
+        competition_->SetDateText("-");
+        competition_->SetVenue("-");
+        competition_->SetKind(competition_kind::kIndividual);
+    }
+    SetBusy(false);
+    modified_ = false;
+}
+
+TLXFile::~TLXFile() = default;
+
+AgeClass* TLXFile::AgeClassAt(int index) const {
+    if (!competition_ || index < 0 || index >= competition_->Count()) return nullptr;
+    return competition_->AgeClassAt(index);
+}
+
+std::unique_ptr<Competition> LoadCompetitionFromStream(Stream& stream) {
+    const int32_t size = stream.GetSize();
+    if (int64_t{size} + kMemoryMargin > kAvailableMemory) {
+        ReportMessage("Zu wenig Speicher, um die Datei zu laden.");
+        return nullptr;
+    }
+    auto competition = std::make_unique<Competition>();
+    Signature buffer{};
+    stream.Read(buffer.data(), buffer.size());
+    stream.Seek(0);
+    bool loaded = false;
+    bool known = false;
+    for (const KnownSignature& known_signature : kKnownSignatures) {
+        if (std::memcmp(buffer.data(), known_signature.text.data(), kSignatureSize) != 0) continue;
+        known = true;
+        switch (known_signature.generation) {
+            case FileGeneration::kCurrent: loaded = ReadCompetition(*competition, stream); break;
+            case FileGeneration::kVersion15: ImportResultFile15(*competition, stream); loaded = true; break;
+            case FileGeneration::kVersion10: ImportResultFile10(*competition, stream); loaded = true; break;
+            case FileGeneration::kPqn30: ImportPQNFile(*competition, stream); loaded = true; break;
+        }
+        break;
+    }
+    if (!known) ReportMessage("Unbekanntes Ergebnisdateiformat.");
+    if (!loaded) {
+        competition.reset();
+        ReportMessage("Fehler beim Laden der Datei.");
+    }
+    return competition;
+}
+
+std::unique_ptr<Competition> LoadCompetition(const std::string& fileName) {
+    SetStatusText("Wettkampf laden...");
+    std::unique_ptr<Competition> competition;
+    {
+        FileStream stream(fileName, FileStream::kOpenRead);
+        competition = LoadCompetitionFromStream(stream);
+    }
+    SetStatusText("");
+    return competition;
+}
+
+bool SaveCompetition(const std::string& fileName, Competition& competition, int format) {
+    SetStatusText("Wettkampf speichern...");
+    const FormatWriter writer = WriterOfFormat(format);
+    if (writer == nullptr) {
+        // An unknown format writes nothing and must not pass for a save.
+        ReportMessage("Fehler beim Speichern der Datei.");
+        SetStatusText("");
+        return false;
+    }
+    MakeBackup(fileName);
+    bool saved = false;
+    {
+        FileStream stream(fileName, FileStream::kCreate);
+        writer(competition, stream);
+        // The status tells only of the last write; any failed write breaks the file.
+        saved = stream.GetStatus() == 0 && !stream.HasFailed();
+        if (!saved) ReportMessage("Fehler beim Speichern der Datei.");
+    }
+    SetStatusText("");
+    return saved;
+}
+
+std::string BackupName(const std::string& fileName) {
+    const std::size_t separator = fileName.find_last_of("\\/:");
+    const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+    const std::size_t dot = fileName.find('.', nameStart);
+    if (dot == std::string::npos) return fileName + ".BAK";
+    return fileName.substr(0, dot + 1) + "BAK";
+}
+
+void MakeBackup(const std::string& fileName) {
+    // Only an existing target is backed up; without one the old backup of
+    // another file of the same stem must survive.
+    if (!FileExists(fileName)) return;
+    const std::string backup = BackupName(fileName);
+    std::remove(backup.c_str());
+    std::rename(fileName.c_str(), backup.c_str());
+}
+
+std::unique_ptr<Competition> NewCompetition(int16_t presetKind) {
+    auto competition = std::make_unique<Competition>();
+    ApplyPreset(*competition, presetKind);
+    competition->BirthYearShift(CurrentYear(), kPresetBaseYear);
+    return competition;
+}
+
+}  // namespace vivure

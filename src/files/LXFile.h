@@ -1,0 +1,52 @@
+#pragma once
+// The document: owns the competition being viewed; loads it on creation and
+// falls back to a new default competition, so there is always one to show.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/Competition.h"
+
+namespace vivure {
+
+class Stream;
+
+constexpr const char* kUnnamedDocument = "<unbenannt>";
+
+class TLXFile {
+public:
+    // owner: the window that owns the document (opaque to the model).
+    TLXFile(void* owner, const std::string& fileName);
+    virtual ~TLXFile();
+    TLXFile(const TLXFile&) = delete;
+    TLXFile& operator=(const TLXFile&) = delete;
+
+    void* Owner() const { return owner_; }
+    const std::string& FileName() const { return fileName_; }
+    bool Modified() const { return modified_; }
+    Competition* GetCompetition() const { return competition_.get(); }
+    // None when there is no competition or the index is outside 0 .. count − 1.
+    AgeClass* AgeClassAt(int index) const;
+    // True when a named file was asked for and could not be loaded.
+    bool LoadFailed() const { return loadFailed_; }
+
+private:
+    void* owner_;
+    std::string fileName_;
+    bool modified_ = false;
+    bool loadFailed_ = false;
+    std::unique_ptr<Competition> competition_;
+};
+
+// None (after reporting why) when the file cannot be loaded.
+std::unique_ptr<Competition> LoadCompetition(const std::string& fileName);
+// The loader behind LoadCompetition, for any stream (the fuzz target uses it).
+std::unique_ptr<Competition> LoadCompetitionFromStream(Stream& stream);
+// True on success; failures are reported through the message hook.
+bool SaveCompetition(const std::string& fileName, Competition& competition, int format);
+// The path up to and including the first "." of its file-name part, then "BAK".
+std::string BackupName(const std::string& fileName);
+void MakeBackup(const std::string& fileName);
+std::unique_ptr<Competition> NewCompetition(int16_t presetKind);
+
+}  // namespace vivure

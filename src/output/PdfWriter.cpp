@@ -1,0 +1,216 @@
+#include "output/PdfWriter.h"
+
+#include <array>
+
+#include "foundation/CodePage850.h"
+#include "foundation/Stream.h"
+#include "foundation/Text.h"
+
+namespace vivure {
+namespace {
+
+// Characters of WinAnsiEncoding at 0x80 .. 0x9F (0 where the code is unused);
+// 0xA0 .. 0xFF are those of Latin-1.
+constexpr std::array<char32_t, 32> kWinAnsiLowHalf = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+uint8_t WinAnsiByte(char32_t codePoint) {
+    if (codePoint >= 0xA0 && codePoint <= 0xFF) return static_cast<uint8_t>(codePoint);
+    for (std::size_t i = 0; i < kWinAnsiLowHalf.size(); ++i)
+        if (kWinAnsiLowHalf[i] != 0 && kWinAnsiLowHalf[i] == codePoint) return static_cast<uint8_t>(0x80 + i);
+    return '?';
+}
+
+// The WinAnsi byte of every code page 850 byte from 0x80 on.
+const std::array<uint8_t, 128>& Cp850ToWinAnsi() {
+    static const std::array<uint8_t, 128> table = [] {
+        std::array<uint8_t, 128> t{};
+        for (std::size_t i = 0; i < t.size(); ++i) t[i] = WinAnsiByte(Cp850ToUnicode(static_cast<uint8_t>(0x80 + i)));
+        return t;
+    }();
+    return table;
+}
+
+constexpr int64_t kFirstFontObject = 8;
+struct BaseFont {
+    const char* name;
+    bool winAnsi;  // Symbol keeps its built-in encoding
+};
+constexpr std::array<BaseFont, 13> kBaseFonts = {{
+    {"Courier", true},     {"Courier-Bold", true},   {"Courier-Oblique", true},   {"Courier-BoldOblique", true},
+    {"Times-Roman", true}, {"Times-Bold", true},     {"Times-Italic", true},      {"Times-BoldItalic", true},
+    {"Helvetica", true},   {"Helvetica-Bold", true}, {"Helvetica-Oblique", true}, {"Helvetica-BoldOblique", true},
+    {"Symbol", false},
+}};
+
+std::string Decimal(int64_t value) { return std::to_string(value); }
+
+std::string XrefOffset(int64_t offset) {
+    std::string digits = Decimal(offset);
+    if (digits.size() < 10) digits.insert(0, 10 - digits.size(), '0');
+    return digits;
+}
+
+}  // namespace
+
+std::string PdfText(std::string_view text) {
+    const auto& winAnsi = Cp850ToWinAnsi();
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (c == '(' || c == ')' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte >= 0x80) {
+            out += static_cast<char>(winAnsi[byte - 0x80]);
+        } else {
+            out += c;
+        }
+    }
+    return CutText(out);
+}
+
+void PdfWriter::Create() {
+    position_ = 0;
+    pageCount_ = 0;
+    xrefOffset_ = 0;
+    objectCounter_ = 1;
+    objectOffsets_.clear();
+    pageObjects_.clear();
+}
+
+void PdfWriter::Attach(Stream& stream) {
+    stream_ = &stream;
+    WriteLine("%PDF-1.2");
+    WriteLine("%\xE2\xE3\xCF\xD3");
+}
+
+void PdfWriter::WriteRaw(std::string_view text) {
+    if (stream_ != nullptr && !text.empty()) stream_->Write(text.data(), text.size());
+    position_ += static_cast<int64_t>(text.size());
+}
+
+void PdfWriter::WriteLine(std::string_view text) {
+    std::string line(text);
+    line += '\n';
+    WriteRaw(line);
+}
+
+void PdfWriter::WriteTextLine(std::string_view text) {
+    WriteLine("T* (" + PdfText(text) + ") Tj");
+}
+
+void PdfWriter::BeginObject(int64_t number) {
+    if (number >= 0) {
+        const auto index = static_cast<std::size_t>(number);
+        if (index >= objectOffsets_.size()) objectOffsets_.resize(index + 1, 0);
+        objectOffsets_[index] = position_;
+    }
+    WriteRaw(Decimal(number) + " 0 obj");
+}
+
+void PdfWriter::EndObject() {
+    WriteLine("endobj");
+    ++objectCounter_;
+}
+
+void PdfWriter::WriteObject(int64_t number, std::string_view text) {
+    BeginObject(number);
+    WriteRaw(text);
+    EndObject();
+}
+
+void PdfWriter::WriteDocumentObjects() {
+    const std::pair<const char*, const std::string*> info[] = {
+        {"<</Producer(", &Producer}, {")/CreationDate(", &CreationDate}, {")/Title(", &Title},
+        {")/Author(", &Author},      {")/Creator(", &Creator},           {")/Keywords(", &Keywords},
+        {")/Subject(", &Subject},
+    };
+    std::string body;
+    for (const auto& [label, value] : info) body += label + PdfText(*value);
+    body += ")>>";
+    WriteObject(1, body);
+
+    WriteObject(2, "<</Type /Catalog/Pages 4 0 R/PageMode/UseNone/Outlines 3 0 R>>");
+    WriteObject(3, "<</Type /Outlines/Count 0>>");
+    WriteObject(5, "[/PDF/Text]");
+    WriteObject(6, "<</Type/Encoding/BaseEncoding/WinAnsiEncoding>>");
+
+    std::string resources = "<</Font <<";
+    for (std::size_t k = 1; k <= kBaseFonts.size(); ++k)
+        resources += "/F" + Decimal(static_cast<int64_t>(k)) + " " +
+                     Decimal(kFirstFontObject - 1 + static_cast<int64_t>(k)) + " 0 R";
+    resources += ">>/ProcSet 5 0 R>>";
+    WriteObject(7, resources);
+
+    for (std::size_t k = 0; k < kBaseFonts.size(); ++k) {
+        const BaseFont& font = kBaseFonts[k];
+        WriteObject(kFirstFontObject + static_cast<int64_t>(k), std::string("<</Type/Font/Subtype/Type1/BaseFont/") +
+                                                                    font.name + (font.winAnsi ? "/Encoding 6 0 R" : "") + ">>");
+    }
+    firstPageObject_ = objectCounter_ + 1;
+}
+
+void PdfWriter::BeginPage() {
+    const int64_t n = pageCount_ * 3 + firstPageObject_;
+    ++pageCount_;
+    pageObjects_.push_back(n);
+
+    BeginObject(n);
+    WriteRaw("<</Type/Page/Parent 4 0 R/Contents " + Decimal(n + 1) + " 0 R>>");
+    EndObject();
+
+    BeginObject(n + 1);
+    WriteRaw("<</Length " + Decimal(n + 2) + " 0 R>>");
+    WriteLine("stream");
+    streamStart_ = position_;
+}
+
+void PdfWriter::EndPage() {
+    const int64_t n = pageCount_ * 3 + firstPageObject_ - 3;
+    streamLength_ = position_ - streamStart_;
+    WriteLine("endstream");
+    EndObject();
+
+    BeginObject(n + 2);
+    WriteLine("");
+    WriteLine(Decimal(streamLength_));
+    EndObject();
+}
+
+void PdfWriter::WritePagesObject() {
+    std::string body = "<</Type /Pages/MediaBox [0 0 595 842]/Resources 7 0 R/Count " + Decimal(pageCount_) + "/Kids [";
+    for (std::size_t p = 0; p < pageObjects_.size(); ++p) {
+        if (p > 0) body += ' ';
+        body += Decimal(pageObjects_[p]) + " 0 R";
+    }
+    body += "]>>";
+    WriteObject(4, body);
+}
+
+void PdfWriter::WriteXref() {
+    xrefOffset_ = position_;
+    WriteLine("xref");
+    WriteLine("0 " + Decimal(objectCounter_) + " ");
+    WriteLine("0000000000 65535 f ");
+    for (int64_t n = 1; n < objectCounter_; ++n) {
+        const auto index = static_cast<std::size_t>(n);
+        const int64_t offset = index < objectOffsets_.size() ? objectOffsets_[index] : 0;
+        WriteLine(XrefOffset(offset) + " 00000 n ");
+    }
+}
+
+void PdfWriter::WriteTrailer() {
+    WriteLine("trailer");
+    WriteLine("<</Size " + Decimal(objectCounter_) + "/Root 2 0 R/Info 1 0 R>>");
+    WriteLine("startxref");
+    WriteLine(Decimal(xrefOffset_));
+    WriteLine("%%EOF");
+}
+
+}  // namespace vivure
