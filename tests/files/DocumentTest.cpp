@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+#include "files/LXFile.h"
+#include "files/ResultFileWriter.h"
+#include "foundation/MemoryStream.h"
+#include "support/ResultFileBuilder.h"
+#include "support/TestSupport.h"
+
+namespace vivure {
+namespace {
+
+namespace fs = std::filesystem;
+using test::MessageCapture;
+using test::TempDir;
+
+const std::string kUnknown = "Unbekanntes Ergebnisdateiformat.";
+const std::string kLoadFailed = "Fehler beim Laden der Datei.";
+const std::string kSaveFailed = "Fehler beim Speichern der Datei.";
+
+void ExpectDefaultCompetition(const Competition& c) {
+    EXPECT_EQ(c.Title(), "Wettkampf");
+    EXPECT_EQ(c.Organiser(), "-");
+    EXPECT_EQ(c.Host(), "-");
+    EXPECT_EQ(c.DateText(), "-");
+    EXPECT_EQ(c.Venue(), "-");
+    EXPECT_TRUE(c.IsIndividual());
+    ASSERT_EQ(c.Count(), 10);
+    EXPECT_EQ(c.AgeClassAt(0)->Name(), "AK 12w");
+    EXPECT_EQ(c.AgeClassAt(0)->BirthYearFrom(), 1985);
+    EXPECT_EQ(c.AgeClassAt(9)->Name(), "Offene Altersklasse (m)");
+}
+
+// A file of exactly the given size with the current signature, padded with a
+// supplementary list so that it stays a valid result file.
+std::vector<uint8_t> ValidFileOfSize(std::size_t size) {
+    test::ResultFileSpec spec;
+    std::vector<uint8_t> bytes = test::BuildResultFile(spec);
+    const std::size_t record = 2 + 361;
+    spec.supplements.resize((size - bytes.size()) / record);
+    bytes = test::BuildResultFile(spec);
+    // The rest goes into a longer competition block.
+    spec.blockLength = static_cast<int32_t>(700 + (size - bytes.size()));
+    spec.blockExtra.assign(size - bytes.size(), 0x55);
+    return test::BuildResultFile(spec);
+}
+
+TEST(Document, SizeLimitIs85000Bytes) {
+    TempDir dir;
+    for (std::size_t size : {std::size_t{85000}, std::size_t{85001}}) {
+        SCOPED_TRACE(size);
+        const std::vector<uint8_t> bytes = ValidFileOfSize(size);
+        ASSERT_EQ(bytes.size(), size);
+        test::WriteFileBytes(dir.File("big.erg"), bytes);
+        MessageCapture messages;
+        TLXFile document(nullptr, dir.File("big.erg"));
+        if (size == 85000) {
+            EXPECT_FALSE(document.LoadFailed());
+            EXPECT_TRUE(messages.Messages().empty());
+            EXPECT_EQ(document.GetCompetition()->Supplements().Count(), static_cast<int>((size - 763) / 363));
+        } else {
+            EXPECT_TRUE(document.LoadFailed());
+            EXPECT_EQ(messages.Messages(), std::vector<std::string>{"Zu wenig Speicher, um die Datei zu laden."});
+            ExpectDefaultCompetition(*document.GetCompetition());
+        }
+    }
+}
+
+TEST(Document, MissingUnknownAndNearlyKnownFilesFail) {
+    TempDir dir;
+    std::string nearly("Ergebnisdatei von LX.EXE Version 2.1 ", 37);
+    nearly += 'X';
+    test::WriteFileBytes(dir.File("nearly.erg"), std::vector<uint8_t>(nearly.begin(), nearly.end()));
+    test::WriteFileBytes(dir.File("text.erg"), {'h', 'a', 'l', 'l', 'o'});
+    fs::create_directory(dir.Path() / "folder.erg");
+    for (const std::string name : {"missing.erg", "nearly.erg", "text.erg", "folder.erg"}) {
+        SCOPED_TRACE(name);
+        MessageCapture messages;
+        TLXFile document(nullptr, dir.File(name));
+        EXPECT_TRUE(document.LoadFailed());
+        EXPECT_EQ(messages.Messages(), (std::vector<std::string>{kUnknown, kLoadFailed}));
+        EXPECT_EQ(document.FileName(), dir.File(name)) << "the document keeps the path";
+        EXPECT_FALSE(document.Modified());
+        ExpectDefaultCompetition(*document.GetCompetition());
+    }
+}
+
+TEST(Document, UnnamedDocumentHoldsTheDefaultCompetition) {
+    MessageCapture messages;
+    TLXFile document(nullptr, kUnnamedDocument);
+    EXPECT_FALSE(document.LoadFailed());
+    EXPECT_TRUE(messages.Messages().empty());
+    ExpectDefaultCompetition(*document.GetCompetition());
+    EXPECT_EQ(document.AgeClassAt(-1), nullptr);
+    EXPECT_EQ(document.AgeClassAt(10), nullptr);
+    EXPECT_NE(document.AgeClassAt(9), nullptr);
+    // Shorter texts leave the rest of the default behind them.
+    const auto& block = document.GetCompetition()->Block().bytes;
+    EXPECT_EQ(std::string(block.begin() + 1, block.begin() + 31), "Wettkampf Wettkampfes eingeben");
+}
+
+TEST(Document, BackupNames) {
+    struct Case {
+        const char* path;
+        const char* backup;
+    };
+    for (const Case c : {Case{"C:\\Daten\\wk.erg", "C:\\Daten\\wk.BAK"}, Case{"wk", "wk.BAK"},
+                         Case{"wk.2000.erg", "wk.BAK"}, Case{"C:\\Daten.alt\\wk.erg", "C:\\Daten.alt\\wk.BAK"},
+                         Case{"/tmp/daten.alt/wk", "/tmp/daten.alt/wk.BAK"}, Case{"/a/b.c/d.erg", "/a/b.c/d.BAK"}})
+        EXPECT_EQ(BackupName(c.path), c.backup) << c.path;
+}
+
+TEST(Document, SaveKeepsABackupOfAnExistingTargetOnly) {
+    TempDir dir;
+    Competition competition;
+    test::WriteFileBytes(dir.File("wk.erg"), {'o', 'l', 'd'});
+    test::WriteFileBytes(dir.File("wk.BAK"), {'o', 'l', 'd', 'e', 'r'});
+    MessageCapture messages;
+    ASSERT_TRUE(SaveCompetition(dir.File("wk.erg"), competition, 1));
+    EXPECT_EQ(test::ReadFileBytes(dir.File("wk.BAK")), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(test::ReadFileBytes(dir.File("wk.erg")).size(), 763u);
+
+    // A new target makes no backup, and the backup of another file survives.
+    ASSERT_TRUE(SaveCompetition(dir.File("wk.neu"), competition, 1));
+    EXPECT_EQ(test::ReadFileBytes(dir.File("wk.BAK")), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST(Document, SaveIntoAMissingFolderFails) {
+    TempDir dir;
+    Competition competition;
+    MessageCapture messages;
+    EXPECT_FALSE(SaveCompetition(dir.File("nowhere/wk.erg"), competition, 1));
+    EXPECT_EQ(messages.Messages(), std::vector<std::string>{kSaveFailed});
+    EXPECT_FALSE(SaveCompetition(dir.File("wk.erg"), competition, 4)) << "an unknown format";
+}
+
+// Writes beyond a file size limit really fail (SIGXFSZ ignored, EFBIG).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST(Document, SaveThatRunsOutOfRoomIsReportedAsFailure) {
+    TempDir dir;
+    MemoryStream source(test::BuildResultFile(test::RichCompetitionSpec(1)));
+    auto competition = LoadCompetitionFromStream(source);
+    ASSERT_NE(competition, nullptr);
+    MessageCapture messages;
+    bool saved = true;
+    {
+        FileSizeLimit limit(4000);
+        saved = SaveCompetition(dir.File("voll.erg"), *competition, 1);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(messages.Messages(), std::vector<std::string>{kSaveFailed});
+    EXPECT_EQ(test::ReadFileBytes(dir.File("voll.erg")).size(), 4000u);
+}
+
+TEST(Document, SavedFileLoadsAgain) {
+    TempDir dir;
+    MemoryStream source(test::BuildResultFile(test::RichCompetitionSpec(21)));
+    auto competition = LoadCompetitionFromStream(source);
+    ASSERT_NE(competition, nullptr);
+    ASSERT_TRUE(SaveCompetition(dir.File("a.erg"), *competition, 1));
+    MessageCapture messages;
+    TLXFile document(nullptr, dir.File("a.erg"));
+    EXPECT_FALSE(document.LoadFailed());
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_EQ(document.GetCompetition()->Count(), competition->Count());
+    MemoryStream again;
+    WriteCompetition(*document.GetCompetition(), again);
+    EXPECT_EQ(again.Bytes(), test::ReadFileBytes(dir.File("a.erg")));
+}
+
+}  // namespace
+}  // namespace vivure

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "foundation/Bytes.h"
+#include "foundation/CodePage850.h"
+#include "foundation/Text.h"
+#include "foundation/TextHelpers.h"
+
+namespace vivure {
+namespace {
+
+TEST(TextHelpers, IntegerTextAndTextToInteger) {
+    EXPECT_EQ(IntegerText(-5), "-5");
+    EXPECT_EQ(IntegerText(0), "0");
+    struct Case {
+        const char* text;
+        int32_t value;
+    };
+    for (const Case c : {Case{"12", 12}, Case{"  12", 12}, Case{"-3", -3}, Case{"+7", 7}, Case{"12a", 0}, Case{"", 0},
+                         Case{"1,5", 0}, Case{"$1F", 31}, Case{"-2147483648", INT32_MIN}, Case{"2147483648", 0},
+                         Case{" ", 0}, Case{"-", 0}, Case{"12 ", 0}})
+        EXPECT_EQ(TextToInteger(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(TextHelpers, TimeText) {
+    struct Case {
+        int32_t value;
+        const char* text;
+    };
+    for (const Case c : {Case{930, "09:30"}, Case{5, "00:05"}, Case{12345, "123:45"}, Case{0, "00:00"},
+                         Case{2359, "23:59"}})
+        EXPECT_EQ(TimeText(c.value), c.text);
+}
+
+TEST(TextHelpers, Alignment) {
+    EXPECT_EQ(Centre("abc", 8), "   abc");
+    EXPECT_EQ(Centre("abcdef", 4), "abcdef");
+    EXPECT_EQ(PadRight("abc", 5), "abc  ");
+    EXPECT_EQ(PadRight("abc", 2), "ab");
+    EXPECT_EQ(PadLeft("abc", 5), "  abc");
+    EXPECT_EQ(PadLeft("abc", 2), "bc");
+    EXPECT_EQ(UpperCase("M\x81ller"), "M\x81LLER");
+}
+
+TEST(TextHelpers, FixedToday) {
+    EXPECT_EQ(DateText(), "Sonntag, den 1. April 1997");
+    EXPECT_EQ(CurrentYear(), 1997);
+}
+
+TEST(Text, CompareTextsIsBytewiseWithPrefixFirst) {
+    EXPECT_EQ(CompareTexts("ab", "abc"), -1);
+    EXPECT_EQ(CompareTexts("abc", "ab"), 1);
+    EXPECT_EQ(CompareTexts("Zorro", "\x81" "ber"), -1) << "bytes compare unsigned";
+    EXPECT_EQ(CompareTexts("a", "a"), 0);
+}
+
+TEST(Bytes, StoringATextKeepsTheRoomBehindIt) {
+    uint8_t room[6] = {3, 'a', 'b', 'c', 'd', 'e'};
+    SetText(room, 5, "XY");
+    EXPECT_EQ(room[0], 2);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(room + 1), 5), "XYcde");
+    SetText(room, 5, "1234567");
+    EXPECT_EQ(GetText(room, 5), "12345");
+    room[0] = 200;  // damaged length byte
+    EXPECT_EQ(GetText(room, 5), "12345");
+}
+
+TEST(CodePage850, ConvertsToUtf8) {
+    EXPECT_EQ(Cp850ToUtf8("M\x81ller Stra\xE1" "e \x80" "elik Jos\x82"), "Müller Straße Çelik José");
+    EXPECT_EQ(Cp850ToUnicode(0xC9), 0x2554u);
+}
+
+}  // namespace
+}  // namespace vivure

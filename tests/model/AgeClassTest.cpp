@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "foundation/Hooks.h"
+#include "model/Scoring.h"
+#include "ModelFixtures.h"
+
+namespace vivure {
+namespace {
+
+using test::Curve;
+using test::MakeAgeClass;
+using test::WithTotal;
+
+constexpr int16_t kOut = participant_flags::kOutOfCompetition;
+
+std::vector<int16_t> PlacesInDisplayOrder(const AgeClass& ageClass) {
+    std::vector<int16_t> places;
+    for (int i = 0; i < ageClass.Count(); ++i) places.push_back(ageClass.ParticipantAt(i)->Place());
+    return places;
+}
+
+TEST(AgeClass, PlacesFollowStandardCompetitionRanking) {
+    struct Case {
+        std::vector<std::pair<int32_t, int16_t>> totalsAndFlags;
+        std::vector<int16_t> places;
+    };
+    const std::vector<Case> cases = {
+        {{{100, 0}, {100, 0}, {90, 0}}, {1, 1, 3}},
+        {{{100, 0}, {95, kOut}, {90, 0}}, {1, 2, 2}},
+        {{{100, 0}, {100, kOut}, {90, 0}}, {1, 2, 2}},
+        {{{0, 0}, {0, 0}}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        auto ageClass = MakeAgeClass("AK", 80, 81, 2, {}, 0);
+        char name = 'A';
+        for (auto [total, flags] : c.totalsAndFlags) ageClass->InsertParticipant(WithTotal(std::string(1, name++), total, flags));
+        EXPECT_EQ(PlacesInDisplayOrder(*ageClass), c.places);
+    }
+}
+
+TEST(AgeClass, StateCodesAndHlw) {
+    auto ageClass = MakeAgeClass("AK", 80, 81, 2, {Curve("a", 2600), Curve("b", 2600)}, 2);
+    struct Case {
+        int16_t penalty1;
+        int32_t hlw;
+        int32_t total;
+        int32_t points1;
+    };
+    for (const Case c : {Case{0, 150, 200150, 100000}, Case{-2, 150, 0, 0}, Case{-3, 150, 100150, 0},
+                         Case{0, -200, 0, 100000}, Case{0, -100, 200000, 100000}, Case{-1, 0, 100000, 0}}) {
+        Participant p;
+        p.SetTime(1, 2600);
+        p.SetTime(2, 2600);
+        p.SetPenalty(1, c.penalty1);
+        p.SetHlwPoints(c.hlw);
+        ComputeParticipantPoints(*ageClass, p);
+        EXPECT_EQ(p.TotalPoints(), c.total) << c.penalty1 << "/" << c.hlw;
+        EXPECT_EQ(p.Points(1), c.points1);
+        EXPECT_EQ(p.AgeClassName(), "AK");
+    }
+}
+
+TEST(AgeClass, PointsOfAllFivePositionsCount) {
+    std::array<DisciplineRecord, 5> disciplines{Curve("a", 2600)};
+    disciplines[4] = Curve("extra", 2600);
+    auto ageClass = MakeAgeClass("AK", 80, 81, 0, disciplines, 1);
+    auto p = std::make_unique<Participant>();
+    p->SetTime(5, 2600);
+    Participant* held = p.get();
+    ageClass->InsertParticipant(std::move(p));
+    EXPECT_EQ(held->TotalPoints(), 100000);
+    EXPECT_EQ(ageClass->Entry(5).BestTime(), 0) << "bests only for the disciplines in use";
+}
+
+TEST(AgeClass, OrderingFlags) {
+    auto byName = MakeAgeClass("AK", 80, 81, age_class_flags::kNameOrdering, {}, 0);
+    byName->InsertParticipant(WithTotal("Zeller", 500));
+    byName->InsertParticipant(WithTotal("Adam", 100));
+    EXPECT_EQ(byName->ParticipantAt(0)->Name(), "Adam");
+    EXPECT_EQ(byName->ParticipantAt(0)->Place(), 2) << "places stay those of the points order";
+
+    auto front = MakeAgeClass("AK", 80, 81, age_class_flags::kFrontGroupOrdering, {}, 0);
+    front->InsertParticipant(WithTotal("Stark", 500));
+    front->InsertParticipant(WithTotal("Vorne", 100, participant_flags::kFrontGroup));
+    EXPECT_EQ(front->ParticipantAt(0)->Name(), "Vorne");
+
+    auto plain = MakeAgeClass("AK", 80, 81, 0, {}, 0);
+    plain->InsertParticipant(WithTotal("Bauer", 100));
+    plain->InsertParticipant(WithTotal("Adler", 100));
+    EXPECT_EQ(plain->ParticipantAt(0)->Name(), "Adler") << "equal totals: by name";
+}
+
+TEST(AgeClass, BestsOfTheCompetition) {
+    std::array<DisciplineRecord, 5> disciplines{Curve("a", 2600), Curve("b", 2600)};
+    auto ageClass = MakeAgeClass("AK", 80, 81, 0, disciplines, 2);
+    ageClass->Entry(1).SetRecordTime(2500);
+    ageClass->TotalEntry().SetRecordTotal(123);
+    auto make = [](const char* name, int32_t t1, int16_t p1, int32_t t2, int16_t flags = 0) {
+        auto p = std::make_unique<Participant>();
+        p->SetName(name);
+        p->SetTime(1, t1);
+        p->SetPenalty(1, p1);
+        p->SetTime(2, t2);
+        p->SetFlags(flags);
+        return p;
+    };
+    ageClass->InsertParticipant(make("Schnell", 2600, 0, 3000));
+    ageClass->InsertParticipant(make("Gleich", 2600, 0, 3100));  // same points in discipline 1, later in display order
+    ageClass->InsertParticipant(make("Ausser", 2000, 0, 2000, kOut));
+    ageClass->InsertParticipant(make("Disq", 1000, -1, 2900));
+    EXPECT_EQ(ageClass->Entry(1).BestTime(), 2600);
+    EXPECT_EQ(ageClass->Entry(2).BestTime(), 2900);
+    EXPECT_EQ(ageClass->Entry(1).RecordTime(), 2500) << "records are kept";
+    const Participant& last = *ageClass->ParticipantAt(ageClass->Count() - 1);
+    EXPECT_GT(ageClass->TotalEntry().BestTotal(), 0);
+    EXPECT_NE(last.Name(), "Ausser");
+    int32_t best = 0;
+    for (int i = 0; i < ageClass->Count(); ++i)
+        if (!ageClass->ParticipantAt(i)->IsOutOfCompetition()) best = std::max(best, ageClass->ParticipantAt(i)->TotalPoints());
+    EXPECT_EQ(ageClass->TotalEntry().BestTotal(), best) << "out of competition never holds the best";
+}
+
+TEST(AgeClass, WithoutRecordsOfTheFirstTwoDisciplinesAllRecordsAreCleared) {
+    std::array<DisciplineRecord, 5> disciplines{Curve("a", 2600), Curve("b", 2600), Curve("c", 2600)};
+    auto ageClass = MakeAgeClass("AK", 80, 81, 0, disciplines, 3);
+    ageClass->Entry(3).SetRecordTime(2000);
+    ageClass->TotalEntry().SetRecordTotal(5000);
+    ComputeBests(*ageClass);
+    EXPECT_EQ(ageClass->Entry(3).RecordTime(), 0);
+    EXPECT_EQ(ageClass->TotalEntry().RecordTotal(), 0);
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(ageClass->Entry(n).BestTime(), 0);
+}
+
+TEST(AgeClass, IdentityAndBelonging) {
+    auto female = MakeAgeClass("AK 12", 85, 88, age_class_flags::kFemale, {}, 0);
+    auto male = MakeAgeClass("AK 12", 85, 88, 0, {}, 0);
+    EXPECT_EQ(CompareAgeClasses(*female, *male), -1);
+    EXPECT_EQ(CompareAgeClasses(*MakeAgeClass("x", 1985, 1988, 0, {}, 0), *MakeAgeClass("x", 1983, 1984, 0, {}, 0)), -1);
+    EXPECT_EQ(CompareAgeClasses(*MakeAgeClass("A", 80, 81, 0, {}, 0), *MakeAgeClass("B", 80, 81, 0, {}, 0)), -1);
+    Participant p;
+    p.SetAgeClassName("AK 12");
+    p.SetFlags(participant_flags::kFemale);
+    EXPECT_TRUE(female->ParticipantBelongsTo(p));
+    EXPECT_FALSE(male->ParticipantBelongsTo(p));
+    p.SetAgeClassName("ak 12");
+    EXPECT_FALSE(female->ParticipantBelongsTo(p));
+}
+
+TEST(AgeClass, PresetNameIsCutAndYearsShift) {
+    auto ageClass = MakeAgeClass(std::string(35, 'N'), 1978, 1981, 0, {}, 0);
+    EXPECT_EQ(ageClass->Name(), std::string(30, 'N'));
+    ageClass->ShiftAgeClassYears(1997, 1990);
+    EXPECT_EQ(ageClass->BirthYearFrom(), 1985);
+    EXPECT_EQ(ageClass->BirthYearTo(), 1988);
+    ageClass->ShiftAgeClassYears(1990, 1997);
+    EXPECT_EQ(ageClass->BirthYearFrom(), 1978);
+}
+
+TEST(Participant, BirthYearAndMedalCompleteness) {
+    Participant p;
+    for (auto [text, year] : std::vector<std::pair<std::string, int>>{{"12.03.85", 85}, {"x", 0}, {"7", 7}, {"", 0}, {"1985", 85}}) {
+        p.SetBirthDateText(text);
+        EXPECT_EQ(BirthYearOfParticipant(p), year) << text;
+    }
+    EXPECT_TRUE(IsCompleteForMedals(p));
+    p.SetPenalty(4, -2);
+    EXPECT_FALSE(IsCompleteForMedals(p));
+    p.SetPenalty(4, -3);
+    p.SetHlwPoints(-200);
+    EXPECT_FALSE(IsCompleteForMedals(p));
+    EXPECT_EQ(Participant().Flags(), participant_flags::kNewEntry);
+}
+
+}  // namespace
+}  // namespace vivure
