@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+
+#include "support/ResultFileBuilder.h"
+#include "support/TestSupport.h"
+
+namespace vivure {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFileBytes;
+using test::TempDir;
+
+struct Run {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+Run Convert(const TempDir& dir, const std::vector<std::string>& arguments) {
+    std::string command = Quote(VIVURE_CONVERT);
+    for (const auto& a : arguments) command += " " + Quote(a);
+    const std::string out = dir.File("stdout.txt");
+    const std::string err = dir.File("stderr.txt");
+    command += " >" + Quote(out) + " 2>" + Quote(err);
+    Run run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const auto o = ReadFileBytes(out);
+    const auto e = ReadFileBytes(err);
+    run.out.assign(o.begin(), o.end());
+    run.err.assign(e.begin(), e.end());
+    return run;
+}
+
+const std::string kSample = std::string(VIVURE_SOURCE_DIR) + "/examples/Bezirksmeisterschaft-1997.erg";
+
+TEST(Convert, ResultFileToResultFile) {
+    TempDir dir;
+    const Run run = Convert(dir, {kSample, dir.File("kopie.ERG")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadFileBytes(dir.File("kopie.ERG")), ReadFileBytes(kSample)) << "the sample has no exact ties";
+
+    // A second save keeps the first as its backup.
+    const Run again = Convert(dir, {"--format", "erg", kSample, dir.File("kopie.ERG")});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_TRUE(fs::exists(dir.File("kopie.BAK")));
+}
+
+TEST(Convert, FailedLoadsWriteNothing) {
+    TempDir dir;
+    test::WriteFileBytes(dir.File("text.erg"), {'k', 'e', 'i', 'n', 'e'});
+    std::vector<uint8_t> big(85001, 0);
+    test::WriteFileBytes(dir.File("big.erg"), big);
+    std::vector<uint8_t> damaged = ReadFileBytes(kSample);
+    damaged.resize(damaged.size() / 2);
+    test::WriteFileBytes(dir.File("damaged.erg"), damaged);
+    struct Case {
+        std::string input;
+        std::string messages;
+    };
+    const std::vector<Case> cases = {
+        {dir.File("missing.erg"), "Unbekanntes Ergebnisdateiformat.\nFehler beim Laden der Datei.\n"},
+        {dir.File("text.erg"), "Unbekanntes Ergebnisdateiformat.\nFehler beim Laden der Datei.\n"},
+        {dir.File("big.erg"), "Zu wenig Speicher, um die Datei zu laden.\n"},
+        {dir.File("damaged.erg"), "Fehler beim Laden der Datei.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const Run run = Convert(dir, {c.input, dir.File("out.erg")});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.messages);
+        EXPECT_FALSE(fs::exists(dir.File("out.erg")));
+    }
+}
+
+TEST(Convert, UnnamedCompetition) {
+    TempDir dir;
+    const Run run = Convert(dir, {"<unbenannt>", dir.File("neu.erg")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto bytes = ReadFileBytes(dir.File("neu.erg"));
+    ASSERT_EQ(bytes.size(), 763u + 10 * (2 + 2785 + 7));
+    EXPECT_EQ(std::string(bytes.begin() + 43, bytes.begin() + 52), "Wettkampf");
+}
+
+TEST(Convert, MessagesGoToStandardErrorAsUtf8Lines) {
+    TempDir dir;
+    test::ResultFileSpec spec = test::RichCompetitionSpec(3);
+    spec.ageClasses.push_back(spec.ageClasses[0]);  // stored twice
+    // A faulty formula in the last age class, evaluated for its one participant.
+    auto& last = spec.ageClasses[3];
+    last.participants.resize(1);
+    test::PutInt16(last.block.data() + 39 + 81, 0);
+    test::PutText(last.block.data() + 39 + 103, "t*(2");
+    test::WriteFileBytes(dir.File("in.erg"), test::BuildResultFile(spec));
+    const Run run = Convert(dir, {dir.File("in.erg"), dir.File("out.erg")});
+    EXPECT_EQ(run.status, 0);
+    const std::string formulaError = "Operator oder schlie\xC3\x9F" "ende Klammer erwartet.\nPosition: 5\nT*(2\n";
+    EXPECT_NE(run.err.find(formulaError), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Die Altersklasse AK 12w konnte nicht eingef\xC3\xBCgt werden (sie existiert bereits).\n"),
+              std::string::npos)
+        << run.err;
+}
+
+TEST(Convert, UsageErrors) {
+    TempDir dir;
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{}, {kSample}, {kSample, dir.File("out.txt")}, {"--format", "doc", kSample, dir.File("a.erg")},
+                                               {"--bogus", kSample, dir.File("a.erg")}, {kSample, dir.File("a.erg"), "extra"}}) {
+        const Run run = Convert(dir, arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("Aufruf: vivure-convert"), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(dir.File("a.erg")));
+    const Run help = Convert(dir, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--format"), std::string::npos);
+    const Run version = Convert(dir, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "vivure-convert 1.0\n");
+}
+
+TEST(Convert, SaveFailureExitsWithOne) {
+    TempDir dir;
+    const Run run = Convert(dir, {kSample, dir.File("kein/ordner.erg")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Fehler beim Speichern der Datei.\n");
+}
+
+}  // namespace
+}  // namespace vivure
