@@ -72,7 +72,13 @@ std::string PdfText(std::string_view text) {
             out += c;
         }
     }
-    return CutText(out);
+    out = CutText(out);
+    // The cut must not split an escape: a lone backslash at the end would
+    // escape the closing parenthesis of the string and break the page.
+    std::size_t backslashes = 0;
+    while (backslashes < out.size() && out[out.size() - 1 - backslashes] == '\\') ++backslashes;
+    if (backslashes % 2 == 1) out.pop_back();
+    return out;
 }
 
 void PdfWriter::Create() {

@@ -174,6 +174,23 @@ TEST(Document, SaveThatRunsOutOfRoomIsReportedAsFailure) {
     EXPECT_EQ(test::ReadFileBytes(dir.File("voll.erg")).size(), 4000u);
 }
 
+TEST(Document, AFailedWriteInTheMiddleFailsTheSaveEvenWhenTheLastWriteSucceeds) {
+    // The dBASE table ends by patching its record count at offset 4, a write
+    // that succeeds below the limit after the records could not be written.
+    TempDir dir;
+    MemoryStream source(test::BuildResultFile(test::RichCompetitionSpec(1)));
+    auto competition = LoadCompetitionFromStream(source);
+    ASSERT_NE(competition, nullptr);
+    MessageCapture messages;
+    bool saved = true;
+    {
+        FileSizeLimit limit(1500);
+        saved = SaveCompetition(dir.File("teil.dbf"), *competition, 6);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(messages.Messages(), std::vector<std::string>{kSaveFailed});
+}
+
 TEST(Document, SavedFileLoadsAgain) {
     TempDir dir;
     MemoryStream source(test::BuildResultFile(test::RichCompetitionSpec(21)));

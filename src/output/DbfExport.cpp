@@ -1,0 +1,31 @@
+#include "output/DbfExport.h"
+
+#include "model/Competition.h"
+#include "output/DbfWriter.h"
+#include "output/ExportColumns.h"
+
+namespace vivure {
+
+void ExportDbf(const Competition& competition, Stream& stream) {
+    const bool individual = competition.IsIndividual();
+    DbfWriter writer;
+    for (std::size_t c = 0; c < kExportColumnCount; ++c) {
+        const ExportField field = ExportFieldAt(c, individual);
+        writer.AddField(field.name, field.type, field.length, field.decimals);
+    }
+    writer.Attach(stream);
+
+    for (int a = 0; a < competition.Count(); ++a) {
+        const AgeClass& ageClass = *competition.AgeClassAt(a);
+        for (int i = 0; i < ageClass.Count(); ++i) {
+            writer.ClearRecord();
+            const ExportRow texts = ExportTexts(*ageClass.ParticipantAt(i), individual);
+            for (std::size_t c = 0; c < kExportColumnCount; ++c)
+                if (texts[c]) writer.SetField(static_cast<int>(c), *texts[c]);
+            writer.WriteRecord();
+        }
+    }
+    writer.Finish();
+}
+
+}  // namespace vivure

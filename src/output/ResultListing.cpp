@@ -1,0 +1,152 @@
+#include "output/ResultListing.h"
+
+#include "foundation/Text.h"
+#include "foundation/TextHelpers.h"
+#include "model/Competition.h"
+#include "model/Scoring.h"
+#include "output/CellTexts.h"
+
+namespace vivure {
+
+namespace {
+
+constexpr int kMaxDisciplines = 5;
+
+// Column widths of a participant line; the heading texts line up with them.
+constexpr int kPlaceWidth = 2;
+constexpr int kPointsWidth = 8;
+constexpr int kBranchWidth = 6;
+constexpr int kYearWidth = 2;
+constexpr int kNameWidth = 20;
+constexpr int kTeamWidth = 31;
+constexpr int kHlwWidth = 7;
+constexpr int kPenaltyWidth = 4;
+constexpr int kStatusWidth = 5;
+constexpr int kDisciplinePointsWidth = 7;
+
+constexpr const char* kEmptyPlace = "    ";
+constexpr const char* kOutOfCompetitionPlace = "AK  ";
+constexpr const char* kVoidDisciplinePoints = "  0,00";
+
+constexpr const char* kHeadingStart = "Pl.  GesamtP. Glied. ";
+constexpr const char* kHeadingYear = "Jg ";
+constexpr const char* kHeadingHlw = "    HLW ";
+
+// The age class of the line, or null when position or line number is out of range.
+const AgeClass* LineAgeClass(const Competition& competition, int position, int line) {
+    if (position < 0 || position >= competition.Count()) return nullptr;
+    const AgeClass* ageClass = competition.AgeClassAt(position);
+    if (line < 0 || line > ageClass->Count()) return nullptr;
+    return ageClass;
+}
+
+// A damaged count must not reach past the five discipline records.
+int DisciplinesOf(const AgeClass& ageClass) {
+    const int count = ageClass.DisciplineCount();
+    if (count < 0) return 0;
+    return count > kMaxDisciplines ? kMaxDisciplines : count;
+}
+
+std::string LastTwo(const std::string& text) { return text.size() > 2 ? text.substr(text.size() - 2) : text; }
+
+// best and record are only converted when they can matter, so a discipline's
+// formula is not evaluated (and its errors not reported) for every line.
+template <class Best, class Record>
+char BestMark(bool withMarks, int32_t value, Best best, Record record, bool recordKnown) {
+    if (!withMarks) return ' ';
+    const int32_t b = best();
+    if (value != b || b <= 0) return ' ';
+    if (!recordKnown) return '?';
+    const int32_t p = record();
+    if (p > b) return '*';
+    if (p == b) return 'E';
+    return 'R';
+}
+
+}  // namespace
+
+std::string ListingLineBase(const Competition& competition, int ageClassPosition, int line, bool /*withDisciplines*/,
+                            bool withMarks) {
+    const AgeClass* ageClass = LineAgeClass(competition, ageClassPosition, line);
+    if (ageClass == nullptr) return {};
+    const bool individual = competition.IsIndividual();
+
+    if (line == 0) {
+        std::string text = kHeadingStart;
+        if (individual)
+            text += kHeadingYear + PadRight("Name", kNameWidth) + " " + PadRight("Vorname", kNameWidth) + " ";
+        else
+            text += PadRight("Mannschaft", kTeamWidth);
+        if (ageClass->HasHlw()) text += kHeadingHlw;
+        return CutText(text);
+    }
+
+    const Participant& p = *ageClass->ParticipantAt(line - 1);
+    std::string text;
+    if (p.TotalPoints() <= 0)
+        text = kEmptyPlace;
+    else if (p.IsOutOfCompetition())
+        text = kOutOfCompetitionPlace;
+    else
+        text = PadLeft(IntegerText(p.Place()), kPlaceWidth) + ". ";
+
+    const TotalEntryRef total = ageClass->TotalEntry();
+    text += BestMark(
+        withMarks, p.TotalPoints(), [&] { return total.BestTotal(); }, [&] { return total.RecordTotal(); },
+        total.RecordTotal() != 0);
+    text += PadLeft(PointsText(p.TotalPoints(), 2), kPointsWidth) + " ";
+    text += PadRight(p.BranchCode(), kBranchWidth) + " ";
+    if (individual) {
+        text += PadRight(LastTwo(p.BirthDateText()), kYearWidth) + " ";
+        text += PadRight(p.Name(), kNameWidth) + " ";
+        text += PadRight(p.FirstName(), kNameWidth) + " ";
+    } else {
+        text += PadRight(p.TeamName(), kTeamWidth);
+    }
+    if (ageClass->HasHlw()) text += PadLeft(HlwText(p.HlwPoints(), 2), kHlwWidth) + " ";
+    return CutText(text);
+}
+
+std::string ListingLineDisciplines(const Competition& competition, int ageClassPosition, int line,
+                                   bool withDisciplines, bool withMarks) {
+    const AgeClass* ageClass = LineAgeClass(competition, ageClassPosition, line);
+    if (ageClass == nullptr || !withDisciplines) return {};
+    const int disciplines = DisciplinesOf(*ageClass);
+    std::string text;
+
+    if (line == 0) {
+        for (int n = 1; n <= disciplines; ++n) {
+            const std::string number = IntegerText(n);
+            text += " Zeit " + number + " " + " Abz" + number + "  Pkt. " + number;
+        }
+        return CutText(text);
+    }
+
+    const Participant& p = *ageClass->ParticipantAt(line - 1);
+    for (int n = 1; n <= disciplines; ++n) {
+        text += " " + RaceTimeText(p.Time(n));
+        const int16_t penalty = p.Penalty(n);
+        if (penalty < 0) {
+            text += " " + PadLeft(StatusText(penalty), kStatusWidth) + " " + kVoidDisciplinePoints;
+            continue;
+        }
+        const RecordEntryRef entry = ageClass->Entry(n);
+        const DisciplineView discipline = ageClass->Discipline(n);
+        text += " " + PadLeft(IntegerText(penalty), kPenaltyWidth);
+        text += BestMark(
+            withMarks, p.Points(n),
+            [&] { return DisciplinePoints(entry.BestTime(), entry.BestPenalty(), discipline); },
+            [&] { return DisciplinePoints(entry.RecordTime(), entry.RecordPenalty(), discipline); },
+            entry.RecordTime() != 0);
+        text += PadLeft(PointsText(p.Points(n), 2), kDisciplinePointsWidth);
+    }
+    return CutText(text);
+}
+
+std::string ListingLine(const Competition& competition, int ageClassPosition, int line, bool withDisciplines,
+                        bool withMarks) {
+    return CutText(ListingLineBase(competition, ageClassPosition, line, withDisciplines, withMarks) +
+                   ListingLineDisciplines(competition, ageClassPosition, line, withDisciplines, withMarks));
+}
+
+}  // namespace vivure
