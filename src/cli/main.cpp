@@ -62,8 +62,9 @@ int main(int argc, char** argv) {
         html.HtmlTableForm = options.htmlTableForm;
         html.HtmlJumpTargets = options.htmlJumpTargets;
         html.HtmlWithDisciplines = options.htmlWithDisciplines;
-        html.HtmlBackgroundColour = CutText(options.backgroundColour);
-        html.HtmlBackgroundImage = CutText(options.backgroundImage);
+        // The shell speaks UTF-8; the model's texts are code page 850.
+        html.HtmlBackgroundColour = CutText(Utf8ToCp850(options.backgroundColour));
+        html.HtmlBackgroundImage = CutText(Utf8ToCp850(options.backgroundImage));
     } else if (options.format == save_format::kPdf) {
         FillPdfDocumentInfo(competition);
     }

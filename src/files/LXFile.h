@@ -25,7 +25,7 @@ public:
     const std::string& FileName() const { return fileName_; }
     bool Modified() const { return modified_; }
     Competition* GetCompetition() const { return competition_.get(); }
-    // None when there is no competition or the index is outside 0 .. count − 1.
+    // None when there is no competition or the index is outside 0 .. count - 1.
     AgeClass* AgeClassAt(int index) const;
     // True when a named file was asked for and could not be loaded.
     bool LoadFailed() const { return loadFailed_; }

@@ -159,8 +159,8 @@ public:
     bool Duplicates() const { return duplicates_; }
     void SetDuplicates(bool flag) { duplicates_ = flag; }
 
-    // −1 when a goes before b, 1 when after, 0 when equal; the sort relies on
-    // "before" being exactly −1.
+    // -1 when a goes before b, 1 when after, 0 when equal; the sort relies on
+    // "before" being exactly -1.
     virtual int Compare(const T& a, const T& b) const = 0;
 
     virtual bool Search(const T& key, int& index) const {

@@ -105,7 +105,7 @@ private:
 // The number in the last two characters of the birth date text (the whole
 // text when shorter); 0 when they are not a number.
 int16_t BirthYearOfParticipant(const Participant& participant);
-// False when a discipline carries the not-started code −2 or the HLW −200.
+// False when a discipline carries the not-started code -2 or the HLW -200.
 bool IsCompleteForMedals(const Participant& participant);
 // Fills points, total, age-class name and female flag from the age class.
 void ComputeParticipantPoints(const AgeClass& ageClass, Participant& participant);
