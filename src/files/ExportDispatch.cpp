@@ -5,6 +5,8 @@
 #include "files/ResultFileWriter.h"
 #include "model/Competition.h"
 #include "output/DbfExport.h"
+#include "output/HtmlExport.h"
+#include "output/PdfReport.h"
 #include "output/XlsExport.h"
 
 namespace vivure {
@@ -13,16 +15,19 @@ namespace {
 void WriteResultFile(Competition& competition, Stream& stream) { WriteCompetition(competition, stream); }
 void WriteDbf(Competition& competition, Stream& stream) { ExportDbf(competition, stream); }
 void WriteXls(Competition& competition, Stream& stream) { ExportXls(competition, stream); }
+void WriteHtml(Competition& competition, Stream& stream) { ExportHtml(competition, stream); }
 
 struct FormatEntry {
     int format;
     FormatWriter writer;
 };
 
-constexpr std::array<FormatEntry, 3> kWriters = {{
+constexpr std::array<FormatEntry, 5> kWriters = {{
     {save_format::kResultFile, &WriteResultFile},
     {save_format::kDbf, &WriteDbf},
+    {save_format::kHtml, &WriteHtml},
     {save_format::kXls, &WriteXls},
+    {save_format::kPdf, &ExportPdf},
 }};
 
 }  // namespace

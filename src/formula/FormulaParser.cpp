@@ -175,11 +175,15 @@ long double FormulaParser::ReductionValue(uint8_t production, const Item* right)
 bool FormulaParser::Reduce(uint8_t production) {
     const FormulaProduction rule = FormulaProductionFor(production);
     stackTop_ = static_cast<uint8_t>(stackTop_ - rule.length);
-    current_.number = ReductionValue(production, &stack_[stackTop_]);
+    const long double value = ReductionValue(production, &stack_[stackTop_]);
     uint8_t next = 0;
     if (!FormulaGoto(rule.left, stack_[stackTop_ - 1].state, next)) return false;
-    current_.state = next;
-    Push(current_);  // cannot overflow: at least one entry was popped
+    // Pushed in place: at least one entry was popped, so it cannot overflow.
+    // The token's item keeps its value; a value or function token never
+    // follows a reduction without a syntax error.
+    Item& pushed = stack_[stackTop_++];
+    pushed.state = next;
+    pushed.number = value;
     return true;
 }
 

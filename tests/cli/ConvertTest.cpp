@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 using test::ReadFileBytes;
 using test::TempDir;
 
-struct Run {
+struct ConvertRun {
     int status = -1;
     std::string out;
     std::string err;
@@ -26,13 +26,13 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-Run Convert(const TempDir& dir, const std::vector<std::string>& arguments) {
+ConvertRun Convert(const TempDir& dir, const std::vector<std::string>& arguments) {
     std::string command = Quote(VIVURE_CONVERT);
     for (const auto& a : arguments) command += " " + Quote(a);
     const std::string out = dir.File("stdout.txt");
     const std::string err = dir.File("stderr.txt");
     command += " >" + Quote(out) + " 2>" + Quote(err);
-    Run run;
+    ConvertRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     const auto o = ReadFileBytes(out);
@@ -46,13 +46,13 @@ const std::string kSample = std::string(VIVURE_SOURCE_DIR) + "/examples/Bezirksm
 
 TEST(Convert, ResultFileToResultFile) {
     TempDir dir;
-    const Run run = Convert(dir, {kSample, dir.File("kopie.ERG")});
+    const ConvertRun run = Convert(dir, {kSample, dir.File("kopie.ERG")});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(ReadFileBytes(dir.File("kopie.ERG")), ReadFileBytes(kSample)) << "the sample has no exact ties";
 
     // A second save keeps the first as its backup.
-    const Run again = Convert(dir, {"--format", "erg", kSample, dir.File("kopie.ERG")});
+    const ConvertRun again = Convert(dir, {"--format", "erg", kSample, dir.File("kopie.ERG")});
     EXPECT_EQ(again.status, 0);
     EXPECT_TRUE(fs::exists(dir.File("kopie.BAK")));
 }
@@ -77,7 +77,7 @@ TEST(Convert, FailedLoadsWriteNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
-        const Run run = Convert(dir, {c.input, dir.File("out.erg")});
+        const ConvertRun run = Convert(dir, {c.input, dir.File("out.erg")});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.messages);
         EXPECT_FALSE(fs::exists(dir.File("out.erg")));
@@ -86,7 +86,7 @@ TEST(Convert, FailedLoadsWriteNothing) {
 
 TEST(Convert, UnnamedCompetition) {
     TempDir dir;
-    const Run run = Convert(dir, {"<unbenannt>", dir.File("neu.erg")});
+    const ConvertRun run = Convert(dir, {"<unbenannt>", dir.File("neu.erg")});
     EXPECT_EQ(run.status, 0) << run.err;
     const auto bytes = ReadFileBytes(dir.File("neu.erg"));
     ASSERT_EQ(bytes.size(), 763u + 10 * (2 + 2785 + 7));
@@ -103,7 +103,7 @@ TEST(Convert, MessagesGoToStandardErrorAsUtf8Lines) {
     test::PutInt16(last.block.data() + 39 + 81, 0);
     test::PutText(last.block.data() + 39 + 103, "t*(2");
     test::WriteFileBytes(dir.File("in.erg"), test::BuildResultFile(spec));
-    const Run run = Convert(dir, {dir.File("in.erg"), dir.File("out.erg")});
+    const ConvertRun run = Convert(dir, {dir.File("in.erg"), dir.File("out.erg")});
     EXPECT_EQ(run.status, 0);
     const std::string formulaError = "Operator oder schlie\xC3\x9F" "ende Klammer erwartet.\nPosition: 5\nT*(2\n";
     EXPECT_NE(run.err.find(formulaError), std::string::npos) << run.err;
@@ -117,22 +117,22 @@ TEST(Convert, UsageErrors) {
     for (const std::vector<std::string>& arguments :
          std::vector<std::vector<std::string>>{{}, {kSample}, {kSample, dir.File("out.txt")}, {"--format", "doc", kSample, dir.File("a.erg")},
                                                {"--bogus", kSample, dir.File("a.erg")}, {kSample, dir.File("a.erg"), "extra"}}) {
-        const Run run = Convert(dir, arguments);
+        const ConvertRun run = Convert(dir, arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find("Aufruf: vivure-convert"), std::string::npos);
     }
     EXPECT_FALSE(fs::exists(dir.File("a.erg")));
-    const Run help = Convert(dir, {"--help"});
+    const ConvertRun help = Convert(dir, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--format"), std::string::npos);
-    const Run version = Convert(dir, {"--version"});
+    const ConvertRun version = Convert(dir, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "vivure-convert 1.0\n");
 }
 
 TEST(Convert, SaveFailureExitsWithOne) {
     TempDir dir;
-    const Run run = Convert(dir, {kSample, dir.File("kein/ordner.erg")});
+    const ConvertRun run = Convert(dir, {kSample, dir.File("kein/ordner.erg")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "Fehler beim Speichern der Datei.\n");
 }

@@ -1,0 +1,70 @@
+#pragma once
+// What the importers of the older generations share: checked reads, the
+// legacy text fields, and the age-class and branch lists of the 1.x files.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "files/LegacyLayout.h"
+#include "model/RecordEntry.h"
+
+namespace vivure {
+
+class Competition;
+class Participant;
+class Stream;
+
+namespace legacy {
+
+using RecordBytes = std::span<const uint8_t>;
+
+// Every read is checked: the first one that fails ends the import, and the
+// bytes it delivered are not used.
+class LegacyReader {
+public:
+    explicit LegacyReader(Stream& stream) : stream_(stream) {}
+    bool Bytes(uint8_t* buffer, std::size_t count);
+    bool Int16(int16_t& value);
+    bool Skip(std::size_t count);
+    Stream& stream() { return stream_; }
+
+private:
+    Stream& stream_;
+};
+
+// The characters behind the length byte at offset, at most `taken` of them.
+// Like the programs that wrote these files, a field may yield more
+// characters than its own room holds; they never come from beyond the record.
+std::string RecordText(RecordBytes record, std::size_t offset, std::size_t taken);
+// A time text: up to seven characters count (m:ss,hh).
+int32_t RecordTime(RecordBytes record, std::size_t offset);
+// A number text is read within its own room; not a number gives 0.
+int32_t RecordNumber(RecordBytes record, std::size_t offset, std::size_t room);
+int16_t RecordInt16(RecordBytes record, std::size_t offset);
+int32_t RecordInt32(RecordBytes record, std::size_t offset);
+// Whole points of the old files to the model's hundredths.
+int32_t Hundredths(int32_t wholePoints);
+
+// Title, kind, organiser, host, date text, venue, lanes and pool length of a
+// 1.x header; the program settings that follow become 0.
+void ApplyCompetitionHeader(Competition& competition, RecordBytes header);
+void ClearProgramSettings(Competition& competition);
+
+struct Format1x {
+    void (*fillDisciplineEntry)(RecordEntryRef entry, RecordBytes legacy);
+    void (*fillTotalEntry)(TotalEntryRef entry, RecordBytes legacy);
+    const legacy_layout::ParticipantFields& participant;
+};
+
+// Fills a new participant record from a stored one; which of the first
+// fields apply depends on the competition's kind.
+void FillParticipant(const Competition& competition, Participant& participant, RecordBytes record,
+                     const legacy_layout::ParticipantFields& fields);
+
+// Reads, from the stream's position, the age-class list, the ignored byte,
+// the branch list and the final byte of a 1.x file.
+void ImportListsOf1x(Competition& competition, LegacyReader& in, const Format1x& format);
+
+}  // namespace legacy
+}  // namespace vivure

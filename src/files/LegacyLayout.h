@@ -1,0 +1,162 @@
+#pragma once
+// Byte layouts of the older result-file generations (1.0, 1.5) and of the
+// sibling program's files: offsets within each stored record.
+#include <cstddef>
+#include <cstdint>
+
+namespace vivure::legacy_layout {
+
+constexpr std::size_t kSignatureSize = 38;
+
+// Generation 1.0 puts an int16 header length in front of the header.
+namespace header_length_10 {
+constexpr std::size_t kField = 38;
+constexpr std::size_t kHeaderStart = 40;
+}  // namespace header_length_10
+
+// Competition header of both 1.x generations: the first 411 bytes of the
+// current competition block, field for field.
+namespace competition_header {
+constexpr std::size_t kSize = 411;
+constexpr std::size_t kTitle = 0;  // text[80]
+constexpr std::size_t kKind = 81;
+constexpr std::size_t kOrganiser = 83;
+constexpr std::size_t kHost = 164;
+constexpr std::size_t kDateText = 245;
+constexpr std::size_t kVenue = 326;
+constexpr std::size_t kLanes = 407;
+constexpr std::size_t kPoolLength = 409;
+constexpr std::size_t kTextRoom = 80;
+}  // namespace competition_header
+
+// Age-class header of both 1.x generations.
+namespace age_class_header {
+constexpr std::size_t kSize = 464;
+constexpr std::size_t kName = 0;  // text[30]
+constexpr std::size_t kNameRoom = 30;
+constexpr std::size_t kBirthYearFrom = 31;
+constexpr std::size_t kBirthYearTo = 33;
+constexpr std::size_t kFlags = 35;
+constexpr std::size_t kDisciplineCount = 37;
+constexpr std::size_t kDisciplines = 39;  // 5 x discipline
+}  // namespace age_class_header
+
+namespace discipline {
+constexpr std::size_t kSize = 85;
+constexpr std::size_t kName = 0;  // text[80]
+constexpr std::size_t kNameRoom = 80;
+constexpr std::size_t kFirstValue = 81;   // int16 (1.x)
+constexpr std::size_t kSecondValue = 83;  // int16 (1.x)
+constexpr std::size_t kPqnValue = 81;     // int32 (PQN)
+}  // namespace discipline
+
+constexpr std::size_t kDisciplineSlots = 5;
+// Five discipline entries and the total entry.
+constexpr std::size_t kRecordEntryCount = 6;
+constexpr std::size_t kRecordEntrySize = 96;
+
+namespace record_entry_15 {
+constexpr std::size_t kRecordValue = 0;  // time text or number text, text[6]
+constexpr std::size_t kRecordPenalty = 7;
+constexpr std::size_t kBestValue = 9;  // text[6]
+constexpr std::size_t kBestPenalty = 16;
+constexpr std::size_t kHolderNumber = 18;
+constexpr std::size_t kHolderText = 20;  // text[21]
+constexpr std::size_t kHolderBytes = 42;
+constexpr std::size_t kHolderLastByte = 95;
+}  // namespace record_entry_15
+
+namespace record_entry_10 {
+constexpr std::size_t kHolderBytes = 0;
+constexpr std::size_t kRecordValue = 53;  // text[6]
+constexpr std::size_t kHolderText = 60;   // text[21]
+constexpr std::size_t kHolderNumberText = 91;  // text[4]
+constexpr std::size_t kHolderNumberRoom = 4;
+}  // namespace record_entry_10
+
+constexpr std::size_t kValueTextRoom = 6;  // time and number texts of the record entries
+constexpr std::size_t kHolderTextRoom = 21;
+constexpr std::size_t kHolderBytesSize = 53;
+
+// Where the legacy holder details land in the current record entries.
+namespace target_entry {
+constexpr std::size_t kHolderBytes = 36;  // 53 bytes, then one byte
+constexpr std::size_t kHolderLastByte = 89;
+}  // namespace target_entry
+namespace target_total {
+constexpr std::size_t kHolderBytes = 32;
+constexpr std::size_t kHolderLastByte = 85;
+}  // namespace target_total
+
+// A text field of a participant record: where its length byte is and how
+// many characters are taken from behind it.
+struct TextField {
+    std::size_t offset;
+    std::size_t taken;
+};
+
+// The participant records of all three layouts, as data.
+struct ParticipantFields {
+    std::size_t size;
+    TextField name;  // individual events
+    TextField firstName;
+    TextField birthDate;
+    TextField teamName;  // team events
+    TextField addition;
+    TextField branchCode;
+    TextField ageClassName;
+    std::size_t flags;
+    std::size_t times;  // 5 time texts, timeStride bytes apart
+    std::size_t timeStride;
+    std::size_t penalties;  // 5 x int16 each
+    std::size_t heats;
+    std::size_t lanes;
+    std::size_t points;  // whole points
+    std::size_t hlwPoints;  // int16, whole points
+    std::size_t totalPoints;  // int16, whole points
+    std::size_t place;
+};
+
+// 1.5 and 1.0 are identical up to offset 158.
+constexpr ParticipantFields kParticipant15{
+    .size = 181, .name = {0, 20}, .firstName = {21, 20}, .birthDate = {42, 10},
+    .teamName = {0, 30}, .addition = {31, 21}, .branchCode = {53, 5}, .ageClassName = {59, 30},
+    .flags = 90, .times = 92, .timeStride = 7, .penalties = 127, .heats = 137, .lanes = 147,
+    .points = 167, .hlwPoints = 157, .totalPoints = 177, .place = 179};
+constexpr ParticipantFields kParticipant10{
+    .size = 173, .name = {0, 20}, .firstName = {21, 20}, .birthDate = {42, 10},
+    .teamName = {0, 30}, .addition = {31, 21}, .branchCode = {53, 5}, .ageClassName = {59, 30},
+    .flags = 90, .times = 92, .timeStride = 7, .penalties = 127, .heats = 137, .lanes = 147,
+    .points = 159, .hlwPoints = 157, .totalPoints = 169, .place = 171};
+// The team name runs on over the first name's length byte (30 taken from a
+// 20-character field), the branch code over the age-class name's.
+constexpr ParticipantFields kParticipantPqn{
+    .size = 184, .name = {0, 20}, .firstName = {21, 20}, .birthDate = {42, 10},
+    .teamName = {0, 30}, .addition = {21, 21}, .branchCode = {61, 5}, .ageClassName = {65, 30},
+    .flags = 101, .times = 123, .timeStride = 7, .penalties = 158, .heats = 103, .lanes = 113,
+    .points = 168, .hlwPoints = 178, .totalPoints = 180, .place = 182};
+
+// Files of the sibling program.
+namespace pqn {
+constexpr std::size_t kHeaderSize = 253;
+constexpr std::size_t kEventCode = 0;
+constexpr std::size_t kLevelCode = 2;
+constexpr std::size_t kLanesCode = 4;
+constexpr std::size_t kPoolLength = 6;
+constexpr std::size_t kVenue = 8;  // text[80]
+constexpr std::size_t kOrganiser = 89;
+constexpr std::size_t kDateText = 170;
+constexpr std::size_t kTextRoom = 80;
+
+constexpr int kAgeClassPositions = 16;
+constexpr std::size_t kAgeClassSize = 464;
+constexpr std::size_t kAgeClassName = 0;  // text[30]
+constexpr std::size_t kAgeClassNameRoom = 30;
+constexpr std::size_t kBirthYearFrom = 31;
+constexpr std::size_t kBirthYearTo = 35;
+constexpr std::size_t kDisciplines = 39;  // 5 x 85: text[80] name, int32 value
+
+constexpr std::size_t kParticipantSize = kParticipantPqn.size;
+}  // namespace pqn
+
+}  // namespace vivure::legacy_layout
