@@ -130,6 +130,38 @@ TEST(Convert, UsageErrors) {
     EXPECT_EQ(version.out, "vivure-convert 1.0\n");
 }
 
+std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+TEST(Convert, HtmlOptionsReachTheExport) {
+    TempDir dir;
+    ASSERT_EQ(Convert(dir, {kSample, dir.File("tabelle.htm")}).status, 0);
+    const std::string table = Text(ReadFileBytes(dir.File("tabelle.htm")));
+    EXPECT_NE(table.find("<TABLE BORDER>"), std::string::npos);
+    EXPECT_NE(table.find("Zu den Ergebnissen der einzelnen Altersklassen: <BR>"), std::string::npos);
+    EXPECT_NE(table.find("<TH>Zeit1 "), std::string::npos);
+    EXPECT_EQ(table.find("<BODY"), std::string::npos) << "no colour, no image: no opening body tag";
+
+    const ConvertRun run = Convert(dir, {"--html-text", "--no-jump-targets", "--no-disciplines", "--background-colour",
+                                  "blau", "--background-image", "wasser \"blau\".gif", kSample, dir.File("text.HTML")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = Text(ReadFileBytes(dir.File("text.HTML")));
+    EXPECT_NE(text.find("</A></B><PRE>"), std::string::npos);
+    EXPECT_EQ(text.find("Zu den Ergebnissen"), std::string::npos);
+    EXPECT_EQ(text.find(" Zeit 1 "), std::string::npos);
+    EXPECT_NE(text.find("<BODY BGCOLOR=\"#ffffff\">\r\n"), std::string::npos);
+    EXPECT_NE(text.find("<BODY BACKGROUND=\"wasser &quot;blau&quot;.gif\">\r\n"), std::string::npos);
+}
+
+TEST(Convert, PdfCarriesTheDocumentInformation) {
+    TempDir dir;
+    ASSERT_EQ(Convert(dir, {"--format", "PDF", kSample, dir.File("bericht")}).status, 0);
+    const std::string pdf = Text(ReadFileBytes(dir.File("bericht")));
+    EXPECT_EQ(pdf.rfind("%PDF-1.2\n", 0), 0u);
+    EXPECT_NE(pdf.find("/Title(SEWA Rettungssport)/Author(Konrad Feldmeyer)/Creator(LX Dateibetrachter)"),
+              std::string::npos);
+    EXPECT_NE(pdf.find("/Subject(Bezirksmeisterschaften im Rettungsschwimmen 1997)>>"), std::string::npos);
+}
+
 TEST(Convert, SaveFailureExitsWithOne) {
     TempDir dir;
     const ConvertRun run = Convert(dir, {kSample, dir.File("kein/ordner.erg")});
