@@ -34,8 +34,9 @@ private:
 };
 
 // The characters behind the length byte at offset, at most `taken` of them.
-// Like the programs that wrote these files, a field may yield more
-// characters than its own room holds; they never come from beyond the record.
+// The old layouts take some texts past their own room (a seventh character
+// of a time text, five characters of a three-character branch code); no
+// character ever comes from beyond the record.
 std::string RecordText(RecordBytes record, std::size_t offset, std::size_t taken);
 // A time text: up to seven characters count (m:ss,hh).
 int32_t RecordTime(RecordBytes record, std::size_t offset);
