@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/Competition.h"
+
 namespace vivure::legacy_layout {
 
 constexpr std::size_t kSignatureSize = 38;
@@ -18,14 +20,7 @@ constexpr std::size_t kHeaderStart = 40;
 // current competition block, field for field.
 namespace competition_header {
 constexpr std::size_t kSize = 411;
-constexpr std::size_t kTitle = 0;  // text[80]
-constexpr std::size_t kKind = 81;
-constexpr std::size_t kOrganiser = 83;
-constexpr std::size_t kHost = 164;
-constexpr std::size_t kDateText = 245;
-constexpr std::size_t kVenue = 326;
-constexpr std::size_t kLanes = 407;
-constexpr std::size_t kPoolLength = 409;
+using namespace competition_layout;
 constexpr std::size_t kTextRoom = 80;
 }  // namespace competition_header
 

@@ -24,6 +24,23 @@ int16_t StatusOfErrno(int error) {
         default: return static_cast<int16_t>(error > 0 && error < 100 ? error : 5);
     }
 }
+// Moves count bytes with as many system calls as it takes; the number moved,
+// or -1 with errno set.
+template <class Call>
+ssize_t TransferAll(Call call, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = call(done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
 }  // namespace
 
 FileStream::FileStream(const std::string& fileName, uint16_t mode) : fileName_(CutText(fileName)) {
@@ -64,18 +81,9 @@ void FileStream::Read(void* buffer, std::size_t count) {
         return;
     }
     auto* out = static_cast<uint8_t*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::read(fd_, out + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            SetStatus(StatusOfErrno(errno));
-            return;
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    SetStatus(done == count ? stream_status::kOk : stream_status::kReadPastEnd);
+    const ssize_t done = TransferAll([&](std::size_t at) { return ::read(fd_, out + at, count - at); }, count);
+    if (done < 0) SetStatus(StatusOfErrno(errno));
+    else SetStatus(static_cast<std::size_t>(done) == count ? stream_status::kOk : stream_status::kReadPastEnd);
 }
 
 void FileStream::Seek(int32_t position) {
@@ -97,18 +105,9 @@ void FileStream::Write(const void* buffer, std::size_t count) {
         return;
     }
     const auto* in = static_cast<const uint8_t*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(fd_, in + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            SetStatus(StatusOfErrno(errno));
-            return;
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    SetStatus(done == count ? stream_status::kOk : stream_status::kDiskFull);
+    const ssize_t done = TransferAll([&](std::size_t at) { return ::write(fd_, in + at, count - at); }, count);
+    if (done < 0) SetStatus(StatusOfErrno(errno));
+    else SetStatus(static_cast<std::size_t>(done) == count ? stream_status::kOk : stream_status::kDiskFull);
 }
 
 int32_t FileStream::GetSize() {
