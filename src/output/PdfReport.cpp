@@ -1,5 +1,6 @@
 #include "output/PdfReport.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -185,11 +186,10 @@ private:
     void AgeClassBlock(int position) {
         const AgeClass& ageClass = *competition_.AgeClassAt(position);
         if (ageClass.Count() == 0) return;
-        const int disciplines = ageClass.DisciplineCount();
         // A damaged count must not read past the five discipline records.
-        const int namedDisciplines = disciplines > kMaxDisciplines ? kMaxDisciplines : disciplines;
+        const int namedDisciplines = std::clamp<int>(ageClass.DisciplineCount(), 0, kMaxDisciplines);
 
-        if (lineCounter_ + disciplines + kHeadingLines > kLinesPerPage) ReportNewPage();
+        if (lineCounter_ + namedDisciplines + kHeadingLines > kLinesPerPage) ReportNewPage();
         Op("/F2 12 Tf");
         Op("12 TL");
         Op("0 Tc");

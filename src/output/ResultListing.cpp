@@ -49,18 +49,14 @@ int DisciplinesOf(const AgeClass& ageClass) {
 
 std::string LastTwo(const std::string& text) { return text.size() > 2 ? text.substr(text.size() - 2) : text; }
 
-// best and record are only converted when they can matter, so a discipline's
-// formula is not evaluated (and its errors not reported) for every line.
-template <class Best, class Record>
-char BestMark(bool withMarks, int32_t value, Best best, Record record, bool recordKnown) {
-    if (!withMarks) return ' ';
-    const int32_t b = best();
-    if (value != b || b <= 0) return ' ';
-    if (!recordKnown) return '?';
-    const int32_t p = record();
-    if (p > b) return '*';
-    if (p == b) return 'E';
-    return 'R';
+// The mark of a value against the best of this competition (b) and the
+// record (p); both are given already converted, as the caller computes them.
+char BestMark(bool withMarks, int32_t value, int32_t b, int32_t p, bool recordKnown) {
+    if (!withMarks || value != b || b <= 0) return ' ';
+    char mark = 'R';
+    if (p > b) mark = '*';
+    else if (p == b) mark = 'E';
+    return recordKnown ? mark : '?';
 }
 
 }  // namespace
@@ -91,9 +87,7 @@ std::string ListingLineBase(const Competition& competition, int ageClassPosition
         text = PadLeft(IntegerText(p.Place()), kPlaceWidth) + ". ";
 
     const TotalEntryRef total = ageClass->TotalEntry();
-    text += BestMark(
-        withMarks, p.TotalPoints(), [&] { return total.BestTotal(); }, [&] { return total.RecordTotal(); },
-        total.RecordTotal() != 0);
+    text += BestMark(withMarks, p.TotalPoints(), total.BestTotal(), total.RecordTotal(), total.RecordTotal() != 0);
     text += PadLeft(PointsText(p.TotalPoints(), 2), kPointsWidth) + " ";
     text += PadRight(p.BranchCode(), kBranchWidth) + " ";
     if (individual) {
@@ -133,11 +127,11 @@ std::string ListingLineDisciplines(const Competition& competition, int ageClassP
         const RecordEntryRef entry = ageClass->Entry(n);
         const DisciplineView discipline = ageClass->Discipline(n);
         text += " " + PadLeft(IntegerText(penalty), kPenaltyWidth);
-        text += BestMark(
-            withMarks, p.Points(n),
-            [&] { return DisciplinePoints(entry.BestTime(), entry.BestPenalty(), discipline); },
-            [&] { return DisciplinePoints(entry.RecordTime(), entry.RecordPenalty(), discipline); },
-            entry.RecordTime() != 0);
+        // Best and record are converted for every mark, whether it is shown
+        // or not: a faulty formula reports each time, like every evaluation.
+        const int32_t best = DisciplinePoints(entry.BestTime(), entry.BestPenalty(), discipline);
+        const int32_t record = DisciplinePoints(entry.RecordTime(), entry.RecordPenalty(), discipline);
+        text += BestMark(withMarks, p.Points(n), best, record, entry.RecordTime() != 0);
         text += PadLeft(PointsText(p.Points(n), 2), kDisciplinePointsWidth);
     }
     return CutText(text);

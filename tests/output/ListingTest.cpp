@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/Hooks.h"
 #include "model/AgeClass.h"
 #include "model/Competition.h"
 
@@ -239,6 +240,46 @@ TEST(ResultListing, DamagedDisciplineCountStopsAtFive) {
     a.InsertParticipant(std::move(p));
     EXPECT_EQ(ListingLineDisciplines(c, 0, 0, true, true).size(), 105u);
     EXPECT_EQ(ListingLineDisciplines(c, 0, 1, true, true).size(), 105u);
+}
+
+}  // namespace
+}  // namespace vivure
+
+namespace vivure {
+namespace {
+
+// Every mark converts the best and the record of its discipline, shown or
+// not; a faulty formula reports each conversion with a time.
+TEST(ResultListing, MarksEvaluateBestAndRecordForEveryDisciplineLine) {
+    Competition c;
+    std::array<DisciplineRecord, 5> records{};
+    records[0].SetName("Formel");
+    records[0].SetKind(scoring_kind::kFormula);
+    records[0].SetFormula("T+");
+    auto ageClass = std::make_unique<AgeClass>();
+    ageClass->SetAgeClassPreset("AK", 80, 81, 0, 1, records);
+    c.Insert(std::move(ageClass));
+    AgeClass& held = *c.AgeClassAt(0);
+    held.Entry(1).SetRecordTime(2500);
+    held.Entry(2).SetRecordTime(2500);  // keeps the records when the bests are computed
+    std::vector<std::string> messages;
+    SetMessageHook([&](const std::string& text) { messages.push_back(text); });
+    for (const char* name : {"Adler", "Bauer"}) {
+        auto p = std::make_unique<Participant>();
+        p->SetName(name);
+        p->SetTime(1, 3000);
+        held.InsertParticipant(std::move(p));
+    }
+    ASSERT_EQ(held.Entry(1).BestTime(), 3000);
+    for (bool marks : {true, false}) {
+        messages.clear();
+        ListingLine(c, 0, 1, true, marks);
+        EXPECT_EQ(messages.size(), 2u) << "best and record, marks " << marks;
+        messages.clear();
+        ListingLine(c, 0, 1, false, marks);
+        EXPECT_EQ(messages.size(), 0u) << "no discipline part, no conversion";
+    }
+    SetMessageHook(nullptr);
 }
 
 }  // namespace
