@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "files/ExportDispatch.h"
 #include "files/LegacyImport.h"
@@ -18,9 +19,10 @@ namespace {
 
 constexpr int32_t kMemoryMargin = 15000;
 
-bool FileExists(const std::string& name) {
+// Only files are backed up; a folder of that name is never moved or removed.
+bool IsFile(const std::string& name) {
     struct stat info {};
-    return ::stat(name.c_str(), &info) == 0;
+    return ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace
@@ -126,9 +128,9 @@ std::string BackupName(const std::string& fileName) {
 void MakeBackup(const std::string& fileName) {
     // Only an existing target is backed up; without one the old backup of
     // another file of the same stem must survive.
-    if (!FileExists(fileName)) return;
+    if (!IsFile(fileName)) return;
     const std::string backup = BackupName(fileName);
-    std::remove(backup.c_str());
+    if (IsFile(backup)) ::unlink(backup.c_str());
     std::rename(fileName.c_str(), backup.c_str());
 }
 

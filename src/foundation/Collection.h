@@ -131,9 +131,8 @@ public:
 protected:
     virtual void FreeItem(std::unique_ptr<T> item) { item.reset(); }
 
-    // The limit arithmetic is 16-bit: limit + delta wraps like the stored fields.
     int ClampLimit(int newLimit) const {
-        int value = static_cast<int16_t>(static_cast<uint16_t>(newLimit & 0xFFFF));
+        int value = newLimit;
         if (value < count_) value = count_;
         if (value > kMaxCollectionSize) value = kMaxCollectionSize;
         return value;

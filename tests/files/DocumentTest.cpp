@@ -129,6 +129,22 @@ TEST(Document, SaveKeepsABackupOfAnExistingTargetOnly) {
     EXPECT_TRUE(messages.Messages().empty());
 }
 
+TEST(Document, FoldersAreNeverMovedOrRemovedForABackup) {
+    TempDir dir;
+    Competition competition;
+    fs::create_directory(dir.Path() / "ordner.erg");
+    fs::create_directory(dir.Path() / "wk.BAK");
+    MessageCapture messages;
+    EXPECT_FALSE(SaveCompetition(dir.File("ordner.erg"), competition, 1));
+    EXPECT_EQ(messages.Messages(), std::vector<std::string>{kSaveFailed});
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "ordner.erg"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "ordner.BAK"));
+
+    test::WriteFileBytes(dir.File("wk.erg"), {'a'});
+    EXPECT_TRUE(SaveCompetition(dir.File("wk.erg"), competition, 1));
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "wk.BAK"));
+}
+
 TEST(Document, SaveIntoAMissingFolderFails) {
     TempDir dir;
     Competition competition;

@@ -63,11 +63,17 @@ TEST(Collection, GrowthByDeltaAndOverflow) {
     for (int i = 0; i < 6; ++i) growing.InsertAt(growing.Count(), std::make_unique<Item>(i));
     EXPECT_EQ(growing.Limit(), 8);  // 2 -> 5 -> 8, not doubled
 
-    // limit + delta is 16-bit: a sum that wraps negative makes no room.
-    Numbers wrapping(3, 32767);
-    for (int i = 0; i < 3; ++i) wrapping.InsertAt(i, std::make_unique<Item>(i));
-    EXPECT_TRUE(wrapping.IsFull());
-    EXPECT_NE(wrapping.InsertAt(3, std::make_unique<Item>(9)), nullptr);
+    // A large delta grows the list to the maximum size at once.
+    Numbers large(3, 32767);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(large.InsertAt(i, std::make_unique<Item>(i)), nullptr);
+    EXPECT_EQ(large.Limit(), 16380);
+
+    // A negative delta makes no room.
+    Numbers shrinking(2, -1);
+    for (int i = 0; i < 2; ++i) shrinking.InsertAt(i, std::make_unique<Item>(i));
+    EXPECT_TRUE(shrinking.IsFull());
+    EXPECT_NE(shrinking.InsertAt(2, std::make_unique<Item>(9)), nullptr);
+    EXPECT_EQ(shrinking.LastError(), collection_error::kOverflow);
 }
 
 TEST(SortedCollection, DuplicatesRule) {
