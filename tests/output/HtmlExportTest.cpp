@@ -12,31 +12,15 @@
 #include "foundation/MemoryStream.h"
 #include "model/AgeClass.h"
 #include "model/Competition.h"
+#include "output/OutputFixtures.h"
 #include "output/RealReaders.h"
 #include "support/TestSupport.h"
 
 namespace vivure {
 namespace {
 
-DisciplineRecord Curve2600() {
-    DisciplineRecord d;
-    d.SetName("50m Retten");
-    d.SetKind(scoring_kind::kCurve);
-    d.SetValue(1, 2600);
-    return d;
-}
-
-AgeClass& AddAgeClass(Competition& c, const std::string& name, int16_t from, int16_t to, int16_t flags,
-                      int16_t disciplines) {
-    std::array<DisciplineRecord, 5> records;
-    records.fill(Curve2600());
-    auto ageClass = std::make_unique<AgeClass>();
-    ageClass->SetAgeClassPreset(name, from, to, flags, disciplines, records);
-    c.Insert(std::move(ageClass));
-    for (int i = 0; i < c.Count(); ++i)
-        if (c.AgeClassAt(i)->Name() == name) return *c.AgeClassAt(i);
-    throw std::runtime_error("age class refused");
-}
+using test::AddAgeClass;
+using test::Curve2600;
 
 void AddPerson(AgeClass& ageClass, const std::string& name, const std::string& firstName, const std::string& birth,
                const std::string& branch, int32_t time, int16_t penalty, int32_t hlw, int16_t flags = 0) {

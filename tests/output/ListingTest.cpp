@@ -9,29 +9,13 @@
 #include "foundation/Hooks.h"
 #include "model/AgeClass.h"
 #include "model/Competition.h"
+#include "output/OutputFixtures.h"
 
 namespace vivure {
 namespace {
 
-DisciplineRecord Curve2600() {
-    DisciplineRecord d;
-    d.SetName("50m Retten");
-    d.SetKind(scoring_kind::kCurve);
-    d.SetValue(1, 2600);  // 26,00 s is worth 1000,00 points
-    return d;
-}
-
-AgeClass& AddAgeClass(Competition& c, const std::string& name, int16_t from, int16_t to, int16_t flags,
-                      int16_t disciplines) {
-    std::array<DisciplineRecord, 5> records;
-    records.fill(Curve2600());
-    auto ageClass = std::make_unique<AgeClass>();
-    ageClass->SetAgeClassPreset(name, from, to, flags, disciplines, records);
-    c.Insert(std::move(ageClass));
-    for (int i = 0; i < c.Count(); ++i)
-        if (c.AgeClassAt(i)->Name() == name) return *c.AgeClassAt(i);
-    throw std::runtime_error("age class refused");
-}
+using test::AddAgeClass;
+using test::Curve2600;
 
 struct Person {
     std::string name, firstName, birth, branch;
