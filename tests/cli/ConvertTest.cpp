@@ -95,14 +95,14 @@ TEST(Convert, UnnamedCompetition) {
 
 TEST(Convert, MessagesGoToStandardErrorAsUtf8Lines) {
     TempDir dir;
-    test::ResultFileSpec spec = test::RichCompetitionSpec(3);
-    spec.ageClasses.push_back(spec.ageClasses[0]);  // stored twice
+    test::ResultFileDraft draft = test::RichCompetitionDraft(3);
+    draft.ageClasses.push_back(draft.ageClasses[0]);  // stored twice
     // A faulty formula in the last age class, evaluated for its one participant.
-    auto& last = spec.ageClasses[3];
+    auto& last = draft.ageClasses[3];
     last.participants.resize(1);
     test::PutInt16(last.block.data() + 39 + 81, 0);
     test::PutText(last.block.data() + 39 + 103, "t*(2");
-    test::WriteFileBytes(dir.File("in.erg"), test::BuildResultFile(spec));
+    test::WriteFileBytes(dir.File("in.erg"), test::BuildResultFile(draft));
     const ConvertRun run = Convert(dir, {dir.File("in.erg"), dir.File("out.erg")});
     EXPECT_EQ(run.status, 0);
     const std::string formulaError = "Operator oder schlie\xC3\x9F" "ende Klammer erwartet.\nPosition: 5\nT*(2\n";

@@ -37,15 +37,15 @@ void ExpectDefaultCompetition(const Competition& c) {
 // A file of exactly the given size with the current signature, padded with a
 // supplementary list so that it stays a valid result file.
 std::vector<uint8_t> ValidFileOfSize(std::size_t size) {
-    test::ResultFileSpec spec;
-    std::vector<uint8_t> bytes = test::BuildResultFile(spec);
+    test::ResultFileDraft draft;
+    std::vector<uint8_t> bytes = test::BuildResultFile(draft);
     const std::size_t record = 2 + 361;
-    spec.supplements.resize((size - bytes.size()) / record);
-    bytes = test::BuildResultFile(spec);
+    draft.supplements.resize((size - bytes.size()) / record);
+    bytes = test::BuildResultFile(draft);
     // The rest goes into a longer competition block.
-    spec.blockLength = static_cast<int32_t>(700 + (size - bytes.size()));
-    spec.blockExtra.assign(size - bytes.size(), 0x55);
-    return test::BuildResultFile(spec);
+    draft.blockLength = static_cast<int32_t>(700 + (size - bytes.size()));
+    draft.blockExtra.assign(size - bytes.size(), 0x55);
+    return test::BuildResultFile(draft);
 }
 
 TEST(Document, SizeLimitIs85000Bytes) {
@@ -176,7 +176,7 @@ private:
 
 TEST(Document, SaveThatRunsOutOfRoomIsReportedAsFailure) {
     TempDir dir;
-    MemoryStream source(test::BuildResultFile(test::RichCompetitionSpec(1)));
+    MemoryStream source(test::BuildResultFile(test::RichCompetitionDraft(1)));
     auto competition = LoadCompetitionFromStream(source);
     ASSERT_NE(competition, nullptr);
     MessageCapture messages;
@@ -194,7 +194,7 @@ TEST(Document, AFailedWriteInTheMiddleFailsTheSaveEvenWhenTheLastWriteSucceeds) 
     // The dBASE table ends by patching its record count at offset 4, a write
     // that succeeds below the limit after the records could not be written.
     TempDir dir;
-    MemoryStream source(test::BuildResultFile(test::RichCompetitionSpec(1)));
+    MemoryStream source(test::BuildResultFile(test::RichCompetitionDraft(1)));
     auto competition = LoadCompetitionFromStream(source);
     ASSERT_NE(competition, nullptr);
     MessageCapture messages;
@@ -209,7 +209,7 @@ TEST(Document, AFailedWriteInTheMiddleFailsTheSaveEvenWhenTheLastWriteSucceeds) 
 
 TEST(Document, SavedFileLoadsAgain) {
     TempDir dir;
-    MemoryStream source(test::BuildResultFile(test::RichCompetitionSpec(21)));
+    MemoryStream source(test::BuildResultFile(test::RichCompetitionDraft(21)));
     auto competition = LoadCompetitionFromStream(source);
     ASSERT_NE(competition, nullptr);
     ASSERT_TRUE(SaveCompetition(dir.File("a.erg"), *competition, 1));

@@ -130,10 +130,10 @@ TEST(LegacyDamage, OddListCountsNeitherLoopOnNorOverflow) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        LegacyFile1x spec = SampleFile1x(false);
-        k.damage(spec);
+        LegacyFile1x draft = SampleFile1x(false);
+        k.damage(draft);
         test::MessageCapture messages;
-        auto c = test::Import1x(spec);
+        auto c = test::Import1x(draft);
         EXPECT_EQ(c->Count(), k.classes);
         EXPECT_EQ(c->TotalParticipants(), k.participants);
         EXPECT_EQ(c->Branches().Count(), k.branches);
@@ -151,15 +151,15 @@ TEST(LegacyDamage, GarbageBehindTextsAndInUnreadBytesNeverReachesTheModel) {
     test::PqnFile pqn = test::SamplePqnFile();
     for (uint32_t seed : {1u, 77u, 4242u}) {
         SCOPED_TRACE(seed);
-        for (LegacyFile1x spec : {v15, v10}) {
-            const std::vector<uint8_t> clean = test::SaveCurrent(*test::Import1x(spec));
-            spec.garbageSeed = seed;
-            EXPECT_EQ(test::SaveCurrent(*test::Import1x(spec)), clean) << (spec.version10 ? "1.0" : "1.5");
+        for (LegacyFile1x draft : {v15, v10}) {
+            const std::vector<uint8_t> clean = test::SaveCurrent(*test::Import1x(draft));
+            draft.garbageSeed = seed;
+            EXPECT_EQ(test::SaveCurrent(*test::Import1x(draft)), clean) << (draft.version10 ? "1.0" : "1.5");
         }
-        test::PqnFile spec = pqn;
-        const std::vector<uint8_t> clean = test::SaveCurrent(*test::ImportPqn(spec));
-        spec.garbageSeed = seed;
-        EXPECT_EQ(test::SaveCurrent(*test::ImportPqn(spec)), clean) << "PQN";
+        test::PqnFile draft = pqn;
+        const std::vector<uint8_t> clean = test::SaveCurrent(*test::ImportPqn(draft));
+        draft.garbageSeed = seed;
+        EXPECT_EQ(test::SaveCurrent(*test::ImportPqn(draft)), clean) << "PQN";
     }
 }
 

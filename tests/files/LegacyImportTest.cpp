@@ -21,10 +21,10 @@ const char* GenerationName(bool version10) { return version10 ? "1.0" : "1.5"; }
 TEST(LegacyImport, HeaderFillsTheSettingsAndZeroesTheProgramSettings) {
     for (bool version10 : {false, true}) {
         SCOPED_TRACE(GenerationName(version10));
-        LegacyFile1x spec = SampleFile1x(version10);
-        spec.kind = 0;
+        LegacyFile1x draft = SampleFile1x(version10);
+        draft.kind = 0;
         test::MessageCapture messages;
-        auto c = Import1x(spec);
+        auto c = Import1x(draft);
         EXPECT_TRUE(messages.Messages().empty());
         EXPECT_EQ(c->Title(), "Kreismeisterschaft");
         EXPECT_EQ(c->Kind(), 0);
@@ -52,13 +52,13 @@ TEST(LegacyImport, DisciplinesBecomeLinearScoringTimesHundred) {
     };
     for (const Case k : {Case{2, 2}, Case{0, 0}, Case{-1, 0}, Case{7, 5}}) {
         SCOPED_TRACE(k.count);
-        LegacyFile1x spec = SampleFile1x(false);
-        spec.ageClasses.resize(1);
-        spec.ageClasses[0].participants.clear();
-        spec.ageClasses[0].disciplines = {{"50m Hindernis", 1000, 5}, {"50m Retten", -20, 0}, {"A", 1, 1},
+        LegacyFile1x draft = SampleFile1x(false);
+        draft.ageClasses.resize(1);
+        draft.ageClasses[0].participants.clear();
+        draft.ageClasses[0].disciplines = {{"50m Hindernis", 1000, 5}, {"50m Retten", -20, 0}, {"A", 1, 1},
                                           {"B", 2, 2}, {"Kombinierte \x9A" "bung", 32767, -32768}};
-        spec.ageClasses[0].disciplineCount = k.count;
-        auto c = Import1x(spec);
+        draft.ageClasses[0].disciplineCount = k.count;
+        auto c = Import1x(draft);
         ASSERT_EQ(c->Count(), 1);
         const AgeClass& a = *c->AgeClassAt(0);
         EXPECT_EQ(a.DisciplineCount(), k.count) << "copied unchanged";
@@ -73,7 +73,7 @@ TEST(LegacyImport, DisciplinesBecomeLinearScoringTimesHundred) {
                 EXPECT_EQ(d.Value(1), 0);
                 continue;
             }
-            EXPECT_EQ(d.Name(), spec.ageClasses[0].disciplines[static_cast<std::size_t>(n - 1)].name);
+            EXPECT_EQ(d.Name(), draft.ageClasses[0].disciplines[static_cast<std::size_t>(n - 1)].name);
             EXPECT_EQ(d.Kind(), scoring_kind::kLinear);
             EXPECT_EQ(d.Value(1), values[static_cast<std::size_t>(n - 1)][0]);
             EXPECT_EQ(d.Value(2), values[static_cast<std::size_t>(n - 1)][1]);
@@ -88,10 +88,10 @@ TEST(LegacyImport, DisciplinesBecomeLinearScoringTimesHundred) {
 TEST(LegacyImport, ParticipantsShowComputedPointsNeverTheStoredOnes) {
     for (bool version10 : {false, true}) {
         SCOPED_TRACE(GenerationName(version10));
-        LegacyFile1x spec = SampleFile1x(version10);
-        spec.ageClasses[0].participants[0].flags = 0x40;  // a bit without meaning here is kept
-        spec.ageClasses[0].participants[1].hlw = 12;
-        auto c = Import1x(spec);
+        LegacyFile1x draft = SampleFile1x(version10);
+        draft.ageClasses[0].participants[0].flags = 0x40;  // a bit without meaning here is kept
+        draft.ageClasses[0].participants[1].hlw = 12;
+        auto c = Import1x(draft);
         const AgeClass* girls = test::FindAgeClass(*c, "AK 13/14w", true);
         ASSERT_NE(girls, nullptr);
         ASSERT_EQ(girls->Count(), 3);
@@ -130,13 +130,13 @@ TEST(LegacyImport, TimeTextsThroughTheRaceTimeParser) {
     // time 5 that is the low byte of penalty 1, here the digit 5 (53).
     for (bool version10 : {false, true}) {
         SCOPED_TRACE(GenerationName(version10));
-        LegacyFile1x spec = SampleFile1x(version10);
-        spec.ageClasses.resize(1);
-        spec.ageClasses[0].disciplines.resize(5, {"50m Retten", 1000, 0});
-        test::LegacyParticipant& p = spec.ageClasses[0].participants[0];
+        LegacyFile1x draft = SampleFile1x(version10);
+        draft.ageClasses.resize(1);
+        draft.ageClasses[0].disciplines.resize(5, {"50m Retten", 1000, 0});
+        test::LegacyParticipant& p = draft.ageClasses[0].participants[0];
         p.times = {"1:23,4", "0:05,0", "9:59,9", "1:23,", "1:23,45"};
         p.penalties[0] = '5';
-        auto c = Import1x(spec);
+        auto c = Import1x(draft);
         const Participant* imported = test::FindParticipant(*c->AgeClassAt(0), "M\x81ller");
         ASSERT_NE(imported, nullptr);
         const std::array<int32_t, 5> expected = {8340, 500, 59990, 0, 8345};
@@ -148,15 +148,15 @@ TEST(LegacyImport, TimeTextsThroughTheRaceTimeParser) {
 TEST(LegacyImport, TeamCompetitionReadsTeamNameAndAddition) {
     for (bool version10 : {false, true}) {
         SCOPED_TRACE(GenerationName(version10));
-        LegacyFile1x spec = SampleFile1x(version10);
-        spec.kind = 1;
-        spec.ageClasses.resize(1);
-        auto& teams = spec.ageClasses[0].participants;
+        LegacyFile1x draft = SampleFile1x(version10);
+        draft.kind = 1;
+        draft.ageClasses.resize(1);
+        auto& teams = draft.ageClasses[0].participants;
         teams.resize(2);
         teams[0].teamName = "Rettungsstaffel Seeblick Gr\x81n";  // 29 characters
         teams[0].addition = "Mixed, 4 Starter";
         teams[1].teamName = "Nordhafen I";
-        auto c = Import1x(spec);
+        auto c = Import1x(draft);
         EXPECT_FALSE(c->IsIndividual());
         const Participant* first = test::FindParticipant(*c->AgeClassAt(0), teams[0].teamName);
         ASSERT_NE(first, nullptr);
@@ -186,9 +186,9 @@ TEST(LegacyImport, RecordEntriesAndHolderDetailsAreCarriedIntoAnEmptyClass) {
     for (bool version10 : {false, true}) {
         SCOPED_TRACE(GenerationName(version10));
         const Expected e = version10 ? Expected{3520, 0, 0, 0, 0, 0, 0} : Expected{3520, 4010, 1, 2, 0xAB, 150000, 0x22};
-        LegacyFile1x spec = SampleFile1x(version10);
-        for (auto& a : spec.ageClasses) a.participants.clear();
-        auto c = Import1x(spec);
+        LegacyFile1x draft = SampleFile1x(version10);
+        for (auto& a : draft.ageClasses) a.participants.clear();
+        auto c = Import1x(draft);
         const AgeClass* girls = test::FindAgeClass(*c, "AK 13/14w", true);
         ASSERT_NE(girls, nullptr);
         const EntryBytes d1{girls->Block().Data() + age_class_layout::kRecordEntries};
@@ -241,12 +241,12 @@ TEST(LegacyImport, ParticipantsReplaceTheBestsAndEmptyTheHolders) {
 TEST(LegacyImport, BranchesTakeTheFileLimitAndDropDuplicateCodes) {
     for (bool version10 : {false, true}) {
         SCOPED_TRACE(GenerationName(version10));
-        LegacyFile1x spec = SampleFile1x(version10);
-        spec.branchLimit = 7;
-        spec.branchDelta = 3;
-        spec.branches.push_back({"SEE", "Doppelt", 9, 9});
+        LegacyFile1x draft = SampleFile1x(version10);
+        draft.branchLimit = 7;
+        draft.branchDelta = 3;
+        draft.branches.push_back({"SEE", "Doppelt", 9, 9});
         test::MessageCapture messages;
-        auto c = Import1x(spec);
+        auto c = Import1x(draft);
         EXPECT_TRUE(messages.Messages().empty()) << "a duplicate code is dropped silently";
         const BranchCollection& branches = c->Branches();
         EXPECT_EQ(branches.Limit(), 7);
@@ -279,10 +279,10 @@ TEST(LegacyImport, WrongMarkerEndsTheWholeImport) {
     for (bool version10 : {false, true}) {
         for (const Case& k : cases) {
             SCOPED_TRACE(std::string(GenerationName(version10)) + ": " + k.what);
-            LegacyFile1x spec = SampleFile1x(version10);
-            k.damage(spec);
+            LegacyFile1x draft = SampleFile1x(version10);
+            k.damage(draft);
             test::MessageCapture messages;
-            auto c = Import1x(spec);
+            auto c = Import1x(draft);
             EXPECT_TRUE(messages.Messages().empty());
             ASSERT_EQ(c->Count(), static_cast<int>(k.classes.size()));
             for (std::size_t i = 0; i < k.classes.size(); ++i) {
@@ -298,12 +298,12 @@ TEST(LegacyImport, WrongMarkerEndsTheWholeImport) {
 TEST(LegacyImport, DuplicateAgeClassIsReportedAndDroppedAndTheImportGoesOn) {
     for (bool version10 : {false, true}) {
         SCOPED_TRACE(GenerationName(version10));
-        LegacyFile1x spec = SampleFile1x(version10);
-        spec.ageClasses.push_back(spec.ageClasses[0]);
-        spec.ageClasses.back().participants.resize(1);
-        spec.ageClasses.push_back(spec.ageClasses[1]);
+        LegacyFile1x draft = SampleFile1x(version10);
+        draft.ageClasses.push_back(draft.ageClasses[0]);
+        draft.ageClasses.back().participants.resize(1);
+        draft.ageClasses.push_back(draft.ageClasses[1]);
         test::MessageCapture messages;
-        auto c = Import1x(spec);
+        auto c = Import1x(draft);
         EXPECT_EQ(messages.Messages(),
                   (std::vector<std::string>{
                       "Die Altersklasse AK 13/14w konnte nicht eingef\x81gt werden (sie existiert bereits).",
@@ -319,9 +319,9 @@ TEST(LegacyImport, Version10ListsStartBehindTheStatedHeaderLength) {
     // marker if the longer header were not skipped.
     for (int16_t length : {int16_t{411}, int16_t{420}, int16_t{500}, int16_t{300}}) {
         SCOPED_TRACE(length);
-        LegacyFile1x spec = SampleFile1x(true);
-        spec.headerLength = length;
-        const std::vector<uint8_t> bytes = test::BuildLegacyFile1x(spec);
+        LegacyFile1x draft = SampleFile1x(true);
+        draft.headerLength = length;
+        const std::vector<uint8_t> bytes = test::BuildLegacyFile1x(draft);
         ASSERT_EQ(GetInt16(bytes.data() + 40 + length), 2) << "fixture: the count at 40 + n";
         auto c = test::RunImporter(ImportResultFile10, bytes);
         EXPECT_EQ(c->Title(), "Kreismeisterschaft");
@@ -330,9 +330,9 @@ TEST(LegacyImport, Version10ListsStartBehindTheStatedHeaderLength) {
         EXPECT_EQ(c->Branches().Count(), 3);
     }
     // A length that points before the file's start ends the import behind the header.
-    LegacyFile1x spec = SampleFile1x(true);
-    spec.headerLength = -100;
-    auto c = Import1x(spec);
+    LegacyFile1x draft = SampleFile1x(true);
+    draft.headerLength = -100;
+    auto c = Import1x(draft);
     EXPECT_EQ(c->Title(), "Kreismeisterschaft");
     EXPECT_EQ(c->Count(), 0);
     EXPECT_EQ(c->Branches().Count(), 0);

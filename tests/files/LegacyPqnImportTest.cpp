@@ -29,19 +29,19 @@ TEST(PqnImport, TitleAndKindFollowEventAndLevelCodes) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.title);
-        PqnFile spec = SamplePqnFile();
-        spec.eventCode = k.event;
-        spec.levelCode = k.level;
-        auto c = ImportPqn(spec);
+        PqnFile draft = SamplePqnFile();
+        draft.eventCode = k.event;
+        draft.levelCode = k.level;
+        auto c = ImportPqn(draft);
         EXPECT_EQ(c->Title(), k.title);
         EXPECT_EQ(c->Kind(), k.kind);
     }
 }
 
 TEST(PqnImport, HeaderSettings) {
-    PqnFile spec = SamplePqnFile();
-    spec.poolLength = 1;
-    auto c = ImportPqn(spec);
+    PqnFile draft = SamplePqnFile();
+    draft.poolLength = 1;
+    auto c = ImportPqn(draft);
     EXPECT_EQ(c->Venue(), "Freibad Gr\x81nwald");
     EXPECT_EQ(c->Organiser(), "Bezirk Mittelland");
     EXPECT_EQ(c->Host(), "Bezirk Mittelland");
@@ -55,11 +55,11 @@ TEST(PqnImport, HeaderSettings) {
 TEST(PqnImport, PositionsGiveSexAndLanesDecideTheHlwFlag) {
     for (int16_t lanesCode : {int16_t{2}, int16_t{4}, int16_t{0}}) {
         SCOPED_TRACE(lanesCode);
-        PqnFile spec;
-        spec.lanesCode = lanesCode;
+        PqnFile draft;
+        draft.lanesCode = lanesCode;
         for (int p = 1; p <= 16; ++p)
-            spec.positions[static_cast<std::size_t>(p - 1)] = {"AK " + std::to_string(p), 80, 81, {}};
-        auto c = ImportPqn(spec);
+            draft.positions[static_cast<std::size_t>(p - 1)] = {"AK " + std::to_string(p), 80, 81, {}};
+        auto c = ImportPqn(draft);
         EXPECT_EQ(c->LanesIndex(), lanesCode + 1);
         ASSERT_EQ(c->Count(), 16);
         for (int p = 1; p <= 16; ++p) {
@@ -141,10 +141,10 @@ TEST(PqnImport, ParticipantsShowComputedPoints) {
 }
 
 TEST(PqnImport, PenaltyCodesMinusOneAndMinusTwoAreSwapped) {
-    PqnFile spec = SamplePqnFile();
-    spec.participants.resize(1);
-    spec.participants[0].penalties = {-1, -2, -3, -4, 7};
-    auto c = ImportPqn(spec);
+    PqnFile draft = SamplePqnFile();
+    draft.participants.resize(1);
+    draft.participants[0].penalties = {-1, -2, -3, -4, 7};
+    auto c = ImportPqn(draft);
     const Participant* p = test::FindParticipant(*test::FindAgeClass(*c, "AK 15/16", true), "Vogel");
     ASSERT_NE(p, nullptr);
     const std::array<int16_t, 5> expected = {-2, -1, -3, -4, 7};
@@ -180,15 +180,15 @@ TEST(PqnImport, PlacementByBirthYearAndTheRetryWithoutFemaleFlag) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        PqnFile spec = SamplePqnFile();
-        spec.positions[1] = {};  // no female AK 15/16
-        spec.positions[4] = {"AK 11/12", 84, 85, {{{"50m Retten", 0, 0, 1000}}}};
-        if (k.what != std::string("female, only a male class fits")) spec.positions[5] = spec.positions[4];
+        PqnFile draft = SamplePqnFile();
+        draft.positions[1] = {};  // no female AK 15/16
+        draft.positions[4] = {"AK 11/12", 84, 85, {{{"50m Retten", 0, 0, 1000}}}};
+        if (k.what != std::string("female, only a male class fits")) draft.positions[5] = draft.positions[4];
         test::LegacyParticipant wolf = test::Person("Wolf", "Nina", "12.03.85", "MIT", k.ageClassName, "0:40,0");
         wolf.flags = k.flags;
-        spec.participants = {wolf};
+        draft.participants = {wolf};
         test::MessageCapture messages;
-        auto c = ImportPqn(spec);
+        auto c = ImportPqn(draft);
         EXPECT_EQ(messages.Messages(), k.messages);
         if (!k.placedIn) {
             EXPECT_EQ(c->TotalParticipants(), 0);
@@ -203,8 +203,8 @@ TEST(PqnImport, PlacementByBirthYearAndTheRetryWithoutFemaleFlag) {
 }
 
 TEST(PqnImport, TeamCompetitionMessagesAndTeamNames) {
-    PqnFile spec = SamplePqnFile();
-    spec.eventCode = 1;
+    PqnFile draft = SamplePqnFile();
+    draft.eventCode = 1;
     test::LegacyParticipant team;
     team.teamName = "Rettungsstaffel Seeblick";  // 24 characters: runs over the first name's length byte
     team.addition = "";
@@ -212,9 +212,9 @@ TEST(PqnImport, TeamCompetitionMessagesAndTeamNames) {
     test::LegacyParticipant lost;
     lost.teamName = "Nordhafen II";
     lost.addition = "Mixed";
-    spec.participants = {team, lost};
+    draft.participants = {team, lost};
     test::MessageCapture messages;
-    auto c = ImportPqn(spec);
+    auto c = ImportPqn(draft);
     EXPECT_EQ(messages.Messages(),
               (std::vector<std::string>{"Nordhafen II (Altersklasse ) konnte nicht eingef\x81gt werden.",
                                         "Nordhafen II (Altersklasse ) konnte nicht eingef\x81gt werden."}));
@@ -230,13 +230,13 @@ TEST(PqnImport, TeamCompetitionMessagesAndTeamNames) {
 }
 
 TEST(PqnImport, BranchCodeTakesUpToFiveCharacters) {
-    PqnFile spec = SamplePqnFile();
-    spec.participants.resize(1);
+    PqnFile draft = SamplePqnFile();
+    draft.participants.resize(1);
     // Length 5 in a four-byte field: the fourth and fifth characters are the
     // age-class name's length byte (0: placed by birth year) and its first byte.
-    spec.participants[0].ageClassName = "";
-    spec.participants[0].patches = {{61, {5, 'W', 'E', 'S', 0, 'T'}}};
-    auto c = ImportPqn(spec);
+    draft.participants[0].ageClassName = "";
+    draft.participants[0].patches = {{61, {5, 'W', 'E', 'S', 0, 'T'}}};
+    auto c = ImportPqn(draft);
     ASSERT_EQ(c->TotalParticipants(), 1);
     const AgeClass* female = test::FindAgeClass(*c, "AK 15/16", true);
     ASSERT_EQ(female->Count(), 1);
@@ -246,10 +246,10 @@ TEST(PqnImport, BranchCodeTakesUpToFiveCharacters) {
 TEST(PqnImport, AnIncompleteLastRecordIsIgnored) {
     for (std::size_t tail : {std::size_t{1}, std::size_t{100}, std::size_t{183}}) {
         SCOPED_TRACE(tail);
-        PqnFile spec = SamplePqnFile();
-        spec.tail.assign(tail, 0x41);
+        PqnFile draft = SamplePqnFile();
+        draft.tail.assign(tail, 0x41);
         test::MessageCapture messages;
-        auto c = ImportPqn(spec);
+        auto c = ImportPqn(draft);
         EXPECT_TRUE(messages.Messages().empty());
         EXPECT_EQ(c->TotalParticipants(), 3);
     }

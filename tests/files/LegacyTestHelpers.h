@@ -24,11 +24,11 @@ inline std::unique_ptr<Competition> RunImporter(Importer importer, const std::ve
     return competition;
 }
 
-inline std::unique_ptr<Competition> Import1x(const LegacyFile1x& spec) {
-    return RunImporter(spec.version10 ? ImportResultFile10 : ImportResultFile15, BuildLegacyFile1x(spec));
+inline std::unique_ptr<Competition> Import1x(const LegacyFile1x& draft) {
+    return RunImporter(draft.version10 ? ImportResultFile10 : ImportResultFile15, BuildLegacyFile1x(draft));
 }
 
-inline std::unique_ptr<Competition> ImportPqn(const PqnFile& spec) { return RunImporter(ImportPQNFile, BuildPqnFile(spec)); }
+inline std::unique_ptr<Competition> ImportPqn(const PqnFile& draft) { return RunImporter(ImportPQNFile, BuildPqnFile(draft)); }
 
 inline std::vector<uint8_t> SaveCurrent(const Competition& competition) {
     MemoryStream stream;

@@ -13,7 +13,7 @@ namespace vivure {
 namespace {
 
 using test::BuildResultFile;
-using test::ResultFileSpec;
+using test::ResultFileDraft;
 
 std::unique_ptr<Competition> Load(const std::vector<uint8_t>& bytes) {
     MemoryStream stream(bytes);
@@ -27,10 +27,10 @@ std::vector<uint8_t> Save(const Competition& competition) {
 }
 
 // Offsets of the bytes a load may change: derived values and bests.
-std::vector<bool> RecomputedMask(const ResultFileSpec& spec, std::size_t size) {
+std::vector<bool> RecomputedMask(const ResultFileDraft& draft, std::size_t size) {
     std::vector<bool> mask(size, false);
     std::size_t at = 38 + 4 + 700 + 6;
-    for (const auto& ageClass : spec.ageClasses) {
+    for (const auto& ageClass : draft.ageClasses) {
         at += 2;
         const std::size_t block = at;
         for (std::size_t n = 0; n < 5; ++n) {
@@ -77,15 +77,15 @@ TEST(ResultFile, OneAgeClassWithOneParticipantIs3739Bytes) {
 TEST(ResultFile, RichFileGoesBackByteForByteApartFromRecomputedFields) {
     for (bool team : {false, true}) {
         SCOPED_TRACE(team ? "team" : "individual");
-        const ResultFileSpec spec = test::RichCompetitionSpec(team ? 7 : 3, team);
-        const std::vector<uint8_t> original = BuildResultFile(spec);
+        const ResultFileDraft draft = test::RichCompetitionDraft(team ? 7 : 3, team);
+        const std::vector<uint8_t> original = BuildResultFile(draft);
         test::MessageCapture messages;
         auto competition = Load(original);
         ASSERT_NE(competition, nullptr);
         EXPECT_TRUE(messages.Messages().empty());
         const std::vector<uint8_t> saved = Save(*competition);
         ASSERT_EQ(saved.size(), original.size());
-        const std::vector<bool> mask = RecomputedMask(spec, original.size());
+        const std::vector<bool> mask = RecomputedMask(draft, original.size());
         std::size_t differences = 0;
         for (std::size_t i = 0; i < original.size(); ++i) {
             if (mask[i] || original[i] == saved[i]) continue;
@@ -101,8 +101,8 @@ TEST(ResultFile, RichFileGoesBackByteForByteApartFromRecomputedFields) {
 }
 
 TEST(ResultFile, StoredDerivedValuesAreReplacedAndHolderDetailsEmptied) {
-    const ResultFileSpec spec = test::RichCompetitionSpec(11);
-    auto competition = Load(BuildResultFile(spec));
+    const ResultFileDraft draft = test::RichCompetitionDraft(11);
+    auto competition = Load(BuildResultFile(draft));
     ASSERT_NE(competition, nullptr);
     for (int k = 0; k < competition->Count(); ++k) {
         const AgeClass& ageClass = *competition->AgeClassAt(k);
@@ -128,12 +128,12 @@ TEST(ResultFile, CompetitionBlockLength) {
     };
     for (const Case c : {Case{720, true}, Case{600, true}, Case{0, true}, Case{-1, false}, Case{-700, false}}) {
         SCOPED_TRACE(c.length);
-        ResultFileSpec spec;
-        for (std::size_t i = 0; i < 700; ++i) spec.competition[i] = static_cast<uint8_t>(i % 251 + 1);
-        spec.blockLength = c.length;
-        spec.blockExtra.assign(20, 0xEE);
+        ResultFileDraft draft;
+        for (std::size_t i = 0; i < 700; ++i) draft.competition[i] = static_cast<uint8_t>(i % 251 + 1);
+        draft.blockLength = c.length;
+        draft.blockExtra.assign(20, 0xEE);
         test::MessageCapture messages;
-        auto competition = Load(BuildResultFile(spec));
+        auto competition = Load(BuildResultFile(draft));
         ASSERT_EQ(competition != nullptr, c.loads);
         if (!c.loads) {
             EXPECT_EQ(messages.Messages(), std::vector<std::string>{"Fehler beim Laden der Datei."});
@@ -142,14 +142,14 @@ TEST(ResultFile, CompetitionBlockLength) {
         const auto& block = competition->Block().bytes;
         const auto kept = static_cast<std::size_t>(std::min(c.length, 700));
         for (std::size_t i = 0; i < 700; ++i)
-            ASSERT_EQ(block[i], i < kept ? spec.competition[i] : 0) << "offset " << i;
+            ASSERT_EQ(block[i], i < kept ? draft.competition[i] : 0) << "offset " << i;
     }
 }
 
 TEST(ResultFile, WrongMarkersEndTheirListAndKeepWhatWasRead) {
     // First age-class marker 1000: no age classes, no branches, no supplements.
-    ResultFileSpec spec = test::RichCompetitionSpec(5);
-    std::vector<uint8_t> bytes = BuildResultFile(spec);
+    ResultFileDraft draft = test::RichCompetitionDraft(5);
+    std::vector<uint8_t> bytes = BuildResultFile(draft);
     bytes[38 + 4 + 700 + 6] = 0xE8;  // 1000 little-endian
     bytes[38 + 4 + 700 + 7] = 0x03;
     auto competition = Load(bytes);
@@ -159,10 +159,10 @@ TEST(ResultFile, WrongMarkersEndTheirListAndKeepWhatWasRead) {
     EXPECT_EQ(competition->Supplements().Count(), 0);
 
     // A wrong participant marker ends that age class only; the next one is still read.
-    spec = test::RichCompetitionSpec(5);
-    spec.ageClasses[0].participants.resize(2);
-    spec.ageClasses[0].frame.countOverride = 3;  // the third marker is the next age class's 1001
-    bytes = BuildResultFile(spec);
+    draft = test::RichCompetitionDraft(5);
+    draft.ageClasses[0].participants.resize(2);
+    draft.ageClasses[0].frame.countOverride = 3;  // the third marker is the next age class's 1001
+    bytes = BuildResultFile(draft);
     // Remove the flag byte of age class 0 so that reading goes on at the next marker.
     const std::size_t flagAt = 38 + 4 + 700 + 6 + 2 + 2785 + 6 + 2 * 182;
     ASSERT_EQ(bytes[flagAt], 1);
@@ -180,7 +180,7 @@ TEST(ResultFile, WrongMarkersEndTheirListAndKeepWhatWasRead) {
 }
 
 TEST(ResultFile, TruncationAnywhereFailsToLoadWithoutCrashing) {
-    const std::vector<uint8_t> bytes = BuildResultFile(test::RichCompetitionSpec(9));
+    const std::vector<uint8_t> bytes = BuildResultFile(test::RichCompetitionDraft(9));
     test::MessageCapture messages;
     for (std::size_t cut = 0; cut < bytes.size(); cut += (cut < 900 ? 1 : 37)) {
         std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
@@ -192,14 +192,14 @@ TEST(ResultFile, TruncationAnywhereFailsToLoadWithoutCrashing) {
 }
 
 TEST(ResultFile, ListFramesFollowTheGrowthRule) {
-    ResultFileSpec spec = test::RichCompetitionSpec(4);
-    spec.ageClasses[0].frame = test::FrameSpec{2, 3};  // 9 participants: 2 -> 5 -> 8 -> 11
-    spec.branchFrame = test::FrameSpec{3, 0};            // 5 branches cannot fit
-    auto failed = Load(BuildResultFile(spec));
+    ResultFileDraft draft = test::RichCompetitionDraft(4);
+    draft.ageClasses[0].frame = test::FrameDraft{2, 3};  // 9 participants: 2 -> 5 -> 8 -> 11
+    draft.branchFrame = test::FrameDraft{3, 0};            // 5 branches cannot fit
+    auto failed = Load(BuildResultFile(draft));
     EXPECT_EQ(failed, nullptr) << "delta 0 with a limit below the count is damage";
 
-    spec.branchFrame = test::FrameSpec{3, 1};
-    auto competition = Load(BuildResultFile(spec));
+    draft.branchFrame = test::FrameDraft{3, 1};
+    auto competition = Load(BuildResultFile(draft));
     ASSERT_NE(competition, nullptr);
     EXPECT_EQ(competition->AgeClassAt(0)->Limit(), 11);
     EXPECT_EQ(competition->AgeClassAt(0)->Delta(), 3);
@@ -212,32 +212,32 @@ TEST(ResultFile, ListFramesFollowTheGrowthRule) {
 
 TEST(ResultFile, DamagedCountsFailToLoad) {
     for (int16_t count : {int16_t{-1}, int16_t{16381}, int16_t{32767}}) {
-        ResultFileSpec spec = test::RichCompetitionSpec(2);
-        spec.ageClasses[1].frame.countOverride = count;
-        EXPECT_EQ(Load(BuildResultFile(spec)), nullptr) << count;
+        ResultFileDraft draft = test::RichCompetitionDraft(2);
+        draft.ageClasses[1].frame.countOverride = count;
+        EXPECT_EQ(Load(BuildResultFile(draft)), nullptr) << count;
     }
-    ResultFileSpec spec = test::RichCompetitionSpec(2);
-    spec.supplementFrame = test::FrameSpec{20000, 5};  // a limit above the largest list is clamped
-    auto competition = Load(BuildResultFile(spec));
+    ResultFileDraft draft = test::RichCompetitionDraft(2);
+    draft.supplementFrame = test::FrameDraft{20000, 5};  // a limit above the largest list is clamped
+    auto competition = Load(BuildResultFile(draft));
     ASSERT_NE(competition, nullptr);
     EXPECT_EQ(competition->Supplements().Limit(), 16380);
 }
 
 TEST(ResultFile, DuplicateFlagsOfTheFileAreIgnored) {
-    ResultFileSpec spec = test::RichCompetitionSpec(6);
-    const std::vector<uint8_t> normal = BuildResultFile(spec);
-    for (auto& ageClass : spec.ageClasses) ageClass.duplicatesFlag = 0;
-    auto competition = Load(BuildResultFile(spec));
+    ResultFileDraft draft = test::RichCompetitionDraft(6);
+    const std::vector<uint8_t> normal = BuildResultFile(draft);
+    for (auto& ageClass : draft.ageClasses) ageClass.duplicatesFlag = 0;
+    auto competition = Load(BuildResultFile(draft));
     ASSERT_NE(competition, nullptr);
     auto reference = Load(normal);
     EXPECT_EQ(Save(*competition), Save(*reference));
 }
 
 TEST(ResultFile, AgeClassStoredTwiceIsReportedAndDropped) {
-    ResultFileSpec spec = test::RichCompetitionSpec(8);
-    spec.ageClasses.push_back(spec.ageClasses[1]);
+    ResultFileDraft draft = test::RichCompetitionDraft(8);
+    draft.ageClasses.push_back(draft.ageClasses[1]);
     test::MessageCapture messages;
-    auto competition = Load(BuildResultFile(spec));
+    auto competition = Load(BuildResultFile(draft));
     ASSERT_NE(competition, nullptr);
     EXPECT_EQ(competition->Count(), 4);
     EXPECT_EQ(messages.Messages(),
@@ -245,8 +245,8 @@ TEST(ResultFile, AgeClassStoredTwiceIsReportedAndDropped) {
 }
 
 TEST(ResultFile, ExactTiesSwapOnEveryLoad) {
-    ResultFileSpec spec = test::RichCompetitionSpec(12);
-    auto& participants = spec.ageClasses[3].participants;
+    ResultFileDraft draft = test::RichCompetitionDraft(12);
+    auto& participants = draft.ageClasses[3].participants;
     participants.resize(2);
     for (auto& p : participants) {
         test::PutText(p.bytes.data(), "Zwilling");
@@ -258,7 +258,7 @@ TEST(ResultFile, ExactTiesSwapOnEveryLoad) {
     }
     test::PutText(participants[0].bytes.data() + 21, "Erste");
     test::PutText(participants[1].bytes.data() + 21, "Zweite");
-    auto competition = Load(BuildResultFile(spec));
+    auto competition = Load(BuildResultFile(draft));
     ASSERT_NE(competition, nullptr);
     const AgeClass& ageClass = *competition->AgeClassAt(3);
     ASSERT_EQ(ageClass.Count(), 2);

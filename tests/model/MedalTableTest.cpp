@@ -160,7 +160,7 @@ TEST(MedalTable, RankSharesPlacesForEqualMedalsAndRestoresCodeOrder) {
         std::vector<int16_t> places;
     };
     const Case cases[] = {
-        {"spec ladder", {{0, 0, 0}, {1, 5, 0}, {2, 0, 0}, {1, 5, 0}}, {4, 2, 1, 2}},
+        {"draft ladder", {{0, 0, 0}, {1, 5, 0}, {2, 0, 0}, {1, 5, 0}}, {4, 2, 1, 2}},
         {"silver decides", {{1, 0, 9}, {1, 1, 0}}, {2, 1}},
         {"bronze decides, then a tie", {{0, 0, 1}, {0, 0, 2}, {0, 0, 2}}, {3, 1, 1}},
         {"no medals at all", {{0, 0, 0}, {0, 0, 0}}, {1, 1}},

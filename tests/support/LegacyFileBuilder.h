@@ -278,35 +278,35 @@ inline void AppendAgeClass(std::vector<uint8_t>& out, const LegacyAgeClass& a, b
 
 }  // namespace legacy_builder
 
-inline std::vector<uint8_t> BuildLegacyFile1x(const LegacyFile1x& spec) {
+inline std::vector<uint8_t> BuildLegacyFile1x(const LegacyFile1x& draft) {
     using namespace legacy_builder;
     std::mt19937 random;
-    std::mt19937* garbage = Garbage(spec.garbageSeed, random);
-    const std::string_view signature = spec.version10 ? kSignature10 : kSignature15;
+    std::mt19937* garbage = Garbage(draft.garbageSeed, random);
+    const std::string_view signature = draft.version10 ? kSignature10 : kSignature15;
     std::vector<uint8_t> out(signature.begin(), signature.end());
-    if (spec.version10) AppendInt16(out, spec.headerLength);
+    if (draft.version10) AppendInt16(out, draft.headerLength);
     const std::size_t headerStart = out.size();
     Record header(411, garbage);
-    header.Text(0, spec.title);
-    header.Int16(81, spec.kind);
-    header.Text(83, spec.organiser);
-    header.Text(164, spec.host);
-    header.Text(245, spec.dateText);
-    header.Text(326, spec.venue);
-    header.Int16(407, spec.lanes);
-    header.Int16(409, spec.poolLength);
+    header.Text(0, draft.title);
+    header.Int16(81, draft.kind);
+    header.Text(83, draft.organiser);
+    header.Text(164, draft.host);
+    header.Text(245, draft.dateText);
+    header.Text(326, draft.venue);
+    header.Int16(407, draft.lanes);
+    header.Int16(409, draft.poolLength);
     header.AppendTo(out);
     // 1.0 goes on at 40 + the stated length: a longer header is padded, a
     // shorter one is overwritten by the lists.
-    if (spec.version10 && spec.headerLength >= 0)
-        out.resize(headerStart + static_cast<std::size_t>(spec.headerLength), spec.headerFill);
-    AppendFrame(out, spec.ageClassCount.value_or(static_cast<int16_t>(spec.ageClasses.size())), spec.ageClassLimit,
-                spec.ageClassDelta);
-    for (const LegacyAgeClass& a : spec.ageClasses) AppendAgeClass(out, a, spec.version10, garbage);
+    if (draft.version10 && draft.headerLength >= 0)
+        out.resize(headerStart + static_cast<std::size_t>(draft.headerLength), draft.headerFill);
+    AppendFrame(out, draft.ageClassCount.value_or(static_cast<int16_t>(draft.ageClasses.size())), draft.ageClassLimit,
+                draft.ageClassDelta);
+    for (const LegacyAgeClass& a : draft.ageClasses) AppendAgeClass(out, a, draft.version10, garbage);
     out.push_back(0);
-    AppendFrame(out, spec.branchCount.value_or(static_cast<int16_t>(spec.branches.size())), spec.branchLimit,
-                spec.branchDelta);
-    for (const LegacyBranch& b : spec.branches) {
+    AppendFrame(out, draft.branchCount.value_or(static_cast<int16_t>(draft.branches.size())), draft.branchLimit,
+                draft.branchDelta);
+    for (const LegacyBranch& b : draft.branches) {
         AppendInt16(out, b.marker);
         Record r(99, garbage);
         r.Text(0, b.code);
@@ -319,21 +319,21 @@ inline std::vector<uint8_t> BuildLegacyFile1x(const LegacyFile1x& spec) {
     return out;
 }
 
-inline std::vector<uint8_t> BuildPqnFile(const PqnFile& spec) {
+inline std::vector<uint8_t> BuildPqnFile(const PqnFile& draft) {
     using namespace legacy_builder;
     std::mt19937 random;
-    std::mt19937* garbage = Garbage(spec.garbageSeed, random);
+    std::mt19937* garbage = Garbage(draft.garbageSeed, random);
     std::vector<uint8_t> out(kSignaturePqn.begin(), kSignaturePqn.end());
     Record header(253, garbage);
-    header.Int16(0, spec.eventCode);
-    header.Int16(2, spec.levelCode);
-    header.Int16(4, spec.lanesCode);
-    header.Int16(6, spec.poolLength);
-    header.Text(8, spec.venue);
-    header.Text(89, spec.organiser);
-    header.Text(170, spec.dateText);
+    header.Int16(0, draft.eventCode);
+    header.Int16(2, draft.levelCode);
+    header.Int16(4, draft.lanesCode);
+    header.Int16(6, draft.poolLength);
+    header.Text(8, draft.venue);
+    header.Text(89, draft.organiser);
+    header.Text(170, draft.dateText);
     header.AppendTo(out);
-    for (const PqnAgeClass& a : spec.positions) {
+    for (const PqnAgeClass& a : draft.positions) {
         Record r(464, garbage);
         r.Text(0, a.name);
         r.Int16(31, a.birthYearFrom);
@@ -344,8 +344,8 @@ inline std::vector<uint8_t> BuildPqnFile(const PqnFile& spec) {
         }
         r.AppendTo(out);
     }
-    for (const LegacyParticipant& p : spec.participants) AppendParticipant(out, p, kOffsetsPqn, garbage);
-    out.insert(out.end(), spec.tail.begin(), spec.tail.end());
+    for (const LegacyParticipant& p : draft.participants) AppendParticipant(out, p, kOffsetsPqn, garbage);
+    out.insert(out.end(), draft.tail.begin(), draft.tail.end());
     return out;
 }
 

@@ -27,7 +27,7 @@ public:
     std::vector<uint8_t> bytes;
 };
 
-void Frame(Out& out, const FrameSpec& frame, std::size_t count) {
+void Frame(Out& out, const FrameDraft& frame, std::size_t count) {
     out.I16(frame.countOverride ? *frame.countOverride : static_cast<int16_t>(count));
     int16_t limit = frame.limit;
     if (limit == 0) limit = static_cast<int16_t>(((count + 4) / 5) * 5 + 5);
@@ -47,35 +47,35 @@ void FillRandom(uint8_t* at, std::size_t count, std::mt19937& random) {
     for (std::size_t i = 0; i < count; ++i) at[i] = static_cast<uint8_t>(random() & 0xFF);
 }
 
-std::vector<uint8_t> BuildResultFile(const ResultFileSpec& spec) {
+std::vector<uint8_t> BuildResultFile(const ResultFileDraft& draft) {
     Out out;
     const std::string signature("Ergebnisdatei von LX.EXE Version 2.1 \x1A", 38);
     out.Bytes(reinterpret_cast<const uint8_t*>(signature.data()), signature.size());
-    out.I32(spec.blockLength);
-    const std::size_t blockBytes = spec.blockLength < 700 ? static_cast<std::size_t>(std::max(spec.blockLength, 0)) : 700;
-    out.Bytes(spec.competition.data(), blockBytes);
-    if (spec.blockLength > 700) out.Bytes(spec.blockExtra.data(), spec.blockExtra.size());
+    out.I32(draft.blockLength);
+    const std::size_t blockBytes = draft.blockLength < 700 ? static_cast<std::size_t>(std::max(draft.blockLength, 0)) : 700;
+    out.Bytes(draft.competition.data(), blockBytes);
+    if (draft.blockLength > 700) out.Bytes(draft.blockExtra.data(), draft.blockExtra.size());
 
-    Frame(out, spec.ageClassFrame, spec.ageClasses.size());
-    for (const AgeClassSpec& ageClass : spec.ageClasses) {
+    Frame(out, draft.ageClassFrame, draft.ageClasses.size());
+    for (const AgeClassDraft& ageClass : draft.ageClasses) {
         out.I16(1001);
         out.Bytes(ageClass.block.data(), ageClass.block.size());
         Frame(out, ageClass.frame, ageClass.participants.size());
-        for (const ParticipantSpec& p : ageClass.participants) {
+        for (const ParticipantDraft& p : ageClass.participants) {
             out.I16(1000);
             out.Bytes(p.bytes.data(), p.bytes.size());
         }
         out.Byte(ageClass.duplicatesFlag);
     }
     out.Byte(0);
-    Frame(out, spec.branchFrame, spec.branches.size());
-    for (const auto& b : spec.branches) {
+    Frame(out, draft.branchFrame, draft.branches.size());
+    for (const auto& b : draft.branches) {
         out.I16(1002);
         out.Bytes(b.data(), b.size());
     }
     out.Byte(0);
-    Frame(out, spec.supplementFrame, spec.supplements.size());
-    for (const auto& s : spec.supplements) {
+    Frame(out, draft.supplementFrame, draft.supplements.size());
+    for (const auto& s : draft.supplements) {
         out.I16(1005);
         out.Bytes(s.data(), s.size());
     }
@@ -91,14 +91,14 @@ void Text(uint8_t* at, std::size_t capacity, const std::string& text, std::mt199
     PutText(at, text.substr(0, capacity));
 }
 
-struct DisciplineSpec {
+struct DisciplineDraft {
     const char* name;
     int16_t kind;
     std::array<int32_t, 5> values;
     const char* formula;
 };
 
-void PutDiscipline(uint8_t* at, const DisciplineSpec& d, std::mt19937& random) {
+void PutDiscipline(uint8_t* at, const DisciplineDraft& d, std::mt19937& random) {
     Text(at + 0, 80, d.name, random);
     PutInt16(at + 81, d.kind);
     for (int i = 0; i < 5; ++i) PutInt32(at + 83 + 4 * i, d.values[static_cast<std::size_t>(i)]);
@@ -107,12 +107,12 @@ void PutDiscipline(uint8_t* at, const DisciplineSpec& d, std::mt19937& random) {
     Text(at + 361, 80, "Regelwerk 99", random);
 }
 
-struct ClassSpec {
+struct ClassDraft {
     const char* name;
     int16_t from;
     int16_t to;
     int16_t flags;
-    std::vector<DisciplineSpec> disciplines;
+    std::vector<DisciplineDraft> disciplines;
     bool records;
     int participants;
 };
@@ -126,10 +126,10 @@ const char* const kBranchNames[] = {"Baden", "Hamburg", "K\x94ln", "M\x81nchen",
 
 }  // namespace
 
-ResultFileSpec RichCompetitionSpec(uint32_t seed, bool team) {
+ResultFileDraft RichCompetitionDraft(uint32_t seed, bool team) {
     std::mt19937 random(seed);
-    ResultFileSpec spec;
-    uint8_t* c = spec.competition.data();
+    ResultFileDraft draft;
+    uint8_t* c = draft.competition.data();
     FillRandom(c, 700, random);
     Text(c + 0, 80, team ? "Mannschaftsmeisterschaften der Uferwacht" : "Bezirksmeisterschaften im Rettungsschwimmen", random);
     PutInt16(c + 81, team ? 1 : 0);
@@ -140,7 +140,7 @@ ResultFileSpec RichCompetitionSpec(uint32_t seed, bool team) {
     PutInt16(c + 407, 3);
     PutInt16(c + 409, 1);
 
-    const std::vector<ClassSpec> classes = {
+    const std::vector<ClassDraft> classes = {
         {"AK 12w", 85, 88, 1,
          {{"50m Hindernisschwimmen", 1, {3600, 0, 0, 0, 0}, ""},
           {"50m Retten", 2, {60000, 100, 0, 0, 0}, ""},
@@ -163,8 +163,8 @@ ResultFileSpec RichCompetitionSpec(uint32_t seed, bool team) {
     };
 
     for (std::size_t k = 0; k < classes.size(); ++k) {
-        const ClassSpec& cs = classes[k];
-        AgeClassSpec ageClass;
+        const ClassDraft& cs = classes[k];
+        AgeClassDraft ageClass;
         uint8_t* b = ageClass.block.data();
         FillRandom(b, 2249, random);
         Text(b, 30, cs.name, random);
@@ -251,7 +251,7 @@ ResultFileSpec RichCompetitionSpec(uint32_t seed, bool team) {
             return CompareParticipants(model, *a, *b) < 0;
         });
         for (auto& p : people) {
-            ParticipantSpec ps;
+            ParticipantDraft ps;
             std::copy(p->Bytes().bytes.begin(), p->Bytes().bytes.end(), ps.bytes.begin());
             // Stale derived values, which the load must replace.
             PutInt32(ps.bytes.data() + 154, 12345);
@@ -259,8 +259,8 @@ ResultFileSpec RichCompetitionSpec(uint32_t seed, bool team) {
             PutInt16(ps.bytes.data() + 178, 77);
             ageClass.participants.push_back(ps);
         }
-        ageClass.frame = FrameSpec{static_cast<int16_t>(15 + 5 * ((cs.participants + 4) / 5)), 5};
-        spec.ageClasses.push_back(ageClass);
+        ageClass.frame = FrameDraft{static_cast<int16_t>(15 + 5 * ((cs.participants + 4) / 5)), 5};
+        draft.ageClasses.push_back(ageClass);
     }
 
     for (std::size_t i = 0; i < 5; ++i) {
@@ -269,14 +269,14 @@ ResultFileSpec RichCompetitionSpec(uint32_t seed, bool team) {
         PutText(branch.data(), kBranches[i]);
         PutText(branch.data() + 6, kBranchNames[i]);
         for (std::size_t f = 37; f < 47; f += 2) PutInt16(branch.data() + f, static_cast<int16_t>(i + f));
-        spec.branches.push_back(branch);
+        draft.branches.push_back(branch);
     }
     for (int i = 0; i < 3; ++i) {
         std::array<uint8_t, 361> record{};
         FillRandom(record.data(), 361, random);
-        spec.supplements.push_back(record);
+        draft.supplements.push_back(record);
     }
-    return spec;
+    return draft;
 }
 
 }  // namespace vivure::test

@@ -10,36 +10,36 @@
 
 namespace vivure::test {
 
-struct FrameSpec {
+struct FrameDraft {
     int16_t limit = 0;  // 0: a plausible limit is chosen (count rounded up)
     int16_t delta = 5;
     std::optional<int16_t> countOverride;  // written instead of the real count
 };
 
-struct ParticipantSpec {
+struct ParticipantDraft {
     std::array<uint8_t, 180> bytes{};
 };
 
-struct AgeClassSpec {
+struct AgeClassDraft {
     std::array<uint8_t, 2785> block{};
-    FrameSpec frame;
-    std::vector<ParticipantSpec> participants;
+    FrameDraft frame;
+    std::vector<ParticipantDraft> participants;
     uint8_t duplicatesFlag = 1;
 };
 
-struct ResultFileSpec {
+struct ResultFileDraft {
     std::array<uint8_t, 700> competition{};
     int32_t blockLength = 700;
     std::vector<uint8_t> blockExtra;  // bytes behind the block when the length is above 700
-    FrameSpec ageClassFrame{50, 10};
-    std::vector<AgeClassSpec> ageClasses;
-    FrameSpec branchFrame{20, 5};
+    FrameDraft ageClassFrame{50, 10};
+    std::vector<AgeClassDraft> ageClasses;
+    FrameDraft branchFrame{20, 5};
     std::vector<std::array<uint8_t, 99>> branches;
-    FrameSpec supplementFrame{20, 5};
+    FrameDraft supplementFrame{20, 5};
     std::vector<std::array<uint8_t, 361>> supplements;
 };
 
-std::vector<uint8_t> BuildResultFile(const ResultFileSpec& spec);
+std::vector<uint8_t> BuildResultFile(const ResultFileDraft& draft);
 
 // Field helpers on raw bytes: the text goes in with its length byte, the
 // room behind it keeps what is there (garbage, when a test wants it).
@@ -54,6 +54,6 @@ void FillRandom(uint8_t* at, std::size_t count, std::mt19937& random);
 // supplementary records, and garbage bytes behind every text. Participants
 // are stored in the order the model will show them, and no two of an age
 // class are exact ties, so a round trip keeps their order.
-ResultFileSpec RichCompetitionSpec(uint32_t seed, bool team = false);
+ResultFileDraft RichCompetitionDraft(uint32_t seed, bool team = false);
 
 }  // namespace vivure::test
