@@ -25,12 +25,10 @@ void MemoryStream::Seek(int32_t position) {
 
 void MemoryStream::Write(const void* buffer, std::size_t count) {
     ++writeCalls_;
-    const std::size_t room = position_ < capacity_ ? capacity_ - position_ : 0;
-    const std::size_t n = std::min(count, room);
-    if (position_ + n > bytes_.size()) bytes_.resize(position_ + n, 0);
-    if (n > 0) std::memcpy(bytes_.data() + position_, buffer, n);
-    position_ += n;
-    SetStatus(n == count ? stream_status::kOk : stream_status::kDiskFull);
+    if (position_ + count > bytes_.size()) bytes_.resize(position_ + count, 0);
+    if (count > 0) std::memcpy(bytes_.data() + position_, buffer, count);
+    position_ += count;
+    SetStatus(stream_status::kOk);
 }
 
 int32_t MemoryStream::GetSize() {

@@ -20,14 +20,11 @@ public:
     int32_t GetPosition() override;
 
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
-    // Writes beyond this size fail like a full disk (for tests).
-    void SetCapacity(std::size_t capacity) { capacity_ = capacity; }
     long WriteCalls() const { return writeCalls_; }
 
 private:
     std::vector<uint8_t> bytes_;
     std::size_t position_ = 0;
-    std::size_t capacity_ = SIZE_MAX;
     long writeCalls_ = 0;
 };
 

@@ -7,11 +7,6 @@ namespace vivure {
 
 class Competition;
 
-struct ListingOptions {
-    bool withDisciplines = true;
-    bool withMarks = true;
-};
-
 // Empty when the age-class position is outside the competition or the line
 // number is negative or above the number of participants.
 std::string ListingLineBase(const Competition& competition, int ageClassPosition, int line, bool withDisciplines,
