@@ -174,19 +174,32 @@ private:
     void (*previousHandler_)(int) = nullptr;
 };
 
-TEST(Document, SaveThatRunsOutOfRoomIsReportedAsFailure) {
-    TempDir dir;
+struct LimitedSave {
+    bool saved = true;
+    std::vector<std::string> messages;
+};
+
+// Saves a rich competition in the given format while files may grow only to the limit.
+LimitedSave SaveUnderFileSizeLimit(const std::string& path, int format, rlim_t limit) {
     MemoryStream source(test::BuildResultFile(test::RichCompetitionDraft(1)));
     auto competition = LoadCompetitionFromStream(source);
-    ASSERT_NE(competition, nullptr);
+    EXPECT_NE(competition, nullptr);
+    LimitedSave result;
+    if (!competition) return result;
     MessageCapture messages;
-    bool saved = true;
     {
-        FileSizeLimit limit(4000);
-        saved = SaveCompetition(dir.File("voll.erg"), *competition, 1);
+        FileSizeLimit limited(limit);
+        result.saved = SaveCompetition(path, *competition, format);
     }
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(messages.Messages(), std::vector<std::string>{kSaveFailed});
+    result.messages = messages.Messages();
+    return result;
+}
+
+TEST(Document, SaveThatRunsOutOfRoomIsReportedAsFailure) {
+    TempDir dir;
+    const LimitedSave result = SaveUnderFileSizeLimit(dir.File("voll.erg"), 1, 4000);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.messages, std::vector<std::string>{kSaveFailed});
     EXPECT_EQ(test::ReadFileBytes(dir.File("voll.erg")).size(), 4000u);
 }
 
@@ -194,17 +207,9 @@ TEST(Document, AFailedWriteInTheMiddleFailsTheSaveEvenWhenTheLastWriteSucceeds) 
     // The dBASE table ends by patching its record count at offset 4, a write
     // that succeeds below the limit after the records could not be written.
     TempDir dir;
-    MemoryStream source(test::BuildResultFile(test::RichCompetitionDraft(1)));
-    auto competition = LoadCompetitionFromStream(source);
-    ASSERT_NE(competition, nullptr);
-    MessageCapture messages;
-    bool saved = true;
-    {
-        FileSizeLimit limit(1500);
-        saved = SaveCompetition(dir.File("teil.dbf"), *competition, 6);
-    }
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(messages.Messages(), std::vector<std::string>{kSaveFailed});
+    const LimitedSave result = SaveUnderFileSizeLimit(dir.File("teil.dbf"), 6, 1500);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.messages, std::vector<std::string>{kSaveFailed});
 }
 
 TEST(Document, SavedFileLoadsAgain) {
