@@ -19,23 +19,6 @@ namespace ll = legacy_layout;
 namespace al = age_class_layout;
 namespace dl = discipline_layout;
 
-bool LegacyReader::Bytes(uint8_t* buffer, std::size_t count) {
-    stream_.Read(buffer, count);
-    return stream_.GetStatus() == stream_status::kOk;
-}
-
-bool LegacyReader::Int16(int16_t& value) {
-    uint8_t bytes[2] = {0, 0};
-    if (!Bytes(bytes, 2)) return false;
-    value = GetInt16(bytes);
-    return true;
-}
-
-bool LegacyReader::Skip(std::size_t count) {
-    std::vector<uint8_t> ignored(count);
-    return Bytes(ignored.data(), count);
-}
-
 std::string RecordText(RecordBytes record, std::size_t offset, std::size_t taken) {
     if (offset >= record.size()) return {};
     std::size_t length = std::min<std::size_t>(record[offset], taken);
@@ -133,7 +116,7 @@ enum class ClassEnd {
     kWrongMarker,  // the participant framing is broken
 };
 
-ClassEnd ReadAgeClassBody(const Competition& competition, LegacyReader& in, AgeClass& ageClass,
+ClassEnd ReadAgeClassBody(const Competition& competition, CheckedReader& in, AgeClass& ageClass,
                           const Format1x& format) {
     std::array<uint8_t, ll::kRecordEntrySize> entry{};
     for (int n = 1; n <= static_cast<int>(ll::kRecordEntryCount); ++n) {
@@ -165,7 +148,7 @@ ClassEnd ReadAgeClassBody(const Competition& competition, LegacyReader& in, AgeC
 // False when the import ends here. A file cut short inside an age class
 // keeps that class with what was read of it (its header at least); a wrong
 // participant marker ends the import before the class is inserted.
-bool ImportAgeClass(Competition& competition, LegacyReader& in, const Format1x& format) {
+bool ImportAgeClass(Competition& competition, CheckedReader& in, const Format1x& format) {
     int16_t marker = 0;
     if (!in.Int16(marker) || marker != record_marker::kAgeClass) return false;
     std::array<uint8_t, ll::age_class_header::kSize> header{};
@@ -178,7 +161,7 @@ bool ImportAgeClass(Competition& competition, LegacyReader& in, const Format1x& 
     return end == ClassEnd::kComplete;
 }
 
-void ImportBranches(BranchCollection& branches, LegacyReader& in) {
+void ImportBranches(BranchCollection& branches, CheckedReader& in) {
     int16_t count = 0;
     int16_t limit = 0;
     int16_t delta = 0;
@@ -199,7 +182,7 @@ void ImportBranches(BranchCollection& branches, LegacyReader& in) {
 
 }  // namespace
 
-void ImportListsOf1x(Competition& competition, LegacyReader& in, const Format1x& format) {
+void ImportListsOf1x(Competition& competition, CheckedReader& in, const Format1x& format) {
     int16_t count = 0;
     int16_t limit = 0;
     int16_t delta = 0;

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "files/CheckedReader.h"
 #include "files/LegacyLayout.h"
 #include "model/RecordEntry.h"
 
@@ -21,17 +22,6 @@ using RecordBytes = std::span<const uint8_t>;
 
 // Every read is checked: the first one that fails ends the import, and the
 // bytes it delivered are not used.
-class LegacyReader {
-public:
-    explicit LegacyReader(Stream& stream) : stream_(stream) {}
-    bool Bytes(uint8_t* buffer, std::size_t count);
-    bool Int16(int16_t& value);
-    bool Skip(std::size_t count);
-    Stream& stream() { return stream_; }
-
-private:
-    Stream& stream_;
-};
 
 // The characters behind the length byte at offset, at most `taken` of them.
 // The old layouts take some texts past their own room (a seventh character
@@ -65,7 +55,7 @@ void FillParticipant(const Competition& competition, Participant& participant, R
 
 // Reads, from the stream's position, the age-class list, the ignored byte,
 // the branch list and the final byte of a 1.x file.
-void ImportListsOf1x(Competition& competition, LegacyReader& in, const Format1x& format);
+void ImportListsOf1x(Competition& competition, CheckedReader& in, const Format1x& format);
 
 }  // namespace legacy
 }  // namespace vivure

@@ -97,7 +97,7 @@ bool SomeAgeClassIsFull(const Competition& competition) {
 
 void ImportPQNFile(Competition& competition, Stream& stream) {
     stream.Seek(0);
-    legacy::LegacyReader in(stream);
+    CheckedReader in(stream);
     if (!in.Skip(ll::kSignatureSize)) return;
     std::array<uint8_t, pq::kHeaderSize> header{};
     if (!in.Bytes(header.data(), header.size())) return;

@@ -49,7 +49,7 @@ const legacy::Format1x kFormat10{FillDisciplineEntry10, FillTotalEntry10, ll::kP
 void ImportResultFile10(Competition& competition, Stream& stream) {
     namespace hl = ll::header_length_10;
     stream.Seek(0);
-    legacy::LegacyReader in(stream);
+    CheckedReader in(stream);
     if (!in.Skip(ll::kSignatureSize)) return;
     int16_t headerLength = 0;
     if (!in.Int16(headerLength)) return;

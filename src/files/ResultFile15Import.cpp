@@ -48,7 +48,7 @@ const legacy::Format1x kFormat15{FillDisciplineEntry15, FillTotalEntry15, ll::kP
 
 void ImportResultFile15(Competition& competition, Stream& stream) {
     stream.Seek(0);
-    legacy::LegacyReader in(stream);
+    CheckedReader in(stream);
     if (!in.Skip(ll::kSignatureSize)) return;
     std::array<uint8_t, ll::competition_header::kSize> header{};
     if (!in.Bytes(header.data(), header.size())) return;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "files/CheckedReader.h"
 #include "files/ResultFileFormat.h"
 #include "foundation/Bytes.h"
 #include "foundation/Stream.h"
@@ -16,42 +17,15 @@ struct ListFrame {
     int16_t delta = 0;
 };
 
-// Every read is checked; the first failure ends the whole load, and no value
-// that could not be read is used.
-class Reader {
-public:
-    explicit Reader(Stream& stream) : stream_(stream) {}
+// The list frame: count, limit and delta. A negative count or one above the
+// largest list is damage, not a list.
+bool ReadFrame(CheckedReader& in, ListFrame& frame) {
+    if (!in.Int16(frame.count) || !in.Int16(frame.limit) || !in.Int16(frame.delta)) return false;
+    return frame.count >= 0 && frame.count <= kMaxCollectionSize;
+}
 
-    bool Bytes(void* buffer, std::size_t count) {
-        stream_.Read(buffer, count);
-        return stream_.GetStatus() == 0;
-    }
-    bool Int16(int16_t& value) {
-        uint8_t bytes[2];
-        if (!Bytes(bytes, 2)) return false;
-        value = GetInt16(bytes);
-        return true;
-    }
-    bool Int32(int32_t& value) {
-        uint8_t bytes[4];
-        if (!Bytes(bytes, 4)) return false;
-        value = GetInt32(bytes);
-        return true;
-    }
-    bool Flag() {
-        uint8_t ignored = 0;
-        return Bytes(&ignored, 1);
-    }
-    // A negative count or one above the largest list is damage, not a list.
-    bool Frame(ListFrame& frame) {
-        if (!Int16(frame.count) || !Int16(frame.limit) || !Int16(frame.delta)) return false;
-        return frame.count >= 0 && frame.count <= kMaxCollectionSize;
-    }
-    Stream& stream() { return stream_; }
-
-private:
-    Stream& stream_;
-};
+// The list's duplicates flag, which the reader ignores.
+bool SkipFlag(CheckedReader& in) { return in.Skip(1); }
 
 enum class ListEnd { kComplete, kWrongMarker, kFailed };
 
@@ -63,11 +37,11 @@ void ApplyFrame(List& list, const ListFrame& frame) {
 
 // Reads one age class into the competition. kWrongMarker: its participant
 // list ended early, which ends only this age class.
-ListEnd ReadAgeClass(Reader& in, std::unique_ptr<AgeClass>& ageClass) {
+ListEnd ReadAgeClass(CheckedReader& in, std::unique_ptr<AgeClass>& ageClass) {
     ageClass = std::make_unique<AgeClass>();
     if (!in.Bytes(ageClass->Block().Data(), AgeClassBlock::kSize)) return ListEnd::kFailed;
     ListFrame frame;
-    if (!in.Frame(frame)) return ListEnd::kFailed;
+    if (!ReadFrame(in, frame)) return ListEnd::kFailed;
     ApplyFrame(*ageClass, frame);
     ageClass->SetDuplicates(true);
     for (int i = 0; i < frame.count; ++i) {
@@ -80,14 +54,14 @@ ListEnd ReadAgeClass(Reader& in, std::unique_ptr<AgeClass>& ageClass) {
         ageClass->SortedInsert(std::move(participant));
     }
     ageClass->RecomputeAgeClass();
-    if (!in.Flag()) return ListEnd::kFailed;
+    if (!SkipFlag(in)) return ListEnd::kFailed;
     return ListEnd::kComplete;
 }
 
-ListEnd ReadBranches(Reader& in, BranchCollection& branches) {
+ListEnd ReadBranches(CheckedReader& in, BranchCollection& branches) {
     branches.SetMode(branch_order::kByCode);
     ListFrame frame;
-    if (!in.Frame(frame)) return ListEnd::kFailed;
+    if (!ReadFrame(in, frame)) return ListEnd::kFailed;
     ApplyFrame(branches, frame);
     for (int i = 0; i < frame.count; ++i) {
         int16_t marker = 0;
@@ -98,16 +72,16 @@ ListEnd ReadBranches(Reader& in, BranchCollection& branches) {
         if (branches.InsertWouldOverflow(*branch)) return ListEnd::kFailed;
         branches.Insert(std::move(branch));  // a code already read is dropped
     }
-    if (!in.Flag()) return ListEnd::kFailed;
+    if (!SkipFlag(in)) return ListEnd::kFailed;
     branches.SetDuplicates(false);
     branches.SetMode(branch_order::kByCode);
     branches.Sort();
     return ListEnd::kComplete;
 }
 
-ListEnd ReadSupplements(Reader& in, SupplementaryCollection& supplements) {
+ListEnd ReadSupplements(CheckedReader& in, SupplementaryCollection& supplements) {
     ListFrame frame;
-    if (!in.Frame(frame)) return ListEnd::kFailed;
+    if (!ReadFrame(in, frame)) return ListEnd::kFailed;
     ApplyFrame(supplements, frame);
     for (int i = 0; i < frame.count; ++i) {
         int16_t marker = 0;
@@ -118,7 +92,7 @@ ListEnd ReadSupplements(Reader& in, SupplementaryCollection& supplements) {
         if (supplements.IsFull()) return ListEnd::kFailed;
         supplements.Append(std::move(record));
     }
-    if (!in.Flag()) return ListEnd::kFailed;
+    if (!SkipFlag(in)) return ListEnd::kFailed;
     supplements.SetDuplicates(false);
     return ListEnd::kComplete;
 }
@@ -126,7 +100,7 @@ ListEnd ReadSupplements(Reader& in, SupplementaryCollection& supplements) {
 }  // namespace
 
 bool ReadCompetition(Competition& competition, Stream& stream) {
-    Reader in(stream);
+    CheckedReader in(stream);
     Signature signature{};
     if (!in.Bytes(signature.data(), kSignatureSize)) return false;
 
@@ -145,7 +119,7 @@ bool ReadCompetition(Competition& competition, Stream& stream) {
     competition.Supplements().FreeAll();
 
     ListFrame frame;
-    if (!in.Frame(frame)) return false;
+    if (!ReadFrame(in, frame)) return false;
     ApplyFrame(competition, frame);
     for (int i = 0; i < frame.count; ++i) {
         int16_t marker = 0;
@@ -157,7 +131,7 @@ bool ReadCompetition(Competition& competition, Stream& stream) {
         if (competition.InsertWouldOverflow(*ageClass)) return false;
         competition.Insert(std::move(ageClass));
     }
-    if (!in.Flag()) return false;
+    if (!SkipFlag(in)) return false;
     competition.SetDuplicates(false);
 
     if (ReadBranches(in, competition.Branches()) == ListEnd::kFailed) return false;
