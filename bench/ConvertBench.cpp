@@ -32,7 +32,7 @@ void Measure(const char* label, bool formula, int rounds) {
         const auto start = Clock::now();
         TLXFile document(nullptr, input);
         const auto loaded = Clock::now();
-        SaveCompetition(output, *document.GetCompetition(), 1);
+        SaveCompetition(output, *document.GetCompetition(), 1, ExportOptions{});
         const auto saved = Clock::now();
         loadSeconds += std::chrono::duration<double>(loaded - start).count();
         saveSeconds += std::chrono::duration<double>(saved - loaded).count();

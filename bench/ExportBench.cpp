@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 50;
     SetMessageHook([](const std::string& text) { std::fprintf(stderr, "message: %s\n", text.c_str()); });
     auto competition = bench::BigCompetition(false);
-    FillPdfDocumentInfo(*competition);
+    ExportOptions options;
+    options.Pdf = StandardPdfDocumentInfo(*competition);
     std::printf("competition: %zu bytes as a result file, %d participants\n", bench::FileBytes(*competition).size(),
                 competition->TotalParticipants());
     struct Format {
@@ -25,13 +26,12 @@ int main(int argc, char** argv) {
     for (const Format f : {Format{"result file", save_format::kResultFile}, Format{"dBASE", save_format::kDbf},
                            Format{"Excel", save_format::kXls}, Format{"HTML", save_format::kHtml},
                            Format{"PDF", save_format::kPdf}}) {
-        const FormatWriter writer = WriterOfFormat(f.number);
         std::size_t bytes = 0;
         long writes = 0;
         const auto start = Clock::now();
         for (int i = 0; i < rounds; ++i) {
             MemoryStream out;
-            writer(*competition, out);
+            WriteFormat(f.number, *competition, out, options);
             bytes = out.Bytes().size();
             writes = out.WriteCalls();
         }

@@ -10,7 +10,6 @@
 #include "foundation/CodePage850.h"
 #include "foundation/Hooks.h"
 #include "foundation/Text.h"
-#include "output/HtmlExport.h"
 #include "output/PdfReport.h"
 
 #ifndef VIVURE_VERSION
@@ -49,7 +48,7 @@ int main(int argc, char** argv) {
         std::printf("vivure-convert %s\n", VIVURE_VERSION);
         return 0;
     }
-    if (WriterOfFormat(options.format) == nullptr)
+    if (!IsKnownFormat(options.format))
         return UsageError(std::string("das Format ") + FormatWord(options.format) + " kann noch nicht geschrieben werden");
 
     SetMessageHook(&PrintMessage);
@@ -57,16 +56,14 @@ int main(int argc, char** argv) {
     if (document.LoadFailed()) return 1;
     Competition& competition = *document.GetCompetition();
 
-    if (options.format == save_format::kHtml) {
-        HtmlExportSettings& html = HtmlSettings();
-        html.HtmlTableForm = options.htmlTableForm;
-        html.HtmlJumpTargets = options.htmlJumpTargets;
-        html.HtmlWithDisciplines = options.htmlWithDisciplines;
-        // The shell speaks UTF-8; the model's texts are code page 850.
-        html.HtmlBackgroundColour = CutText(Utf8ToCp850(options.backgroundColour));
-        html.HtmlBackgroundImage = CutText(Utf8ToCp850(options.backgroundImage));
-    } else if (options.format == save_format::kPdf) {
-        FillPdfDocumentInfo(competition);
-    }
-    return SaveCompetition(CutText(options.output), competition, options.format) ? 0 : 1;
+    ExportOptions exportOptions;
+    HtmlExportSettings& html = exportOptions.Html;
+    html.HtmlTableForm = options.htmlTableForm;
+    html.HtmlJumpTargets = options.htmlJumpTargets;
+    html.HtmlWithDisciplines = options.htmlWithDisciplines;
+    // The shell speaks UTF-8; the model's texts are code page 850.
+    html.HtmlBackgroundColour = CutText(Utf8ToCp850(options.backgroundColour));
+    html.HtmlBackgroundImage = CutText(Utf8ToCp850(options.backgroundImage));
+    exportOptions.Pdf = StandardPdfDocumentInfo(competition);
+    return SaveCompetition(CutText(options.output), competition, options.format, exportOptions) ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 // The format numbers of the save dialog and the writer each one calls.
 #include <cstdint>
 
+#include "output/ExportOptions.h"
+
 namespace vivure {
 
 class Competition;
@@ -15,9 +17,11 @@ constexpr int kXls = 9;
 constexpr int kPdf = 12;
 }  // namespace save_format
 
-using FormatWriter = void (*)(Competition& competition, Stream& stream);
+bool IsKnownFormat(int format);
 
-// The writer of a format number, or none when the number is unknown.
-FormatWriter WriterOfFormat(int format);
+// Prepares what the format needs (the PDF report's medal table), then runs
+// its writer over the stream. False, with nothing written, for an unknown
+// number. The writers do not check the stream; the caller looks at it.
+bool WriteFormat(int format, Competition& competition, Stream& stream, const ExportOptions& options);
 
 }  // namespace vivure

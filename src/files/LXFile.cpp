@@ -95,10 +95,10 @@ std::unique_ptr<Competition> LoadCompetition(const std::string& fileName) {
     return competition;
 }
 
-bool SaveCompetition(const std::string& fileName, Competition& competition, int format) {
+bool SaveCompetition(const std::string& fileName, Competition& competition, int format,
+                     const ExportOptions& options) {
     SetStatusText("Wettkampf speichern...");
-    const FormatWriter writer = WriterOfFormat(format);
-    if (writer == nullptr) {
+    if (!IsKnownFormat(format)) {
         // An unknown format writes nothing and must not pass for a save.
         ReportMessage("Fehler beim Speichern der Datei.");
         SetStatusText("");
@@ -108,7 +108,7 @@ bool SaveCompetition(const std::string& fileName, Competition& competition, int 
     bool saved = false;
     {
         FileStream stream(fileName, FileStream::kCreate);
-        writer(competition, stream);
+        WriteFormat(format, competition, stream, options);
         // The status tells only of the last write; any failed write breaks the file.
         saved = stream.GetStatus() == 0 && !stream.HasFailed();
         if (!saved) ReportMessage("Fehler beim Speichern der Datei.");

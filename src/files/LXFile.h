@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/Competition.h"
+#include "output/ExportOptions.h"
 
 namespace vivure {
 
@@ -42,8 +43,10 @@ private:
 std::unique_ptr<Competition> LoadCompetition(const std::string& fileName);
 // The loader behind LoadCompetition, for any stream (the fuzz target uses it).
 std::unique_ptr<Competition> LoadCompetitionFromStream(Stream& stream);
-// True on success; failures are reported through the message hook.
-bool SaveCompetition(const std::string& fileName, Competition& competition, int format);
+// True on success; failures are reported through the message hook. The
+// options matter only to the formats that read them (HTML, PDF).
+bool SaveCompetition(const std::string& fileName, Competition& competition, int format,
+                     const ExportOptions& options);
 // The path up to and including the first "." of its file-name part, then "BAK".
 std::string BackupName(const std::string& fileName);
 void MakeBackup(const std::string& fileName);

@@ -103,6 +103,14 @@ void RankBranches(BranchCollection& branches) {
     branches.Sort();
 }
 
+void PrepareMedalTable(Competition& competition) {
+    RebuildMedalTable(competition);
+    BranchCollection& branches = competition.Branches();
+    RankBranches(branches);
+    branches.SetMode(branch_order::kByMedals);
+    branches.Sort();
+}
+
 std::string MedalTableLine(const BranchCollection& branches, int line) {
     if (line == 0) return std::string(kHeadingStart) + Field(kHeadingName, kNameField);
     if (line < 1 || line > branches.Count()) return {};

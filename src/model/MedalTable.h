@@ -13,6 +13,9 @@ void CountIntoBranch(Branch& branch, const Participant& participant);
 void ClearBranchCounts(BranchCollection& branches);
 void RebuildMedalTable(Competition& competition);
 void RankBranches(BranchCollection& branches);
+// Rebuilt, ranked and left in medal order: the table the PDF report prints.
+// The branches stay in that order afterwards, also in a later save.
+void PrepareMedalTable(Competition& competition);
 // Line 0: the heading; line k: the k-th branch in the collection's current order.
 std::string MedalTableLine(const BranchCollection& branches, int line);
 

@@ -181,11 +181,8 @@ private:
 
 }  // namespace
 
-HtmlExportSettings& HtmlSettings() {
-    static HtmlExportSettings settings;
-    return settings;
+void ExportHtml(const Competition& competition, Stream& stream, const HtmlExportSettings& settings) {
+    HtmlPage(competition, stream, settings).Write();
 }
-
-void ExportHtml(const Competition& competition, Stream& stream) { HtmlPage(competition, stream, HtmlSettings()).Write(); }
 
 }  // namespace vivure

@@ -54,16 +54,9 @@ constexpr std::array<const char*, 11> kLegend = {
 
 class Report {
 public:
-    Report(Competition& competition, Stream& stream) : competition_(competition) {
-        const PdfDocumentInfo& info = PdfInfo();
-        writer_.Creator = info.Creator;
-        writer_.CreationDate = info.CreationDate;
-        writer_.Title = info.Title;
-        writer_.Author = info.Author;
-        writer_.Producer = info.Producer;
-        writer_.Keywords = info.Keywords;
-        writer_.Subject = info.Subject;
+    Report(const Competition& competition, Stream& stream, const PdfDocumentInfo& info) : competition_(competition) {
         writer_.Create();
+        writer_.Info = info;
         writer_.Attach(stream);
         writer_.WriteDocumentObjects();
     }
@@ -217,11 +210,7 @@ private:
     }
 
     void MedalTablePage() {
-        RebuildMedalTable(competition_);
-        BranchCollection& branches = competition_.Branches();
-        RankBranches(branches);
-        branches.SetMode(branch_order::kByMedals);
-        branches.Sort();
+        const BranchCollection& branches = competition_.Branches();
 
         ReportFooter();
         if (branches.Count() < 2) return;
@@ -240,19 +229,14 @@ private:
     }
 
     PdfWriter writer_;
-    Competition& competition_;
+    const Competition& competition_;
     int lineCounter_ = 0;
 };
 
 }  // namespace
 
-PdfDocumentInfo& PdfInfo() {
-    static PdfDocumentInfo info;
-    return info;
-}
-
-void FillPdfDocumentInfo(const Competition& competition) {
-    PdfDocumentInfo& info = PdfInfo();
+PdfDocumentInfo StandardPdfDocumentInfo(const Competition& competition) {
+    PdfDocumentInfo info;
     info.Creator = kProgramName;
     info.CreationDate = kCreationDate;
     info.Title = kDocumentTitle;
@@ -260,8 +244,11 @@ void FillPdfDocumentInfo(const Competition& competition) {
     info.Producer = kProgramName;
     info.Keywords = kKeywords;
     info.Subject = competition.Title();
+    return info;
 }
 
-void ExportPdf(Competition& competition, Stream& stream) { Report(competition, stream).Run(); }
+void ExportPdf(const Competition& competition, Stream& stream, const PdfDocumentInfo& info) {
+    Report(competition, stream, info).Run();
+}
 
 }  // namespace vivure

@@ -133,9 +133,9 @@ void PdfWriter::WriteObject(int64_t number, std::string_view text) {
 
 void PdfWriter::WriteDocumentObjects() {
     const std::pair<const char*, const std::string*> info[] = {
-        {"<</Producer(", &Producer}, {")/CreationDate(", &CreationDate}, {")/Title(", &Title},
-        {")/Author(", &Author},      {")/Creator(", &Creator},           {")/Keywords(", &Keywords},
-        {")/Subject(", &Subject},
+        {"<</Producer(", &Info.Producer}, {")/CreationDate(", &Info.CreationDate}, {")/Title(", &Info.Title},
+        {")/Author(", &Info.Author},      {")/Creator(", &Info.Creator},           {")/Keywords(", &Info.Keywords},
+        {")/Subject(", &Info.Subject},
     };
     std::string body;
     for (const auto& [label, value] : info) body += label + PdfText(*value);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "output/ExportOptions.h"
+
 namespace vivure {
 
 class Stream;
@@ -19,13 +21,7 @@ std::string PdfText(std::string_view text);
 class PdfWriter {
 public:
     // The document information; filled before WriteDocumentObjects.
-    std::string Creator;
-    std::string CreationDate;
-    std::string Title;
-    std::string Author;
-    std::string Producer;
-    std::string Keywords;
-    std::string Subject;
+    PdfDocumentInfo Info;
 
     PdfWriter() { Create(); }
 

@@ -119,12 +119,12 @@ TEST(Document, SaveKeepsABackupOfAnExistingTargetOnly) {
     test::WriteFileBytes(dir.File("wk.erg"), {'o', 'l', 'd'});
     test::WriteFileBytes(dir.File("wk.BAK"), {'o', 'l', 'd', 'e', 'r'});
     MessageCapture messages;
-    ASSERT_TRUE(SaveCompetition(dir.File("wk.erg"), competition, 1));
+    ASSERT_TRUE(SaveCompetition(dir.File("wk.erg"), competition, 1, ExportOptions{}));
     EXPECT_EQ(test::ReadFileBytes(dir.File("wk.BAK")), (std::vector<uint8_t>{'o', 'l', 'd'}));
     EXPECT_EQ(test::ReadFileBytes(dir.File("wk.erg")).size(), 763u);
 
     // A new target makes no backup, and the backup of another file survives.
-    ASSERT_TRUE(SaveCompetition(dir.File("wk.neu"), competition, 1));
+    ASSERT_TRUE(SaveCompetition(dir.File("wk.neu"), competition, 1, ExportOptions{}));
     EXPECT_EQ(test::ReadFileBytes(dir.File("wk.BAK")), (std::vector<uint8_t>{'o', 'l', 'd'}));
     EXPECT_TRUE(messages.Messages().empty());
 }
@@ -135,13 +135,13 @@ TEST(Document, FoldersAreNeverMovedOrRemovedForABackup) {
     fs::create_directory(dir.Path() / "ordner.erg");
     fs::create_directory(dir.Path() / "wk.BAK");
     MessageCapture messages;
-    EXPECT_FALSE(SaveCompetition(dir.File("ordner.erg"), competition, 1));
+    EXPECT_FALSE(SaveCompetition(dir.File("ordner.erg"), competition, 1, ExportOptions{}));
     EXPECT_EQ(messages.Messages(), std::vector<std::string>{kSaveFailed});
     EXPECT_TRUE(fs::is_directory(dir.Path() / "ordner.erg"));
     EXPECT_FALSE(fs::exists(dir.Path() / "ordner.BAK"));
 
     test::WriteFileBytes(dir.File("wk.erg"), {'a'});
-    EXPECT_TRUE(SaveCompetition(dir.File("wk.erg"), competition, 1));
+    EXPECT_TRUE(SaveCompetition(dir.File("wk.erg"), competition, 1, ExportOptions{}));
     EXPECT_TRUE(fs::is_directory(dir.Path() / "wk.BAK"));
 }
 
@@ -149,9 +149,9 @@ TEST(Document, SaveIntoAMissingFolderFails) {
     TempDir dir;
     Competition competition;
     MessageCapture messages;
-    EXPECT_FALSE(SaveCompetition(dir.File("nowhere/wk.erg"), competition, 1));
+    EXPECT_FALSE(SaveCompetition(dir.File("nowhere/wk.erg"), competition, 1, ExportOptions{}));
     EXPECT_EQ(messages.Messages(), std::vector<std::string>{kSaveFailed});
-    EXPECT_FALSE(SaveCompetition(dir.File("wk.erg"), competition, 4)) << "an unknown format";
+    EXPECT_FALSE(SaveCompetition(dir.File("wk.erg"), competition, 4, ExportOptions{})) << "an unknown format";
 }
 
 // Writes beyond a file size limit really fail (SIGXFSZ ignored, EFBIG).
@@ -189,7 +189,7 @@ LimitedSave SaveUnderFileSizeLimit(const std::string& path, int format, rlim_t l
     MessageCapture messages;
     {
         FileSizeLimit limited(limit);
-        result.saved = SaveCompetition(path, *competition, format);
+        result.saved = SaveCompetition(path, *competition, format, ExportOptions{});
     }
     result.messages = messages.Messages();
     return result;
@@ -217,7 +217,7 @@ TEST(Document, SavedFileLoadsAgain) {
     MemoryStream source(test::BuildResultFile(test::RichCompetitionDraft(21)));
     auto competition = LoadCompetitionFromStream(source);
     ASSERT_NE(competition, nullptr);
-    ASSERT_TRUE(SaveCompetition(dir.File("a.erg"), *competition, 1));
+    ASSERT_TRUE(SaveCompetition(dir.File("a.erg"), *competition, 1, ExportOptions{}));
     MessageCapture messages;
     TLXFile document(nullptr, dir.File("a.erg"));
     EXPECT_FALSE(document.LoadFailed());

@@ -26,10 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryStream again(saved.Bytes());
     if (saved.Bytes().size() <= 85000 && !LoadCompetitionFromStream(again)) __builtin_trap();
     for (int format : {save_format::kDbf, save_format::kHtml, save_format::kXls, save_format::kPdf}) {
-        if (FormatWriter writer = WriterOfFormat(format)) {
-            MemoryStream out;
-            writer(*competition, out);
-        }
+        MemoryStream out;
+        WriteFormat(format, *competition, out, ExportOptions{});
     }
     return 0;
 }

@@ -74,12 +74,8 @@ std::vector<std::string> PageHead(const std::string& title) {
 
 class HtmlExport : public ::testing::Test {
 protected:
-    void SetUp() override { Configure(true, true, true, "", ""); }
-    void TearDown() override { HtmlSettings() = HtmlExportSettings{}; }
-
-    static void Configure(bool table, bool jumps, bool disciplines, const std::string& colour,
-                          const std::string& image) {
-        HtmlExportSettings& s = HtmlSettings();
+    void Configure(bool table, bool jumps, bool disciplines, const std::string& colour, const std::string& image) {
+        HtmlExportSettings& s = settings_;
         s.HtmlTableForm = table;
         s.HtmlJumpTargets = jumps;
         s.HtmlWithDisciplines = disciplines;
@@ -88,9 +84,9 @@ protected:
     }
 
     // The page as its lines; every line must end in CR LF.
-    static std::vector<std::string> Lines(const Competition& c) {
+    std::vector<std::string> Lines(const Competition& c) const {
         MemoryStream stream;
-        ExportHtml(c, stream);
+        ExportHtml(c, stream, settings_);
         const std::string bytes(stream.Bytes().begin(), stream.Bytes().end());
         std::vector<std::string> lines;
         std::size_t at = 0;
@@ -110,6 +106,8 @@ protected:
         return from <= lines.size() ? std::vector<std::string>(lines.begin() + static_cast<long>(from), lines.end())
                                     : std::vector<std::string>{};
     }
+
+    HtmlExportSettings settings_;
 };
 
 TEST_F(HtmlExport, WholePageInTableForm) {
@@ -143,7 +141,7 @@ TEST_F(HtmlExport, WholePageInTableForm) {
 
     const auto c = MakePage();
     MemoryStream stream;
-    ExportHtml(*c, stream);
+    ExportHtml(*c, stream, settings_);
     std::string bytes;
     for (const std::string& line : expected) bytes += line + "\r\n";
     EXPECT_EQ(std::string(stream.Bytes().begin(), stream.Bytes().end()), bytes);
@@ -331,7 +329,7 @@ TEST_F(HtmlExport, RealParserFindsEveryParticipant) {
     const std::string path = dir.File("ERGEBNIS.HTM");
     {
         FileStream stream(path, FileStream::kCreate);
-        ExportHtml(c, stream);
+        ExportHtml(c, stream, settings_);
         ASSERT_FALSE(stream.HasFailed());
     }
     for (const uint8_t byte : test::ReadFileBytes(path)) ASSERT_LT(byte, 0x80) << "the page carries no raw DOS byte";

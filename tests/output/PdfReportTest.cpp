@@ -10,6 +10,7 @@
 #include "foundation/FileStream.h"
 #include "foundation/MemoryStream.h"
 #include "model/Competition.h"
+#include "model/MedalTable.h"
 #include "output/RealReaders.h"
 #include "support/TestSupport.h"
 
@@ -93,9 +94,10 @@ std::unique_ptr<Competition> NewCompetition(const std::string& title) {
 
 // ---- reading the document back ----
 
-std::string Export(Competition& competition) {
+std::string Export(Competition& competition, const PdfDocumentInfo& info = {}) {
     MemoryStream stream;
-    ExportPdf(competition, stream);
+    PrepareMedalTable(competition);
+    ExportPdf(competition, stream, info);
     return std::string(stream.Bytes().begin(), stream.Bytes().end());
 }
 
@@ -319,13 +321,12 @@ TEST(PdfReport, SmallCompetitionPagesAreWrittenLineForLine) {
 
 TEST(PdfReport, DocumentFrameCarriesTheInformationAndThreeObjectsPerPage) {
     auto competition = SmallCompetition();
-    FillPdfDocumentInfo(*competition);
-    PdfDocumentInfo& info = PdfInfo();
+    PdfDocumentInfo info = StandardPdfDocumentInfo(*competition);
     EXPECT_EQ(info.Creator, "LX Dateibetrachter");
     EXPECT_EQ(info.Producer, "LX Dateibetrachter");
     EXPECT_EQ(info.Subject, kTitle);
 
-    const std::string pdf = Export(*competition);
+    const std::string pdf = Export(*competition, info);
     EXPECT_EQ(pdf.rfind("%PDF-1.2\n%\xE2\xE3\xCF\xD3\n1 0 obj", 0), 0u);
     EXPECT_NE(pdf.find("1 0 obj<</Producer(LX Dateibetrachter)/CreationDate(D:20000101120000)"
                        "/Title(SEWA Rettungssport)/Author(Konrad Feldmeyer)/Creator(LX Dateibetrachter)"
@@ -340,8 +341,7 @@ TEST(PdfReport, DocumentFrameCarriesTheInformationAndThreeObjectsPerPage) {
 
     // The export takes what is in the record at the time, not fixed texts.
     info.Author = "Jemand (anders)";
-    EXPECT_NE(Export(*competition).find("/Author(Jemand \\(anders\\))"), std::string::npos);
-    FillPdfDocumentInfo(*competition);
+    EXPECT_NE(Export(*competition, info).find("/Author(Jemand \\(anders\\))"), std::string::npos);
 }
 
 TEST(PdfReport, BranchesStayInMedalOrderAfterTheExport) {
@@ -585,7 +585,8 @@ TEST(PdfReport, MedalTableSetsAnEmptyLineAfterEveryFifthBranchAcrossPages) {
 
 void WriteSample(Competition& competition, const std::string& file) {
     FileStream stream(file, FileStream::kCreate);
-    ExportPdf(competition, stream);
+    PrepareMedalTable(competition);
+    ExportPdf(competition, stream, StandardPdfDocumentInfo(competition));
     stream.Close();
     ASSERT_EQ(stream.GetStatus(), 0);
 }

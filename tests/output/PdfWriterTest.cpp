@@ -17,13 +17,13 @@ std::string Text(const MemoryStream& stream) {
 }
 
 void FillInfo(PdfWriter& writer) {
-    writer.Producer = "P";
-    writer.CreationDate = "D";
-    writer.Title = "T";
-    writer.Author = "A";
-    writer.Creator = "C";
-    writer.Keywords = "K";
-    writer.Subject = "S";
+    writer.Info.Producer = "P";
+    writer.Info.CreationDate = "D";
+    writer.Info.Title = "T";
+    writer.Info.Author = "A";
+    writer.Info.Creator = "C";
+    writer.Info.Keywords = "K";
+    writer.Info.Subject = "S";
 }
 
 // A whole document whose pages each get the given content lines.
@@ -150,8 +150,8 @@ TEST(PdfWriter, TextLineConvertsItsText) {
 TEST(PdfWriter, DocumentInformationPassesThroughPdfText) {
     MemoryStream stream;
     PdfWriter writer;
-    writer.Title = "Beckengr\x94\xE1" "e (50 m)";
-    writer.Author = "a\\b";
+    writer.Info.Title = "Beckengr\x94\xE1" "e (50 m)";
+    writer.Info.Author = "a\\b";
     writer.Attach(stream);
     writer.WriteDocumentObjects();
     EXPECT_NE(Text(stream).find("1 0 obj<</Producer()/CreationDate()/Title(Beckengr\xF6\xDF" "e \\(50 m\\))"
@@ -221,7 +221,7 @@ TEST(PdfWriter, RealReadersAcceptASmallDocument) {
     MemoryStream stream;
     PdfWriter writer;
     FillInfo(writer);
-    writer.Title = "Stra\xE1" "e";
+    writer.Info.Title = "Stra\xE1" "e";
     writer.Attach(stream);
     writer.WriteDocumentObjects();
     for (const char* line : {"Stra\xE1" "e (Gr\x94\xE1" "e)", "\x80" "elik Jos\x82 M\x81ller"}) {
