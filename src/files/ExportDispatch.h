@@ -15,6 +15,10 @@ constexpr int kDbf = 6;
 constexpr int kHtml = 7;
 constexpr int kXls = 9;
 constexpr int kPdf = 12;
+// Our own formats beside those of the save dialog's first six filters.
+constexpr int kXlsx = 13;
+constexpr int kCsv = 14;
+constexpr int kJson = 15;
 }  // namespace save_format
 
 bool IsKnownFormat(int format);
