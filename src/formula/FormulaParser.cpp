@@ -48,32 +48,68 @@ bool ConvertNumber(std::string_view digits, long double& value) {
 
 }  // namespace
 
-void FormulaParser::SetFormula(std::string_view text) { formula_ = UpperCase(CutText(text, kMaxFormulaLength)); }
+void FormulaParser::SetFormula(std::string_view text) {
+    formula_ = UpperCase(CutText(text, kMaxFormulaLength));
+    ScanFormula();
+    valueStepsKnown_ = false;
+    valueSteps_.clear();
+}
 
 bool FormulaParser::LookupVariable(std::string_view, long double&) { return false; }
 
-void FormulaParser::ScanToken() {
+// A token that leaves the position where it is (end, stop, a bad character)
+// repeats for ever, so the scan ends with it; every other token moves on.
+void FormulaParser::ScanFormula() {
+    scanned_.clear();
     const auto size = static_cast<int16_t>(formula_.size());
-    while (position_ <= size && formula_[position_ - 1] == ' ') ++position_;
-    tokenLength_ = 0;
-    if (position_ > size) {
-        token_ = FormulaToken::End;
-        return;
+    int16_t position = 1;
+    for (;;) {
+        while (position <= size && formula_[static_cast<std::size_t>(position - 1)] == ' ') ++position;
+        ScannedToken scanned;
+        scanned.positionAfter = position;
+        position_ = position;
+        if (position > size) {
+            scanned.token = FormulaToken::End;
+        } else {
+            const char c = formula_[static_cast<std::size_t>(position - 1)];
+            if (c == '!') scanned.token = FormulaToken::Stop;
+            else if (IsDigit(c) || c == '.') ScanNumber(scanned);
+            else if (IsLetter(c)) ScanName(scanned);
+            else ScanOperator(scanned);
+        }
+        scanned_.push_back(scanned);
+        if (scanned.positionAfter == position) break;
+        position = scanned.positionAfter;
     }
-    const char c = formula_[position_ - 1];
-    if (c == '!') {
-        token_ = FormulaToken::Stop;
-    } else if (IsDigit(c) || c == '.') {
-        ScanNumber();
-    } else if (IsLetter(c)) {
-        ScanName();
-    } else {
-        ScanOperator();
+    position_ = 1;
+}
+
+void FormulaParser::ScanToken() {
+    const ScannedToken& scanned = scanned_[nextToken_];
+    lastToken_ = nextToken_;
+    if (nextToken_ + 1 < scanned_.size()) ++nextToken_;
+    token_ = scanned.token;
+    position_ = scanned.positionAfter;
+    tokenLength_ = scanned.length;
+    if (scanned.badNumber) silentError_ = true;
+    if (token_ == FormulaToken::Value) current_.number = scanned.number;
+    if (token_ == FormulaToken::Function) current_.function = scanned.function;
+    if (scanned.isName) {
+        long double value = 0.0L;
+        const std::string_view name = std::string_view(formula_).substr(scanned.nameStart, scanned.nameLength);
+        if (LookupVariable(name, value)) {
+            token_ = FormulaToken::Value;
+            current_.number = value;
+            tokenLength_ = static_cast<int16_t>(scanned.nameLength);
+        } else {
+            // The position stays after the unknown name, where the error points.
+            token_ = FormulaToken::Bad;
+        }
     }
 }
 
-void FormulaParser::ScanNumber() {
-    const std::string_view rest = std::string_view(formula_).substr(position_ - 1);
+void FormulaParser::ScanNumber(ScannedToken& scanned) {
+    const std::string_view rest = std::string_view(formula_).substr(static_cast<std::size_t>(position_ - 1));
     auto at = [&rest](std::size_t i) { return i < rest.size() ? rest[i] : '\0'; };
     std::size_t n = 0;
     bool point = false;
@@ -87,7 +123,7 @@ void FormulaParser::ScanNumber() {
         ++n;
     }
     if (n == 1 && rest[0] == '.') {
-        token_ = FormulaToken::Bad;
+        scanned.token = FormulaToken::Bad;
         return;
     }
     if (n < kMaxNumberLength && at(n) == 'E') {
@@ -97,55 +133,49 @@ void FormulaParser::ScanNumber() {
     }
     long double value = 0.0L;
     if (!ConvertNumber(rest.substr(0, n), value)) {
-        silentError_ = true;
+        scanned.badNumber = true;
         value = 0.0L;
     }
-    current_.number = value;
-    token_ = FormulaToken::Value;
-    position_ = static_cast<int16_t>(position_ + n);
-    tokenLength_ = static_cast<int16_t>(n);
+    scanned.number = value;
+    scanned.token = FormulaToken::Value;
+    scanned.positionAfter = static_cast<int16_t>(position_ + n);
+    scanned.length = static_cast<int16_t>(n);
 }
 
-void FormulaParser::ScanName() {
-    const std::string_view rest = std::string_view(formula_).substr(position_ - 1);
+void FormulaParser::ScanName(ScannedToken& scanned) {
+    const std::string_view rest = std::string_view(formula_).substr(static_cast<std::size_t>(position_ - 1));
     // A function name matches as a beginning: ABSX is ABS followed by X.
     for (std::size_t i = 0; i < kFunctionNames.size(); ++i) {
         const std::string_view name = kFunctionNames[i];
         if (rest.starts_with(name)) {
-            token_ = FormulaToken::Function;
-            current_.function = static_cast<FormulaFunction>(i);
-            position_ = static_cast<int16_t>(position_ + name.size());
-            tokenLength_ = static_cast<int16_t>(name.size());
+            scanned.token = FormulaToken::Function;
+            scanned.function = static_cast<FormulaFunction>(i);
+            scanned.positionAfter = static_cast<int16_t>(position_ + name.size());
+            scanned.length = static_cast<int16_t>(name.size());
             return;
         }
     }
     std::size_t n = 0;
     while (n < rest.size() && (IsLetter(rest[n]) || IsDigit(rest[n]) || rest[n] == '_')) ++n;
-    position_ = static_cast<int16_t>(position_ + n);
-    long double value = 0.0L;
-    if (LookupVariable(rest.substr(0, n), value)) {
-        token_ = FormulaToken::Value;
-        current_.number = value;
-        tokenLength_ = static_cast<int16_t>(n);
-    } else {
-        // The position stays after the unknown name, where the error points.
-        token_ = FormulaToken::Bad;
-    }
+    scanned.isName = true;
+    scanned.nameStart = static_cast<uint8_t>(position_ - 1);
+    scanned.nameLength = static_cast<uint8_t>(n);
+    scanned.positionAfter = static_cast<int16_t>(position_ + n);
 }
 
-void FormulaParser::ScanOperator() {
-    switch (formula_[position_ - 1]) {
-        case '(': token_ = FormulaToken::Open; break;
-        case ')': token_ = FormulaToken::Close; break;
-        case '*': token_ = FormulaToken::Times; break;
-        case '+': token_ = FormulaToken::Plus; break;
-        case '-': token_ = FormulaToken::Minus; break;
-        case '/': token_ = FormulaToken::Divide; break;
-        case '^': token_ = FormulaToken::Power; break;
-        default: token_ = FormulaToken::Bad; return;
+void FormulaParser::ScanOperator(ScannedToken& scanned) {
+    switch (formula_[static_cast<std::size_t>(position_ - 1)]) {
+        case '(': scanned.token = FormulaToken::Open; break;
+        case ')': scanned.token = FormulaToken::Close; break;
+        case '*': scanned.token = FormulaToken::Times; break;
+        case '+': scanned.token = FormulaToken::Plus; break;
+        case '-': scanned.token = FormulaToken::Minus; break;
+        case '/': scanned.token = FormulaToken::Divide; break;
+        case '^': scanned.token = FormulaToken::Power; break;
+        default: scanned.token = FormulaToken::Bad; return;
     }
-    ++position_;
-    tokenLength_ = 1;
+    scanned.positionAfter = static_cast<int16_t>(position_ + 1);
+    scanned.length = 1;
 }
 
 bool FormulaParser::Push(const Item& item) {
@@ -169,7 +199,29 @@ long double FormulaParser::ReductionValue(uint8_t production, const Item* right)
         default: value = right[0].number; break;  // 3, 6, 8, 10, 12, 15
     }
     if (!ok) silentError_ = true;
+    if (recording_) RecordReduction(production, right);
     return value;
+}
+
+void FormulaParser::RecordReduction(uint8_t production, const Item* right) {
+    ValueStep step;
+    switch (production) {
+        case 1:
+        case 2:
+        case 4:
+        case 5:
+        case 7:
+            step.kind = ValueStep::Kind::Binary;
+            step.production = production;
+            break;
+        case 9: step.kind = ValueStep::Kind::Negate; break;
+        case 16:
+            step.kind = ValueStep::Kind::Apply;
+            step.function = right[0].function;
+            break;
+        default: return;  // the value passes on unchanged
+    }
+    valueSteps_.push_back(step);
 }
 
 bool FormulaParser::Reduce(uint8_t production) {
@@ -188,16 +240,86 @@ bool FormulaParser::Reduce(uint8_t production) {
 }
 
 void FormulaParser::EvaluateFormula() {
-    position_ = 1;
-    stackTop_ = 0;
     errorCode_ = formula_error::kNone;
     silentError_ = false;
     resultInvalid_ = false;
+    if (repeatValueSteps_ && valueStepsKnown_) {
+        RepeatValueSteps();
+        return;
+    }
+    recording_ = repeatValueSteps_;
+    valueSteps_.clear();
+    ParseFormula();
+    recording_ = false;
+    if (errorCode_ != formula_error::kNone && errorCallback_ != nullptr) errorCallback_(*this, errorCode_);
+    if (silentError_ || errorCode_ != formula_error::kNone) {
+        resultInvalid_ = true;
+        result_ = 0.0L;
+    } else {
+        resultInvalid_ = false;
+        result_ = stack_[stackTop_ - 1].number;
+    }
+}
+
+void FormulaParser::RepeatValueSteps() {
+    std::array<long double, kStackSize> values;
+    std::size_t top = 0;
+    for (const ValueStep& step : valueSteps_) {
+        switch (step.kind) {
+            case ValueStep::Kind::Number: {
+                const ScannedToken& scanned = scanned_[step.token];
+                if (scanned.badNumber) silentError_ = true;
+                values[top++] = scanned.number;
+                break;
+            }
+            case ValueStep::Kind::Name: {
+                const ScannedToken& scanned = scanned_[step.token];
+                long double value = 0.0L;
+                LookupVariable(std::string_view(formula_).substr(scanned.nameStart, scanned.nameLength), value);
+                values[top++] = value;
+                break;
+            }
+            case ValueStep::Kind::Binary: {
+                const long double a = values[top - 2];
+                const long double b = values[top - 1];
+                long double& value = values[--top - 1];
+                bool ok = true;
+                switch (step.production) {
+                    case 1: ok = FormulaAdd(a, b, value); break;
+                    case 2: ok = FormulaSubtract(a, b, value); break;
+                    case 4: ok = FormulaMultiply(a, b, value); break;
+                    case 5: ok = FormulaDivide(a, b, value); break;
+                    default: ok = FormulaPower(a, b, value); break;
+                }
+                if (!ok) silentError_ = true;
+                break;
+            }
+            case ValueStep::Kind::Negate: values[top - 1] = -values[top - 1]; break;
+            case ValueStep::Kind::Apply:
+                if (!FormulaApply(step.function, values[top - 1], values[top - 1])) silentError_ = true;
+                break;
+        }
+    }
+    position_ = positionAfterParse_;
+    resultInvalid_ = silentError_;
+    result_ = silentError_ ? 0.0L : values[0];
+}
+
+void FormulaParser::ParseFormula() {
+    position_ = 1;
+    nextToken_ = 0;
+    stackTop_ = 0;
     Push(Item{});
     ScanToken();
     for (;;) {
         const FormulaAction action = FormulaActionFor(stack_[stackTop_ - 1].state, token_);
         if (action.kind == FormulaActionKind::Shift) {
+            if (recording_ && token_ == FormulaToken::Value) {
+                ValueStep step;
+                step.kind = scanned_[lastToken_].isName ? ValueStep::Kind::Name : ValueStep::Kind::Number;
+                step.token = static_cast<uint16_t>(lastToken_);
+                valueSteps_.push_back(step);
+            }
             current_.state = action.argument;
             const bool pushed = Push(current_);
             ScanToken();
@@ -212,6 +334,10 @@ void FormulaParser::EvaluateFormula() {
                 break;
             }
         } else if (action.kind == FormulaActionKind::Accept) {
+            if (recording_) {
+                valueStepsKnown_ = true;
+                positionAfterParse_ = position_;
+            }
             break;
         } else if (action.kind == FormulaActionKind::Stop) {
             silentError_ = true;
@@ -221,14 +347,6 @@ void FormulaParser::EvaluateFormula() {
             position_ = static_cast<int16_t>(position_ - tokenLength_);
             break;
         }
-    }
-    if (errorCode_ != formula_error::kNone && errorCallback_ != nullptr) errorCallback_(*this, errorCode_);
-    if (silentError_ || errorCode_ != formula_error::kNone) {
-        resultInvalid_ = true;
-        result_ = 0.0L;
-    } else {
-        resultInvalid_ = false;
-        result_ = stack_[stackTop_ - 1].number;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formula/FormulaTables.h"
 
@@ -34,10 +35,18 @@ public:
     FormulaParser() = default;
     virtual ~FormulaParser() = default;
 
-    // Cut to 255 characters, a..z turned to A..Z.
+    // Cut to 255 characters, a..z turned to A..Z. The text is scanned here,
+    // once; every evaluation reads the scanned tokens (names are still looked
+    // up at the point of the parse where they are read).
     void SetFormula(std::string_view text);
     void SetErrorCallback(FormulaErrorCallback callback) { errorCallback_ = callback; }
     void EvaluateFormula();
+    // Which reductions a parse makes depends on the text alone, so once a
+    // formula parsed without an error, later evaluations may take its value
+    // steps (numbers, variables, operators and functions in the order the
+    // parse computed them) instead of parsing again: same values, flags and
+    // position. Only for a LookupVariable that knows the same names every time.
+    void SetRepeatValueSteps(bool repeat) { repeatValueSteps_ = repeat; }
 
     const std::string& Formula() const { return formula_; }
     uint8_t ErrorCode() const { return errorCode_; }
@@ -57,16 +66,49 @@ private:
         FormulaFunction function = FormulaFunction::Abs;
     };
 
+    // What scanning the text from one position gives; the parse reads these.
+    struct ScannedToken {
+        FormulaToken token = FormulaToken::End;
+        bool isName = false;       // an identifier, looked up when read
+        bool badNumber = false;    // a number that did not convert: a silent error when read
+        int16_t length = 0;        // the token length the error position is taken back by
+        int16_t positionAfter = 1;
+        uint8_t nameStart = 0;
+        uint8_t nameLength = 0;
+        long double number = 0.0L;
+        FormulaFunction function = FormulaFunction::Abs;
+    };
+
+    struct ValueStep {
+        enum class Kind : uint8_t { Number, Name, Binary, Negate, Apply };
+        Kind kind = Kind::Number;
+        uint8_t production = 0;        // Binary: which operator
+        FormulaFunction function = FormulaFunction::Abs;
+        uint16_t token = 0;            // Number, Name: the scanned token
+    };
+
+    void ParseFormula();
+    void RecordReduction(uint8_t production, const Item* right);
+    void RepeatValueSteps();
+    void ScanFormula();
     void ScanToken();
-    void ScanNumber();
-    void ScanName();
-    void ScanOperator();
+    void ScanNumber(ScannedToken& scanned);
+    void ScanName(ScannedToken& scanned);
+    void ScanOperator(ScannedToken& scanned);
     bool Push(const Item& item);
     // False when the parse must end (no goto entry).
     bool Reduce(uint8_t production);
     long double ReductionValue(uint8_t production, const Item* right);
 
     std::string formula_;
+    std::vector<ScannedToken> scanned_;
+    std::size_t nextToken_ = 0;
+    std::size_t lastToken_ = 0;
+    bool repeatValueSteps_ = false;
+    bool recording_ = false;
+    bool valueStepsKnown_ = false;
+    int16_t positionAfterParse_ = 1;
+    std::vector<ValueStep> valueSteps_;
     FormulaErrorCallback errorCallback_ = nullptr;
     Item current_;
     bool silentError_ = false;

@@ -115,6 +115,20 @@ constexpr std::array<GotoLine, 6> kGotoTable = {{
     /* W */ {{{{0, 8}, {5, 8}, {9, 8}, {12, 8}, {13, 8}, {14, 8}, {15, 8}, {16, 8}, {20, 8}}}, 9},
 }};
 
+constexpr uint8_t kNoGoto = 0xFF;
+using GotoRow = std::array<uint8_t, kFormulaStateCount>;
+
+// The goto lines as one lookup per left side and state.
+constexpr std::array<GotoRow, 6> kDenseGoto = [] {
+    std::array<GotoRow, 6> dense{};
+    for (std::size_t left = 0; left < dense.size(); ++left) {
+        dense[left].fill(kNoGoto);
+        const GotoLine& line = kGotoTable[left];
+        for (std::size_t i = 0; i < line.count; ++i) dense[left][line.entries[i].from] = line.entries[i].to;
+    }
+    return dense;
+}();
+
 }  // namespace
 
 FormulaAction FormulaActionFor(uint8_t state, FormulaToken token) {
@@ -124,14 +138,11 @@ FormulaAction FormulaActionFor(uint8_t state, FormulaToken token) {
 FormulaProduction FormulaProductionFor(uint8_t production) { return kProductions[production]; }
 
 bool FormulaGoto(FormulaSymbol left, uint8_t state, uint8_t& next) {
-    const GotoLine& line = kGotoTable[static_cast<uint8_t>(left)];
-    for (std::size_t i = 0; i < line.count; ++i) {
-        if (line.entries[i].from == state) {
-            next = line.entries[i].to;
-            return true;
-        }
-    }
-    return false;
+    if (state >= kFormulaStateCount) return false;
+    const uint8_t to = kDenseGoto[static_cast<uint8_t>(left)][state];
+    if (to == kNoGoto) return false;
+    next = to;
+    return true;
 }
 
 }  // namespace vivure

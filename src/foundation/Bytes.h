@@ -33,10 +33,13 @@ inline void SetInt32(uint8_t* p, int32_t v) {
 
 // A text[N] field: length byte, then N bytes of room. A damaged length byte
 // larger than the room is read as the whole room, never beyond it.
-inline std::string GetText(const uint8_t* p, std::size_t capacity) {
+inline std::string_view GetTextView(const uint8_t* p, std::size_t capacity);
+inline std::string GetText(const uint8_t* p, std::size_t capacity) { return std::string(GetTextView(p, capacity)); }
+
+inline std::string_view GetTextView(const uint8_t* p, std::size_t capacity) {
     std::size_t length = p[0];
     if (length > capacity) length = capacity;
-    return std::string(reinterpret_cast<const char*>(p + 1), length);
+    return std::string_view(reinterpret_cast<const char*>(p + 1), length);
 }
 
 // Writes the length byte and the characters (cut to the room); the room

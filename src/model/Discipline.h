@@ -34,6 +34,8 @@ public:
     int32_t Value(int i) const { return GetInt32(data_ + discipline_layout::kValues + 4 * static_cast<std::size_t>(i - 1)); }
     std::array<int32_t, 5> Values() const { return {Value(1), Value(2), Value(3), Value(4), Value(5)}; }
     std::string Formula() const { return GetText(data_ + discipline_layout::kFormula, 255); }
+    // The same characters without a copy; valid while the record lives.
+    std::string_view FormulaView() const { return GetTextView(data_ + discipline_layout::kFormula, 255); }
     int16_t Code() const { return GetInt16(data_ + discipline_layout::kCode); }
     std::string RuleSet() const { return GetText(data_ + discipline_layout::kRuleSet, 80); }
 

@@ -32,7 +32,7 @@ int32_t DisciplinePoints(int32_t time, int16_t penalty, const DisciplineView& di
     int32_t value = 0;
     switch (discipline.Kind()) {
         case scoring_kind::kFormula:
-            value = FormulaScoreValue(discipline.Formula(), time, penalty, discipline.Values());
+            value = FormulaScoreValue(discipline.FormulaView(), time, penalty, discipline.Values());
             break;
         case scoring_kind::kCurve:
             value = Wrap32(CurvePointsBeforePenalty(time, discipline.Value(1)) - 100 * int64_t{penalty});
