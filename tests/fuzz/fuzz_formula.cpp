@@ -63,5 +63,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (whole >= -2147483648.0L && whole <= 2147483647.0L) Check(score == static_cast<int32_t>(whole));
         else Check(score == 0);
     }
+
+    // A repeating evaluator must agree with fresh parses for other times too.
+    vivure::SetMessageHook([](const std::string&) {});
+    vivure::FormulaEvaluator repeated(fields[0], fields[1], values);
+    repeated.SetRepeatValueSteps(true);
+    repeated.SetFormula(formula);
+    for (const int32_t time : {fields[0], fields[0] / 2, 6000, fields[0]}) {
+        repeated.T = time;
+        repeated.EvaluateFormula();
+        vivure::FormulaEvaluator fresh(time, fields[1], values);
+        fresh.SetFormula(formula);
+        fresh.EvaluateFormula();
+        Check(repeated.ErrorCode() == fresh.ErrorCode() && repeated.Position() == fresh.Position());
+        Check(repeated.SilentError() == fresh.SilentError() && repeated.ResultInvalid() == fresh.ResultInvalid());
+        const long double a = repeated.Result();
+        const long double b = fresh.Result();
+        Check(std::memcmp(&a, &b, 10) == 0);  // the 80 bits of the extended value
+    }
+    vivure::SetMessageHook(nullptr);
     return 0;
 }
