@@ -65,5 +65,5 @@ int main(int argc, char** argv) {
     html.HtmlBackgroundColour = CutText(Utf8ToCp850(options.backgroundColour));
     html.HtmlBackgroundImage = CutText(Utf8ToCp850(options.backgroundImage));
     exportOptions.Pdf = StandardPdfDocumentInfo(competition);
-    return SaveCompetition(CutText(options.output), competition, options.format, exportOptions) ? 0 : 1;
+    return SaveCompetition(options.output, competition, options.format, exportOptions) ? 0 : 1;
 }

@@ -1,14 +1,12 @@
 #include "files/LXFile.h"
 
-#include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "files/ExportDispatch.h"
 #include "files/LegacyImport.h"
 #include "files/ResultFileFormat.h"
 #include "files/ResultFileReader.h"
+#include "files/SafeSave.h"
 #include "foundation/FileStream.h"
 #include "foundation/Hooks.h"
 #include "foundation/TextHelpers.h"
@@ -18,12 +16,6 @@ namespace vivure {
 namespace {
 
 constexpr int32_t kMemoryMargin = 15000;
-
-// Only files are backed up; a folder of that name is never moved or removed.
-bool IsFile(const std::string& name) {
-    struct stat info {};
-    return ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 }  // namespace
 
@@ -104,15 +96,10 @@ bool SaveCompetition(const std::string& fileName, Competition& competition, int 
         SetStatusText("");
         return false;
     }
-    MakeBackup(fileName);
-    bool saved = false;
-    {
-        FileStream stream(fileName, FileStream::kCreate);
+    const bool saved = SaveFileSafely(fileName, BackupName(fileName), [&](Stream& stream) {
         WriteFormat(format, competition, stream, options);
-        // The status tells only of the last write; any failed write breaks the file.
-        saved = stream.GetStatus() == 0 && !stream.HasFailed();
-        if (!saved) ReportMessage("Fehler beim Speichern der Datei.");
-    }
+    });
+    if (!saved) ReportMessage("Fehler beim Speichern der Datei.");
     SetStatusText("");
     return saved;
 }
@@ -123,15 +110,6 @@ std::string BackupName(const std::string& fileName) {
     const std::size_t dot = fileName.find('.', nameStart);
     if (dot == std::string::npos) return fileName + ".BAK";
     return fileName.substr(0, dot + 1) + "BAK";
-}
-
-void MakeBackup(const std::string& fileName) {
-    // Only an existing target is backed up; without one the old backup of
-    // another file of the same stem must survive.
-    if (!IsFile(fileName)) return;
-    const std::string backup = BackupName(fileName);
-    if (IsFile(backup)) ::unlink(backup.c_str());
-    std::rename(fileName.c_str(), backup.c_str());
 }
 
 std::unique_ptr<Competition> NewCompetition(int16_t presetKind) {

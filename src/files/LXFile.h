@@ -44,12 +44,13 @@ std::unique_ptr<Competition> LoadCompetition(const std::string& fileName);
 // The loader behind LoadCompetition, for any stream (the fuzz target uses it).
 std::unique_ptr<Competition> LoadCompetitionFromStream(Stream& stream);
 // True on success; failures are reported through the message hook. The
-// options matter only to the formats that read them (HTML, PDF).
+// options matter only to the formats that read them (HTML, PDF). The file is
+// written safely: an existing target becomes its backup only once the new
+// content is complete on the disk, and a failed save changes nothing.
 bool SaveCompetition(const std::string& fileName, Competition& competition, int format,
                      const ExportOptions& options);
 // The path up to and including the first "." of its file-name part, then "BAK".
 std::string BackupName(const std::string& fileName);
-void MakeBackup(const std::string& fileName);
 std::unique_ptr<Competition> NewCompetition(int16_t presetKind);
 
 }  // namespace vivure

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "foundation/Text.h"
 
 namespace vivure {
 namespace {
@@ -43,7 +42,13 @@ ssize_t TransferAll(Call call, std::size_t count) {
 
 }  // namespace
 
-FileStream::FileStream(const std::string& fileName, uint16_t mode) : fileName_(CutText(fileName)) {
+FileStreamEndCalls& EndCallsOfFileStreams() {
+    static FileStreamEndCalls calls{&::fsync, &::close};
+    return calls;
+}
+
+// The name is kept whole: a path may be far longer than a model text.
+FileStream::FileStream(const std::string& fileName, uint16_t mode) : fileName_(fileName) {
     if (mode == kCreate) {
         fd_ = ::open(fileName_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } else if (mode == kOpenRead) {
@@ -66,11 +71,31 @@ FileStream::FileStream(const std::string& fileName, uint16_t mode) : fileName_(C
     SetStatus(stream_status::kOk);
 }
 
+FileStream::FileStream(int fd, const std::string& fileName) : fd_(fd), fileName_(fileName) {
+    SetStatus(fd_ < 0 ? stream_status::kNotOpen : stream_status::kOk);
+}
+
 FileStream::~FileStream() { Close(); }
+
+void FileStream::Flush() { SetStatus(fd_ < 0 ? stream_status::kNotOpen : stream_status::kOk); }
+
+void FileStream::Sync() {
+    if (fd_ < 0) {
+        SetStatus(stream_status::kNotOpen);
+        return;
+    }
+    int result = 0;
+    do {
+        result = EndCallsOfFileStreams().sync(fd_);
+    } while (result != 0 && errno == EINTR);
+    // EINVAL: a file system that cannot sync at all; that is no lost data.
+    SetStatus(result == 0 || errno == EINVAL ? stream_status::kOk : StatusOfErrno(errno));
+}
 
 void FileStream::Close() {
     if (fd_ < 0) return;
-    const int result = ::close(fd_);
+    // Linux releases the descriptor even when close fails; it is never retried.
+    const int result = EndCallsOfFileStreams().close(fd_);
     fd_ = -1;
     SetStatus(result == 0 ? stream_status::kOk : StatusOfErrno(errno));
 }

@@ -169,5 +169,20 @@ TEST(Convert, SaveFailureExitsWithOne) {
     EXPECT_EQ(run.err, "Fehler beim Speichern der Datei.\n");
 }
 
+TEST(Convert, OutputNamesAreNeverCut) {
+    TempDir dir;
+    // 256 bytes: one more than a name may have; nothing is written under a shorter one.
+    const ConvertRun refused = Convert(dir, {kSample, dir.File(std::string(252, 'n') + ".pdf")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("Fehler beim Speichern der Datei."), std::string::npos) << refused.err;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        EXPECT_LT(entry.path().filename().string().size(), 20u) << entry.path();
+
+    const std::string longest = dir.File(std::string(251, 'n') + ".pdf");
+    const ConvertRun saved = Convert(dir, {kSample, longest});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_TRUE(fs::exists(longest));
+}
+
 }  // namespace
 }  // namespace vivure

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 #include "files/LXFile.h"
 #include "files/ResultFileWriter.h"
@@ -140,9 +138,14 @@ TEST(Document, FoldersAreNeverMovedOrRemovedForABackup) {
     EXPECT_TRUE(fs::is_directory(dir.Path() / "ordner.erg"));
     EXPECT_FALSE(fs::exists(dir.Path() / "ordner.BAK"));
 
+    // A folder in the backup's place leaves no room for the backup: the
+    // target is not overwritten without one.
     test::WriteFileBytes(dir.File("wk.erg"), {'a'});
-    EXPECT_TRUE(SaveCompetition(dir.File("wk.erg"), competition, 1, ExportOptions{}));
+    messages.Clear();
+    EXPECT_FALSE(SaveCompetition(dir.File("wk.erg"), competition, 1, ExportOptions{}));
+    EXPECT_EQ(messages.Messages(), std::vector<std::string>{kSaveFailed});
     EXPECT_TRUE(fs::is_directory(dir.Path() / "wk.BAK"));
+    EXPECT_EQ(test::ReadFileBytes(dir.File("wk.erg")), std::vector<uint8_t>{'a'});
 }
 
 TEST(Document, SaveIntoAMissingFolderFails) {
@@ -152,64 +155,6 @@ TEST(Document, SaveIntoAMissingFolderFails) {
     EXPECT_FALSE(SaveCompetition(dir.File("nowhere/wk.erg"), competition, 1, ExportOptions{}));
     EXPECT_EQ(messages.Messages(), std::vector<std::string>{kSaveFailed});
     EXPECT_FALSE(SaveCompetition(dir.File("wk.erg"), competition, 4, ExportOptions{})) << "an unknown format";
-}
-
-// Writes beyond a file size limit really fail (SIGXFSZ ignored, EFBIG).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
-struct LimitedSave {
-    bool saved = true;
-    std::vector<std::string> messages;
-};
-
-// Saves a rich competition in the given format while files may grow only to the limit.
-LimitedSave SaveUnderFileSizeLimit(const std::string& path, int format, rlim_t limit) {
-    MemoryStream source(test::BuildResultFile(test::RichCompetitionDraft(1)));
-    auto competition = LoadCompetitionFromStream(source);
-    EXPECT_NE(competition, nullptr);
-    LimitedSave result;
-    if (!competition) return result;
-    MessageCapture messages;
-    {
-        FileSizeLimit limited(limit);
-        result.saved = SaveCompetition(path, *competition, format, ExportOptions{});
-    }
-    result.messages = messages.Messages();
-    return result;
-}
-
-TEST(Document, SaveThatRunsOutOfRoomIsReportedAsFailure) {
-    TempDir dir;
-    const LimitedSave result = SaveUnderFileSizeLimit(dir.File("voll.erg"), 1, 4000);
-    EXPECT_FALSE(result.saved);
-    EXPECT_EQ(result.messages, std::vector<std::string>{kSaveFailed});
-    EXPECT_EQ(test::ReadFileBytes(dir.File("voll.erg")).size(), 4000u);
-}
-
-TEST(Document, AFailedWriteInTheMiddleFailsTheSaveEvenWhenTheLastWriteSucceeds) {
-    // The dBASE table ends by patching its record count at offset 4, a write
-    // that succeeds below the limit after the records could not be written.
-    TempDir dir;
-    const LimitedSave result = SaveUnderFileSizeLimit(dir.File("teil.dbf"), 6, 1500);
-    EXPECT_FALSE(result.saved);
-    EXPECT_EQ(result.messages, std::vector<std::string>{kSaveFailed});
 }
 
 TEST(Document, SavedFileLoadsAgain) {

@@ -107,5 +107,20 @@ TEST_F(StreamTest, CreateEmptiesAnExistingFile) {
     EXPECT_EQ(fs::file_size(File("old")), 2u);
 }
 
+TEST_F(StreamTest, LongPathsAreOpenedWhole) {
+    const fs::path folder = dir_ / std::string(200, 'a') / std::string(200, 'b');
+    fs::create_directories(folder);
+    const std::string path = (folder / "wk.erg").string();
+    {
+        FileStream stream(path, FileStream::kCreate);
+        EXPECT_EQ(stream.GetStatus(), 0);
+        EXPECT_EQ(stream.FileName(), path);
+        stream.Write("abc", 3);
+    }
+    FileStream stream(path, FileStream::kOpenRead);
+    EXPECT_EQ(stream.GetStatus(), 0);
+    EXPECT_EQ(stream.GetSize(), 3);
+}
+
 }  // namespace
 }  // namespace vivure
