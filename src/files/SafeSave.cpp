@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <csignal>
 #include <optional>
+#include <pthread.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -152,6 +154,30 @@ bool MoveIntoPlace(const std::string& folder, const std::string& temporary, cons
     return true;
 }
 
+// Past the file size limit a write must fail like one on a full disk, not
+// end the program and leave the temporary file behind: for this thread the
+// signal is held back during the save and then dropped.
+class FileSizeSignalHeld {
+public:
+    FileSizeSignalHeld() {
+        sigemptyset(&signal_);
+        sigaddset(&signal_, SIGXFSZ);
+        pthread_sigmask(SIG_BLOCK, &signal_, &previous_);
+    }
+    ~FileSizeSignalHeld() {
+        const timespec none{};
+        while (sigtimedwait(&signal_, nullptr, &none) == SIGXFSZ) {
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+    FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+private:
+    sigset_t signal_{};
+    sigset_t previous_{};
+};
+
 // The renames last only once the folder itself is on the disk; where a
 // folder cannot be synced the save has still happened.
 void SyncFolder(const std::string& folder) {
@@ -170,6 +196,7 @@ bool SaveFileSafely(const std::string& target, const std::string& backup,
     const std::string folder = FolderOf(target);
     // The backup must live in the target's folder, or the renames could not undo each other.
     if (FolderOf(backup) != folder) return false;
+    const FileSizeSignalHeld held;
     std::string temporary;
     const int fd = CreateTemporaryFile(folder, state.permissions ? kPrivateMode : kNewFileMode, temporary);
     if (fd < 0) return false;

@@ -15,6 +15,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "files/ExportDispatch.h"
@@ -182,6 +183,32 @@ TEST(SaveSafety, AFailedWriteInTheMiddleFailsTheSaveEvenWhenTheLastWriteSucceeds
     EXPECT_FALSE(result.saved);
     EXPECT_EQ(result.messages, std::vector<std::string>{kSaveFailed});
     EXPECT_TRUE(Snapshot(dir.Path()).empty());
+}
+
+TEST(SaveSafety, AFileSizeLimitEndsTheSaveNotTheProgram) {
+    // As under "ulimit -f": the signal has its default action of ending the
+    // process, which would leave the temporary file behind.
+    TempDir dir;
+    auto competition = RichCompetition();
+    ASSERT_NE(competition, nullptr);
+    WriteFileBytes(dir.File("wk.pdf"), kOld);
+    const auto before = Snapshot(dir.Path());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limited{};
+        getrlimit(RLIMIT_FSIZE, &limited);
+        limited.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &limited);
+        const bool saved = SaveCompetition(dir.File("wk.pdf"), *competition, 12, ExportOptions{});
+        ::_exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(Snapshot(dir.Path()), before);
 }
 
 // Puts a failing sync or close in place of the real one for one save.
