@@ -1,12 +1,9 @@
 #include "foundation/Stream.h"
 
-#include "foundation/Text.h"
-
 namespace vivure {
 
 void WriteLine(Stream& stream, std::string_view text) {
-    const std::string line = CutText(text);
-    stream.Write(line.data(), line.size());
+    stream.Write(text.data(), text.size());
     const char cr = 13;
     const char lf = 10;
     stream.Write(&cr, 1);

@@ -45,7 +45,7 @@ private:
     bool failed_ = false;
 };
 
-// The characters of the text (at most 255), then CR LF, as three writes.
+// The characters of the text, however many, then CR LF, as three writes.
 void WriteLine(Stream& stream, std::string_view text);
 
 }  // namespace vivure

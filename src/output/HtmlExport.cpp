@@ -6,7 +6,6 @@
 
 #include "foundation/CodePage850.h"
 #include "foundation/Stream.h"
-#include "foundation/Text.h"
 #include "foundation/TextHelpers.h"
 #include "model/Competition.h"
 #include "output/CellTexts.h"
@@ -40,9 +39,34 @@ constexpr std::array<Entity, 11> kEntities = {{
     {'"', "&quot;"},
 }};
 
-// Code page 850 text to page text, at most 255 characters. Other upper-half
-// bytes become numeric references: the page declares no character set, and
-// raw DOS bytes would show as other letters.
+struct BackgroundColour {
+    const char* name;  // as the options list shows it, code page 850
+    const char* body;  // the page's opening body tag
+};
+// On the dark colours text and links turn light, so that the page stays readable.
+constexpr std::array<BackgroundColour, 9> kBackgroundColours = {{
+    {"Voreinstellung", "<BODY BGCOLOR=\"#ffffff\">"},
+    {"schwarz", "<BODY BGCOLOR=\"#000000\" TEXT=\"#ffffff\" LINK=\"#ffff00\" VLINK=\"#80ffff\">"},
+    {"wei\xE1", "<BODY BGCOLOR=\"#ffffff\">"},
+    {"rot", "<BODY BGCOLOR=\"#ff0000\">"},
+    {"gr\x81n", "<BODY BGCOLOR=\"#008000\" TEXT=\"#ffffff\" LINK=\"#ffff00\" VLINK=\"#80ffff\">"},
+    {"blau", "<BODY BGCOLOR=\"#0000ff\" TEXT=\"#ffffff\" LINK=\"#ffff00\" VLINK=\"#80ffff\">"},
+    {"gelb", "<BODY BGCOLOR=\"#ffff00\">"},
+    {"magenta", "<BODY BGCOLOR=\"#ff00ff\">"},
+    {"cyan", "<BODY BGCOLOR=\"#00ffff\">"},
+}};
+constexpr const char* kWhiteBody = "<BODY BGCOLOR=\"#ffffff\">";
+
+// Any other name gives the white page.
+const char* BodyOfColour(std::string_view name) {
+    for (const BackgroundColour& colour : kBackgroundColours)
+        if (name == colour.name) return colour.body;
+    return kWhiteBody;
+}
+
+// Code page 850 text to page text, written whole. Other upper-half bytes
+// become numeric references: the page declares no character set, and raw
+// DOS bytes would show as other letters.
 std::string HtmlText(std::string_view text) {
     std::string out;
     for (const char c : text) {
@@ -56,9 +80,8 @@ std::string HtmlText(std::string_view text) {
             out += "&#" + IntegerText(static_cast<int32_t>(Cp850ToUnicode(byte))) + ";";
         else
             out += c;
-        if (out.size() >= kMaxTextLength) break;
     }
-    return CutText(out);
+    return out;
 }
 
 std::string Anchor(int position) { return "Ak" + IntegerText(position + 1); }
@@ -96,8 +119,7 @@ public:
         Line("<TITLE>" + HtmlText(competition_.Title()) + "</TITLE>");
         Line(kGeneratorComment);
         Line("</HEAD>");
-        // Every colour name gives the white page.
-        if (!settings_.HtmlBackgroundColour.empty()) Line("<BODY BGCOLOR=\"#ffffff\">");
+        if (!settings_.HtmlBackgroundColour.empty()) Line(BodyOfColour(settings_.HtmlBackgroundColour));
         // The name is the user's: escaped so that it stays inside the attribute.
         if (!settings_.HtmlBackgroundImage.empty())
             Line("<BODY BACKGROUND=\"" + HtmlText(settings_.HtmlBackgroundImage) + "\">");
@@ -133,7 +155,8 @@ public:
     }
 
 private:
-    void Line(std::string_view text) { WriteLine(stream_, CutText(text)); }
+    // Every line is written whole: a cut row would lose its closing tag.
+    void Line(std::string_view text) { WriteLine(stream_, text); }
 
     void LinkLines() {
         const int last = competition_.Count() - 1;

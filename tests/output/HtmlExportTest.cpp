@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <sstream>
@@ -236,10 +237,23 @@ TEST_F(HtmlExport, BodyLines) {
     };
     const Case cases[] = {
         {"", "", {}},
-        {"rot", "", {"<BODY BGCOLOR=\"#ffffff\">"}},
         {"Voreinstellung", "", {"<BODY BGCOLOR=\"#ffffff\">"}},
+        {"wei\xE1", "", {"<BODY BGCOLOR=\"#ffffff\">"}},
+        {"rot", "", {"<BODY BGCOLOR=\"#ff0000\">"}},
+        {"gelb", "", {"<BODY BGCOLOR=\"#ffff00\">"}},
+        {"magenta", "", {"<BODY BGCOLOR=\"#ff00ff\">"}},
+        {"cyan", "", {"<BODY BGCOLOR=\"#00ffff\">"}},
+        // Dark pages get light text and links.
+        {"schwarz", "", {"<BODY BGCOLOR=\"#000000\" TEXT=\"#ffffff\" LINK=\"#ffff00\" VLINK=\"#80ffff\">"}},
+        {"gr\x81n", "", {"<BODY BGCOLOR=\"#008000\" TEXT=\"#ffffff\" LINK=\"#ffff00\" VLINK=\"#80ffff\">"}},
+        // Unknown names, and names in another code page, give the white page.
+        {"lila", "", {"<BODY BGCOLOR=\"#ffffff\">"}},
+        {"gr\xC3\xBCn", "", {"<BODY BGCOLOR=\"#ffffff\">"}},
+        {"Rot", "", {"<BODY BGCOLOR=\"#ffffff\">"}},
         {"", "Bilder/wasser.gif", {"<BODY BACKGROUND=\"Bilder/wasser.gif\">"}},
-        {"blau", "w.gif", {"<BODY BGCOLOR=\"#ffffff\">", "<BODY BACKGROUND=\"w.gif\">"}},
+        {"blau", "w.gif",
+         {"<BODY BGCOLOR=\"#0000ff\" TEXT=\"#ffffff\" LINK=\"#ffff00\" VLINK=\"#80ffff\">",
+          "<BODY BACKGROUND=\"w.gif\">"}},
         // The name is the user's and must not leave the attribute.
         {"",
          "a\" onload=\"x()\"><b>&c\x84\x82.gif",
@@ -289,28 +303,42 @@ TEST_F(HtmlExport, TextConversion) {
     EXPECT_EQ(lines[26].substr(0, 44), "<TH>1. <TH>1015,50 <TH>MS <TH>D&uuml;rr <TH>");
 }
 
-TEST_F(HtmlExport, LinesAreCutAt255Characters) {
+TEST_F(HtmlExport, LinesAreWrittenWhole) {
     auto c = MakePage();
     c->SetTitle(std::string(80, '\x81'));
     std::string entities;
     for (int i = 0; i < 80; ++i) entities += "&uuml;";
     const auto lines = Lines(*c);
     ASSERT_GT(lines.size(), 14u);
-    EXPECT_EQ(lines[2], ("<TITLE>" + entities).substr(0, 255));
-    EXPECT_EQ(lines[14], ("<B>" + entities).substr(0, 255));
+    EXPECT_EQ(lines[2], "<TITLE>" + entities + "</TITLE>");
+    EXPECT_EQ(lines[14], "<B>" + entities + "<BR>");
 
-    // A row of umlaut names runs past 255 characters and loses its end.
+    // A row of umlaut names runs past 255 characters and keeps its end.
     AgeClass& youth = *c->AgeClassAt(1);
     youth.ParticipantAt(0)->SetName(std::string(20, '\x9A'));
     youth.ParticipantAt(0)->SetFirstName(std::string(20, '\x99'));
-    const auto cut = Lines(*c);
-    ASSERT_GT(cut.size(), 26u);
-    std::string row = "<TH>1. <TH>1015,50 <TH>MS <TH>";
-    for (int i = 0; i < 20; ++i) row += "&Uuml;";
-    row += " <TH>";
-    for (int i = 0; i < 20; ++i) row += "&Ouml;";
-    EXPECT_EQ(cut[26], row.substr(0, 255));
-    EXPECT_EQ(cut[26].size(), 255u);
+    const auto whole = Lines(*c);
+    ASSERT_GT(whole.size(), 27u);
+    std::string start = "<TH>1. <TH>1015,50 <TH>MS <TH>";
+    for (int i = 0; i < 20; ++i) start += "&Uuml;";
+    start += " <TH>";
+    for (int i = 0; i < 20; ++i) start += "&Ouml;";
+    EXPECT_GT(whole[26].size(), 255u);
+    EXPECT_EQ(whole[26].substr(0, start.size()), start);
+    EXPECT_EQ(whole[26].substr(whole[26].size() - 4), "<TR>");
+    EXPECT_EQ(whole[27].substr(0, 4), "<TH>") << "the next row starts a line of its own";
+
+    // So does a listing line that umlauts make longer than 255 characters.
+    Configure(false, true, true, "", "");
+    std::string names;
+    for (int i = 0; i < 20; ++i) names += "&Uuml;";
+    names += " ";
+    for (int i = 0; i < 20; ++i) names += "&Ouml;";
+    const auto text = Lines(*c);
+    const auto line = std::find_if(text.begin(), text.end(),
+                                   [&](const std::string& l) { return l.find(names) != std::string::npos; });
+    ASSERT_NE(line, text.end());
+    EXPECT_GT(line->size(), 255u);
 }
 
 // A real parser reads the exported file: every participant's name, points
