@@ -148,8 +148,12 @@ TEST(Convert, HtmlOptionsReachTheExport) {
     EXPECT_NE(text.find("</A></B><PRE>"), std::string::npos);
     EXPECT_EQ(text.find("Zu den Ergebnissen"), std::string::npos);
     EXPECT_EQ(text.find(" Zeit 1 "), std::string::npos);
-    EXPECT_NE(text.find("<BODY BGCOLOR=\"#ffffff\">\r\n"), std::string::npos);
+    EXPECT_NE(text.find("<BODY BGCOLOR=\"#0000ff\" TEXT=\"#ffffff\""), std::string::npos);
     EXPECT_NE(text.find("<BODY BACKGROUND=\"wasser &quot;blau&quot;.gif\">\r\n"), std::string::npos);
+
+    // The colour names with umlauts arrive from the UTF-8 shell.
+    ASSERT_EQ(Convert(dir, {"--background-colour", "gr\xC3\xBCn", kSample, dir.File("gruen.htm")}).status, 0);
+    EXPECT_NE(Text(ReadFileBytes(dir.File("gruen.htm"))).find("<BODY BGCOLOR=\"#008000\""), std::string::npos);
 }
 
 TEST(Convert, PdfCarriesTheDocumentInformation) {
