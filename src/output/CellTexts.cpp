@@ -88,6 +88,17 @@ int DisciplineColumnOf(std::string_view key, int& number) {
 
 std::string LastTwo(const std::string& text) { return text.size() > 2 ? text.substr(text.size() - 2) : text; }
 
+// Hundredths of a point with 0, 1 or 2 decimals; digits are cut, never rounded.
+std::string PointsTextOfMagnitude(uint32_t value, int decimals) {
+    const std::string whole = IntegerText(static_cast<int32_t>(value / 100));
+    std::string fraction = IntegerText(static_cast<int32_t>(value % 100));
+    if (fraction.size() == 1) fraction = "0" + fraction;
+    std::string text = whole;
+    if (decimals >= 1) text += "," + fraction.substr(0, 1);
+    if (decimals == 2) text += fraction.substr(1, 1);
+    return text;
+}
+
 }  // namespace
 
 std::string ColumnKeyOfKind(int kind, bool individual) { return SlotOfKind(kind, individual).key; }
@@ -152,13 +163,9 @@ int32_t ParseRaceTime(std::string_view text) {
 }
 
 std::string PointsText(int32_t value, int decimals) {
-    const std::string whole = IntegerText(value / 100);
-    std::string fraction = IntegerText(value % 100);
-    if (fraction.size() == 1) fraction = "0" + fraction;
-    std::string text = whole;
-    if (decimals >= 1) text += "," + fraction.substr(0, 1);
-    if (decimals == 2) text += fraction.substr(1, 1);
-    return text;
+    if (value >= 0) return PointsTextOfMagnitude(static_cast<uint32_t>(value), decimals);
+    // A damaged total can wrap below zero: its sign, then the digits of the whole value.
+    return "-" + PointsTextOfMagnitude(static_cast<uint32_t>(-int64_t{value}), decimals);
 }
 
 std::string StatusText(int32_t code) {
