@@ -9,6 +9,7 @@ namespace vivure {
 
 bool CheckedReader::Bytes(void* buffer, std::size_t count) {
     stream_.Read(buffer, count);
+    if (stream_.GetStatus() == stream_status::kReadPastEnd) endedEarly_ = true;
     return stream_.GetStatus() == stream_status::kOk;
 }
 

@@ -16,10 +16,13 @@ public:
     bool Int32(int32_t& value);
     // Reads and drops count bytes (a byte nobody looks at).
     bool Skip(std::size_t count);
+    // True once a read ran into the end of the file.
+    bool EndedEarly() const { return endedEarly_; }
     Stream& stream() { return stream_; }
 
 private:
     Stream& stream_;
+    bool endedEarly_ = false;
 };
 
 }  // namespace vivure

@@ -7,6 +7,7 @@
 
 #include "files/ResultFileFormat.h"
 #include "foundation/Bytes.h"
+#include "foundation/Hooks.h"
 #include "foundation/Stream.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/WrapArithmetic.h"
@@ -37,6 +38,10 @@ int32_t RecordNumber(RecordBytes record, std::size_t offset, std::size_t room) {
 
 int16_t RecordInt16(RecordBytes record, std::size_t offset) { return GetInt16(record.data() + offset); }
 int32_t RecordInt32(RecordBytes record, std::size_t offset) { return GetInt32(record.data() + offset); }
+
+void ReportIfEndedEarly(const CheckedReader& in) {
+    if (in.EndedEarly()) ReportMessage("Die Datei endet vorzeitig; nur ein Teil des Wettkampfs wurde gelesen.");
+}
 
 int32_t Hundredths(int32_t wholePoints) { return Mul32(wholePoints, 100); }
 

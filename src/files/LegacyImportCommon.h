@@ -53,6 +53,9 @@ struct Format1x {
 void FillParticipant(const Competition& competition, Participant& participant, RecordBytes record,
                      const legacy_layout::ParticipantFields& fields);
 
+// The import keeps what it read before the end; the user learns that it is not all.
+void ReportIfEndedEarly(const CheckedReader& in);
+
 // Reads, from the stream's position, the age-class list, the ignored byte,
 // the branch list and the final byte of a 1.x file.
 void ImportListsOf1x(Competition& competition, CheckedReader& in, const Format1x& format);

@@ -93,11 +93,7 @@ bool SomeAgeClassIsFull(const Competition& competition) {
     return false;
 }
 
-}  // namespace
-
-void ImportPQNFile(Competition& competition, Stream& stream) {
-    stream.Seek(0);
-    CheckedReader in(stream);
+void ReadPqnFile(Competition& competition, Stream& stream, CheckedReader& in) {
     if (!in.Skip(ll::kSignatureSize)) return;
     std::array<uint8_t, pq::kHeaderSize> header{};
     if (!in.Bytes(header.data(), header.size())) return;
@@ -129,6 +125,15 @@ void ImportPQNFile(Competition& competition, Stream& stream) {
         // Handed back a second time, the participant is dropped.
         competition.AddParticipant(std::move(participant));
     }
+}
+
+}  // namespace
+
+void ImportPQNFile(Competition& competition, Stream& stream) {
+    stream.Seek(0);
+    CheckedReader in(stream);
+    ReadPqnFile(competition, stream, in);
+    legacy::ReportIfEndedEarly(in);
 }
 
 }  // namespace vivure

@@ -44,12 +44,8 @@ void FillTotalEntry10(TotalEntryRef entry, RecordBytes legacy) {
 
 const legacy::Format1x kFormat10{FillDisciplineEntry10, FillTotalEntry10, ll::kParticipant10};
 
-}  // namespace
-
-void ImportResultFile10(Competition& competition, Stream& stream) {
+void ReadFile10(Competition& competition, Stream& stream, CheckedReader& in) {
     namespace hl = ll::header_length_10;
-    stream.Seek(0);
-    CheckedReader in(stream);
     if (!in.Skip(ll::kSignatureSize)) return;
     int16_t headerLength = 0;
     if (!in.Int16(headerLength)) return;
@@ -60,6 +56,15 @@ void ImportResultFile10(Competition& competition, Stream& stream) {
     stream.Seek(static_cast<int32_t>(hl::kHeaderStart) + headerLength);
     if (stream.GetStatus() != stream_status::kOk) return;
     legacy::ImportListsOf1x(competition, in, kFormat10);
+}
+
+}  // namespace
+
+void ImportResultFile10(Competition& competition, Stream& stream) {
+    stream.Seek(0);
+    CheckedReader in(stream);
+    ReadFile10(competition, stream, in);
+    legacy::ReportIfEndedEarly(in);
 }
 
 }  // namespace vivure

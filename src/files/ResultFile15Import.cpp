@@ -44,16 +44,21 @@ void FillTotalEntry15(TotalEntryRef entry, RecordBytes legacy) {
 
 const legacy::Format1x kFormat15{FillDisciplineEntry15, FillTotalEntry15, ll::kParticipant15};
 
-}  // namespace
-
-void ImportResultFile15(Competition& competition, Stream& stream) {
-    stream.Seek(0);
-    CheckedReader in(stream);
+void ReadFile15(Competition& competition, CheckedReader& in) {
     if (!in.Skip(ll::kSignatureSize)) return;
     std::array<uint8_t, ll::competition_header::kSize> header{};
     if (!in.Bytes(header.data(), header.size())) return;
     legacy::ApplyCompetitionHeader(competition, header);
     legacy::ImportListsOf1x(competition, in, kFormat15);
+}
+
+}  // namespace
+
+void ImportResultFile15(Competition& competition, Stream& stream) {
+    stream.Seek(0);
+    CheckedReader in(stream);
+    ReadFile15(competition, in);
+    legacy::ReportIfEndedEarly(in);
 }
 
 }  // namespace vivure

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "files/LXFile.h"
 #include "files/LegacyTestHelpers.h"
 #include "support/TestSupport.h"
 
@@ -14,6 +15,8 @@ using test::Importer;
 using test::LegacyFile1x;
 using test::RunImporter;
 using test::SampleFile1x;
+
+const std::string kEndsEarly = "Die Datei endet vorzeitig; nur ein Teil des Wettkampfs wurde gelesen.";
 
 std::vector<uint8_t> Prefix(const std::vector<uint8_t>& bytes, std::size_t length) {
     return std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
@@ -31,15 +34,25 @@ std::vector<Sample> Samples() {
             {"PQN", ImportPQNFile, test::BuildPqnFile(test::SamplePqnFile())}};
 }
 
+// A file of the sibling program may end after any whole participant record.
+bool EndsAtAWholeRecord(const Sample& sample, std::size_t cut) {
+    constexpr std::size_t kParticipants = 38 + 253 + 16 * 464;
+    return sample.importer == ImportPQNFile && cut >= kParticipants && (cut - kParticipants) % 184 == 0;
+}
+
 TEST(LegacyDamage, FileCutAnywhereKeepsWhatWasReadBeforeTheCut) {
     for (const Sample& sample : Samples()) {
         SCOPED_TRACE(sample.name);
-        test::MessageCapture messages;
         int classes = 0;
         int32_t participants = 0;
         int branches = 0;
         for (std::size_t cut = 0; cut <= sample.bytes.size(); ++cut) {
+            test::MessageCapture messages;
             auto c = RunImporter(sample.importer, Prefix(sample.bytes, cut));
+            // One message says that the file ended early, and only then.
+            const bool complete = cut == sample.bytes.size() || EndsAtAWholeRecord(sample, cut);
+            ASSERT_EQ(messages.Messages(), complete ? std::vector<std::string>{} : std::vector<std::string>{kEndsEarly})
+                << cut;
             // Each cut keeps at least what the shorter one kept.
             ASSERT_GE(c->Count(), classes) << cut;
             ASSERT_GE(c->TotalParticipants(), participants) << cut;
@@ -49,7 +62,6 @@ TEST(LegacyDamage, FileCutAnywhereKeepsWhatWasReadBeforeTheCut) {
             branches = c->Branches().Count();
         }
         EXPECT_GT(participants, 0);
-        EXPECT_TRUE(messages.Messages().empty());
     }
     // Without its final byte a 1.x file has given everything, branches included.
     for (bool version10 : {false, true}) {
@@ -58,6 +70,18 @@ TEST(LegacyDamage, FileCutAnywhereKeepsWhatWasReadBeforeTheCut) {
         EXPECT_EQ(c->Count(), 2);
         EXPECT_EQ(c->TotalParticipants(), 5);
         EXPECT_EQ(c->Branches().Count(), 3);
+    }
+}
+
+TEST(LegacyDamage, AFileThatEndsEarlyStillLoads) {
+    for (const Sample& sample : Samples()) {
+        SCOPED_TRACE(sample.name);
+        MemoryStream stream(Prefix(sample.bytes, sample.bytes.size() - 100));
+        test::MessageCapture messages;
+        auto competition = LoadCompetitionFromStream(stream);
+        ASSERT_NE(competition, nullptr) << "what was read is shown";
+        EXPECT_GT(competition->TotalParticipants(), 0);
+        EXPECT_EQ(messages.Messages(), std::vector<std::string>{kEndsEarly});
     }
 }
 
@@ -106,6 +130,7 @@ TEST(LegacyDamage, OddListCountsNeitherLoopOnNorOverflow) {
         int classes;
         int32_t participants;
         int branches;
+        bool endsEarly = false;  // the count reaches past the end of the file
     };
     const Case cases[] = {
         {"negative age-class count", [](LegacyFile1x& f) { f.ageClasses.clear(); f.ageClassCount = -3; }, 0, 0, 3},
@@ -125,7 +150,7 @@ TEST(LegacyDamage, OddListCountsNeitherLoopOnNorOverflow) {
          },
          2, 5, 2},
         {"negative branch limit", [](LegacyFile1x& f) { f.branchLimit = -5; }, 2, 5, 3},
-        {"branch count 32767", [](LegacyFile1x& f) { f.branchCount = 32767; }, 2, 5, 3},
+        {"branch count 32767", [](LegacyFile1x& f) { f.branchCount = 32767; }, 2, 5, 3, true},
         {"negative header length", [](LegacyFile1x& f) { f.version10 = true; f.headerLength = -40; }, 0, 0, 0},
     };
     for (const Case& k : cases) {
@@ -137,7 +162,7 @@ TEST(LegacyDamage, OddListCountsNeitherLoopOnNorOverflow) {
         EXPECT_EQ(c->Count(), k.classes);
         EXPECT_EQ(c->TotalParticipants(), k.participants);
         EXPECT_EQ(c->Branches().Count(), k.branches);
-        EXPECT_TRUE(messages.Messages().empty());
+        EXPECT_EQ(messages.Messages(), k.endsEarly ? std::vector<std::string>{kEndsEarly} : std::vector<std::string>{});
     }
 }
 

@@ -243,14 +243,15 @@ TEST(PqnImport, BranchCodeTakesUpToFiveCharacters) {
     EXPECT_EQ(female->ParticipantAt(0)->BranchCode(), std::string("WES\0T", 5));
 }
 
-TEST(PqnImport, AnIncompleteLastRecordIsIgnored) {
+TEST(PqnImport, AnIncompleteLastRecordIsIgnoredAndReported) {
     for (std::size_t tail : {std::size_t{1}, std::size_t{100}, std::size_t{183}}) {
         SCOPED_TRACE(tail);
         PqnFile draft = SamplePqnFile();
         draft.tail.assign(tail, 0x41);
         test::MessageCapture messages;
         auto c = ImportPqn(draft);
-        EXPECT_TRUE(messages.Messages().empty());
+        EXPECT_EQ(messages.Messages(),
+                  std::vector<std::string>{"Die Datei endet vorzeitig; nur ein Teil des Wettkampfs wurde gelesen."});
         EXPECT_EQ(c->TotalParticipants(), 3);
     }
 }
