@@ -3,12 +3,16 @@
 # arguments as given, without arguments on the sample competition (every
 # output format, into build/sample/).
 set -euo pipefail
+caller="$PWD"
 cd "$(dirname "$0")/.."
+project="$PWD"
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target vivure-convert
 if [ $# -gt 0 ]; then
-  exec build/vivure-convert "$@"
+  # The user's relative paths mean the folder the script was called from.
+  cd "$caller"
+  exec "$project/build/vivure-convert" "$@"
 fi
 mkdir -p build/sample
 sample=examples/Bezirksmeisterschaft-1997.erg

@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds, and runs every test: once normally
-# and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# and once under AddressSanitizer and UndefinedBehaviorSanitizer. Warnings
+# fail the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs="$(nproc)"
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The locale test needs a German locale; it is made into the build folder,
+# so that the machine's own locales stay as they are.
+if [ ! -f build/locale/de_DE.UTF-8/LC_CTYPE ]; then
+  mkdir -p build/locale
+  # Status 1: made, with warnings.
+  localedef -i de_DE -f UTF-8 build/locale/de_DE.UTF-8 || [ $? -eq 1 ]
+fi
+export LOCPATH="$PWD/build/locale"
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIVURE_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVIVURE_SANITIZE=ON -DVIVURE_BENCHMARKS=OFF
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVIVURE_SANITIZE=ON -DVIVURE_BENCHMARKS=OFF -DVIVURE_WERROR=ON
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

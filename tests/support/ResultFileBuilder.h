@@ -11,8 +11,9 @@
 namespace vivure::test {
 
 struct FrameDraft {
-    int16_t limit = 0;  // 0: a plausible limit is chosen (count rounded up)
-    int16_t delta = 5;
+    FrameDraft(int16_t limit = 0, int16_t delta = 5) : limit(limit), delta(delta) {}
+    int16_t limit;  // 0: a plausible limit is chosen (count rounded up)
+    int16_t delta;
     std::optional<int16_t> countOverride;  // written instead of the real count
 };
 
