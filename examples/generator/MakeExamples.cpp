@@ -54,7 +54,9 @@ void AddPerson(Competition& competition, const std::string& ageClass, bool femal
     }
     participant->SetHlwPoints(p.hlw);
     if (p.hlw != 0) {
-        participant->SetHlwTime(static_cast<int16_t>(930 + heat * 5));
+        // A clock time hhmm: from 9:30 on, five minutes a heat.
+        const int minutes = 9 * 60 + 30 + heat * 5;
+        participant->SetHlwTime(static_cast<int16_t>(minutes / 60 * 100 + minutes % 60));
         participant->SetHlwLane(static_cast<int16_t>(1 + heat % 3));
     }
     if (competition.AddParticipant(std::move(participant))) std::fprintf(stderr, "not placed: %s\n", p.name);
