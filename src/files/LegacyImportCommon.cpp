@@ -39,7 +39,10 @@ int32_t RecordNumber(RecordBytes record, std::size_t offset, std::size_t room) {
 int16_t RecordInt16(RecordBytes record, std::size_t offset) { return GetInt16(record.data() + offset); }
 int32_t RecordInt32(RecordBytes record, std::size_t offset) { return GetInt32(record.data() + offset); }
 
-void ReportIfEndedEarly(const CheckedReader& in) {
+void ImportFile(Competition& competition, Stream& stream, FileReader read) {
+    stream.Seek(0);
+    CheckedReader in(stream);
+    read(competition, stream, in);
     if (in.EndedEarly()) ReportMessage("Die Datei endet vorzeitig; nur ein Teil des Wettkampfs wurde gelesen.");
 }
 

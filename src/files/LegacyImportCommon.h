@@ -53,8 +53,10 @@ struct Format1x {
 void FillParticipant(const Competition& competition, Participant& participant, RecordBytes record,
                      const legacy_layout::ParticipantFields& fields);
 
-// The import keeps what it read before the end; the user learns that it is not all.
-void ReportIfEndedEarly(const CheckedReader& in);
+// Runs a reader over the file from position 0. What it read before the end
+// of a file that ends early stays, and the user learns that it is not all.
+using FileReader = void (*)(Competition& competition, Stream& stream, CheckedReader& in);
+void ImportFile(Competition& competition, Stream& stream, FileReader read);
 
 // Reads, from the stream's position, the age-class list, the ignored byte,
 // the branch list and the final byte of a 1.x file.

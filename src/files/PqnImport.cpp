@@ -129,11 +129,6 @@ void ReadPqnFile(Competition& competition, Stream& stream, CheckedReader& in) {
 
 }  // namespace
 
-void ImportPQNFile(Competition& competition, Stream& stream) {
-    stream.Seek(0);
-    CheckedReader in(stream);
-    ReadPqnFile(competition, stream, in);
-    legacy::ReportIfEndedEarly(in);
-}
+void ImportPQNFile(Competition& competition, Stream& stream) { legacy::ImportFile(competition, stream, ReadPqnFile); }
 
 }  // namespace vivure

@@ -60,11 +60,6 @@ void ReadFile10(Competition& competition, Stream& stream, CheckedReader& in) {
 
 }  // namespace
 
-void ImportResultFile10(Competition& competition, Stream& stream) {
-    stream.Seek(0);
-    CheckedReader in(stream);
-    ReadFile10(competition, stream, in);
-    legacy::ReportIfEndedEarly(in);
-}
+void ImportResultFile10(Competition& competition, Stream& stream) { legacy::ImportFile(competition, stream, ReadFile10); }
 
 }  // namespace vivure

@@ -44,7 +44,7 @@ void FillTotalEntry15(TotalEntryRef entry, RecordBytes legacy) {
 
 const legacy::Format1x kFormat15{FillDisciplineEntry15, FillTotalEntry15, ll::kParticipant15};
 
-void ReadFile15(Competition& competition, CheckedReader& in) {
+void ReadFile15(Competition& competition, Stream&, CheckedReader& in) {
     if (!in.Skip(ll::kSignatureSize)) return;
     std::array<uint8_t, ll::competition_header::kSize> header{};
     if (!in.Bytes(header.data(), header.size())) return;
@@ -54,11 +54,6 @@ void ReadFile15(Competition& competition, CheckedReader& in) {
 
 }  // namespace
 
-void ImportResultFile15(Competition& competition, Stream& stream) {
-    stream.Seek(0);
-    CheckedReader in(stream);
-    ReadFile15(competition, in);
-    legacy::ReportIfEndedEarly(in);
-}
+void ImportResultFile15(Competition& competition, Stream& stream) { legacy::ImportFile(competition, stream, ReadFile15); }
 
 }  // namespace vivure
