@@ -1,11 +1,11 @@
 #include "files/SafeSave.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
-#include <csignal>
 #include <optional>
 #include <pthread.h>
 #include <sys/random.h>
