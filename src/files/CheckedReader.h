@@ -18,7 +18,6 @@ public:
     bool Skip(std::size_t count);
     // True once a read ran into the end of the file.
     bool EndedEarly() const { return endedEarly_; }
-    Stream& stream() { return stream_; }
 
 private:
     Stream& stream_;

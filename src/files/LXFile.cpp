@@ -40,9 +40,12 @@ TLXFile::TLXFile(void* owner, const std::string& fileName) : owner_(owner), file
 
 TLXFile::~TLXFile() = default;
 
-AgeClass* TLXFile::AgeClassAt(int index) const {
-    if (!competition_ || index < 0 || index >= competition_->Count()) return nullptr;
-    return competition_->AgeClassAt(index);
+bool TLXFile::HasAgeClass(int index) const {
+    return competition_ && index >= 0 && index < competition_->Count();
+}
+AgeClass* TLXFile::AgeClassAt(int index) { return HasAgeClass(index) ? competition_->AgeClassAt(index) : nullptr; }
+const AgeClass* TLXFile::AgeClassAt(int index) const {
+    return HasAgeClass(index) ? competition_->AgeClassAt(index) : nullptr;
 }
 
 std::unique_ptr<Competition> LoadCompetitionFromStream(Stream& stream) {

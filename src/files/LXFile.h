@@ -18,20 +18,24 @@ class TLXFile {
 public:
     // owner: the window that owns the document (opaque to the model).
     TLXFile(void* owner, const std::string& fileName);
-    virtual ~TLXFile();
+    ~TLXFile();
     TLXFile(const TLXFile&) = delete;
     TLXFile& operator=(const TLXFile&) = delete;
 
     void* Owner() const { return owner_; }
     const std::string& FileName() const { return fileName_; }
     bool Modified() const { return modified_; }
-    Competition* GetCompetition() const { return competition_.get(); }
+    Competition* GetCompetition() { return competition_.get(); }
+    const Competition* GetCompetition() const { return competition_.get(); }
     // None when there is no competition or the index is outside 0 .. count - 1.
-    AgeClass* AgeClassAt(int index) const;
+    AgeClass* AgeClassAt(int index);
+    const AgeClass* AgeClassAt(int index) const;
     // True when a named file was asked for and could not be loaded.
     bool LoadFailed() const { return loadFailed_; }
 
 private:
+    bool HasAgeClass(int index) const;
+
     void* owner_;
     std::string fileName_;
     bool modified_ = false;

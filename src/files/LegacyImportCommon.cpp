@@ -2,42 +2,38 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "files/ResultFileFormat.h"
 #include "foundation/Bytes.h"
 #include "foundation/Hooks.h"
+#include "foundation/RaceTimeText.h"
 #include "foundation/Stream.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/WrapArithmetic.h"
 #include "model/Competition.h"
-#include "output/CellTexts.h"
 
 namespace vivure::legacy {
 
-namespace ll = legacy_layout;
-namespace al = age_class_layout;
-namespace dl = discipline_layout;
-
-std::string RecordText(RecordBytes record, std::size_t offset, std::size_t taken) {
-    if (offset >= record.size()) return {};
-    std::size_t length = std::min<std::size_t>(record[offset], taken);
-    length = std::min(length, record.size() - offset - 1);
-    return std::string(reinterpret_cast<const char*>(record.data() + offset + 1), length);
+std::string FieldText(StoredBytes stored, std::size_t offset, std::size_t taken) {
+    if (offset >= stored.size()) return {};
+    std::size_t length = std::min<std::size_t>(stored[offset], taken);
+    length = std::min(length, stored.size() - offset - 1);
+    return std::string(reinterpret_cast<const char*>(stored.data() + offset + 1), length);
 }
 
-int32_t RecordTime(RecordBytes record, std::size_t offset) {
-    constexpr std::size_t kTimeTextCharacters = 7;
-    return ParseRaceTime(RecordText(record, offset, kTimeTextCharacters));
+int32_t FieldTime(StoredBytes stored, std::size_t offset) {
+    return ParseRaceTime(FieldText(stored, offset, kRaceTimeTextLength));
 }
 
-int32_t RecordNumber(RecordBytes record, std::size_t offset, std::size_t room) {
-    return TextToInteger(RecordText(record, offset, room));
+int32_t FieldNumber(StoredBytes stored, std::size_t offset, std::size_t room) {
+    return TextToInteger(FieldText(stored, offset, room));
 }
 
-int16_t RecordInt16(RecordBytes record, std::size_t offset) { return GetInt16(record.data() + offset); }
-int32_t RecordInt32(RecordBytes record, std::size_t offset) { return GetInt32(record.data() + offset); }
+int16_t FieldInt16(StoredBytes stored, std::size_t offset) { return GetInt16(stored.data() + offset); }
+int32_t FieldInt32(StoredBytes stored, std::size_t offset) { return GetInt32(stored.data() + offset); }
 
 void ImportFile(Competition& competition, Stream& stream, FileReader read) {
     stream.Seek(0);
@@ -53,23 +49,30 @@ void ClearProgramSettings(Competition& competition) {
     competition.Block().SetByteAt(competition_layout::kCarriedFlag, 0);
 }
 
-void ApplyCompetitionHeader(Competition& competition, RecordBytes header) {
-    namespace ch = ll::competition_header;
-    competition.SetTitle(RecordText(header, ch::kTitle, ch::kTextRoom));
-    competition.SetKind(RecordInt16(header, ch::kKind));
-    competition.SetOrganiser(RecordText(header, ch::kOrganiser, ch::kTextRoom));
-    competition.SetHost(RecordText(header, ch::kHost, ch::kTextRoom));
-    competition.SetDateText(RecordText(header, ch::kDateText, ch::kTextRoom));
-    competition.SetVenue(RecordText(header, ch::kVenue, ch::kTextRoom));
-    competition.SetLanesIndex(RecordInt16(header, ch::kLanes));
-    competition.SetPoolLengthIndex(RecordInt16(header, ch::kPoolLength));
+void ApplyCompetitionHeader(Competition& competition, StoredBytes header) {
+    using namespace legacy_layout::competition_header;
+    competition.SetTitle(FieldText(header, kTitle, kTextRoom));
+    competition.SetKind(FieldInt16(header, kKind));
+    competition.SetOrganiser(FieldText(header, kOrganiser, kTextRoom));
+    competition.SetHost(FieldText(header, kHost, kTextRoom));
+    competition.SetDateText(FieldText(header, kDateText, kTextRoom));
+    competition.SetVenue(FieldText(header, kVenue, kTextRoom));
+    competition.SetLanesIndex(FieldInt16(header, kLanes));
+    competition.SetPoolLengthIndex(FieldInt16(header, kPoolLength));
     ClearProgramSettings(competition);
 }
 
-void FillParticipant(const Competition& competition, Participant& participant, RecordBytes record,
-                     const ll::ParticipantFields& fields) {
-    auto text = [&](const ll::TextField& field) { return RecordText(record, field.offset, field.taken); };
-    auto int16At = [&](std::size_t base, int n) { return RecordInt16(record, base + 2 * static_cast<std::size_t>(n - 1)); };
+void FillHolder(uint8_t* holder, int16_t number, StoredBytes entry, const legacy_layout::HolderFields& fields) {
+    SetInt16(holder + holder_layout::kNumber, number);
+    SetText(holder + holder_layout::kText, holder_layout::kTextRoom,
+            FieldText(entry, fields.text, holder_layout::kTextRoom));
+    std::memcpy(holder + holder_layout::kRest, entry.data() + fields.rest, fields.restSize);
+}
+
+void FillParticipant(const Competition& competition, Participant& participant, StoredBytes stored,
+                     const legacy_layout::ParticipantFields& fields) {
+    auto text = [&](const legacy_layout::TextField& field) { return FieldText(stored, field.offset, field.taken); };
+    auto int16At = [&](std::size_t base, int n) { return FieldInt16(stored, base + 2 * DisciplineSlot(n)); };
     if (competition.IsIndividual()) {
         participant.SetName(text(fields.name));
         participant.SetFirstName(text(fields.firstName));
@@ -80,39 +83,40 @@ void FillParticipant(const Competition& competition, Participant& participant, R
     }
     participant.SetBranchCode(text(fields.branchCode));
     participant.SetAgeClassName(text(fields.ageClassName));
-    participant.SetFlags(RecordInt16(record, fields.flags));
-    for (int n = 1; n <= 5; ++n) {
-        participant.SetTime(n, RecordTime(record, fields.times + fields.timeStride * static_cast<std::size_t>(n - 1)));
+    participant.SetFlags(FieldInt16(stored, fields.flags));
+    for (int n = 1; n <= kDisciplineSlots; ++n) {
+        participant.SetTime(n, FieldTime(stored, fields.times + fields.timeStride * DisciplineSlot(n)));
         participant.SetPenalty(n, int16At(fields.penalties, n));
         participant.SetHeat(n, int16At(fields.heats, n));
         participant.SetLane(n, int16At(fields.lanes, n));
     }
-    participant.SetHlwPoints(Hundredths(RecordInt16(record, fields.hlwPoints)));
-    for (int n = 1; n <= 5; ++n) participant.SetPoints(n, Hundredths(int16At(fields.points, n)));
-    participant.SetTotalPoints(Hundredths(RecordInt16(record, fields.totalPoints)));
-    participant.SetPlace(RecordInt16(record, fields.place));
+    participant.SetHlwPoints(Hundredths(FieldInt16(stored, fields.hlwPoints)));
+    for (int n = 1; n <= kDisciplineSlots; ++n) participant.SetPoints(n, Hundredths(int16At(fields.points, n)));
+    participant.SetTotalPoints(Hundredths(FieldInt16(stored, fields.totalPoints)));
+    participant.SetPlace(FieldInt16(stored, fields.place));
 }
 
 namespace {
 
-AgeClassBlock BlockFromHeader(RecordBytes header) {
-    namespace ah = ll::age_class_header;
+AgeClassBlock BlockFromHeader(StoredBytes header) {
+    using namespace legacy_layout::age_class_header;
+    namespace legacy_discipline = legacy_layout::discipline;
     AgeClassBlock block;
-    block.SetTextAt(al::kName, 30, RecordText(header, ah::kName, ah::kNameRoom));
-    block.SetInt16At(al::kBirthYearFrom, RecordInt16(header, ah::kBirthYearFrom));
-    block.SetInt16At(al::kBirthYearTo, RecordInt16(header, ah::kBirthYearTo));
-    block.SetInt16At(al::kFlags, RecordInt16(header, ah::kFlags));
-    const int16_t disciplineCount = RecordInt16(header, ah::kDisciplineCount);
-    block.SetInt16At(al::kDisciplineCount, disciplineCount);
-    const int used = std::clamp<int>(disciplineCount, 0, static_cast<int>(ll::kDisciplineSlots));
-    for (int n = 1; n <= used; ++n) {
-        const auto slot = static_cast<std::size_t>(n - 1);
-        const RecordBytes legacy = header.subspan(ah::kDisciplines + ll::discipline::kSize * slot, ll::discipline::kSize);
-        uint8_t* target = block.Data() + al::kDisciplines + dl::kSize * slot;
-        SetText(target + dl::kName, 80, RecordText(legacy, ll::discipline::kName, ll::discipline::kNameRoom));
-        SetInt16(target + dl::kKind, scoring_kind::kLinear);
-        SetInt32(target + dl::kValues, Hundredths(RecordInt16(legacy, ll::discipline::kFirstValue)));
-        SetInt32(target + dl::kValues + 4, Hundredths(RecordInt16(legacy, ll::discipline::kSecondValue)));
+    block.SetTextAt(age_class_layout::kName, age_class_layout::kNameRoom, FieldText(header, kName, kNameRoom));
+    block.SetInt16At(age_class_layout::kBirthYearFrom, FieldInt16(header, kBirthYearFrom));
+    block.SetInt16At(age_class_layout::kBirthYearTo, FieldInt16(header, kBirthYearTo));
+    block.SetInt16At(age_class_layout::kFlags, FieldInt16(header, kFlags));
+    const int16_t disciplineCount = FieldInt16(header, kDisciplineCount);
+    block.SetInt16At(age_class_layout::kDisciplineCount, disciplineCount);
+    for (int n = 1; n <= UsedDisciplines(disciplineCount); ++n) {
+        const StoredBytes stored =
+            header.subspan(kDisciplines + legacy_discipline::kSize * DisciplineSlot(n), legacy_discipline::kSize);
+        DisciplineRecord discipline;
+        discipline.SetName(FieldText(stored, legacy_discipline::kName, legacy_discipline::kNameRoom));
+        discipline.SetKind(scoring_kind::kLinear);
+        discipline.SetValue(1, Hundredths(FieldInt16(stored, legacy_discipline::kFirstValue)));
+        discipline.SetValue(2, Hundredths(FieldInt16(stored, legacy_discipline::kSecondValue)));
+        SetBlockDiscipline(block, n, discipline);
     }
     return block;
 }
@@ -126,10 +130,10 @@ enum class ClassEnd {
 
 ClassEnd ReadAgeClassBody(const Competition& competition, CheckedReader& in, AgeClass& ageClass,
                           const Format1x& format) {
-    std::array<uint8_t, ll::kRecordEntrySize> entry{};
-    for (int n = 1; n <= static_cast<int>(ll::kRecordEntryCount); ++n) {
+    std::array<uint8_t, legacy_layout::kRecordEntrySize> entry{};
+    for (int n = 1; n <= static_cast<int>(legacy_layout::kRecordEntryCount); ++n) {
         if (!in.Bytes(entry.data(), entry.size())) return ClassEnd::kCut;
-        if (n <= static_cast<int>(ll::kDisciplineSlots))
+        if (n <= kDisciplineSlots)
             format.fillDisciplineEntry(ageClass.Entry(n), entry);
         else
             format.fillTotalEntry(ageClass.TotalEntry(), entry);
@@ -138,14 +142,14 @@ ClassEnd ReadAgeClassBody(const Competition& competition, CheckedReader& in, Age
     int16_t limit = 0;
     int16_t delta = 0;
     if (!in.Int16(count) || !in.Int16(limit) || !in.Int16(delta)) return ClassEnd::kCut;
-    std::vector<uint8_t> record(format.participant.size);
+    std::vector<uint8_t> stored(format.participant.size);
     for (int i = 0; i < count; ++i) {
         int16_t marker = 0;
         if (!in.Int16(marker)) return ClassEnd::kCut;
         if (marker != record_marker::kParticipant) return ClassEnd::kWrongMarker;
-        if (!in.Bytes(record.data(), record.size())) return ClassEnd::kCut;
+        if (!in.Bytes(stored.data(), stored.size())) return ClassEnd::kCut;
         auto participant = std::make_unique<Participant>();
-        FillParticipant(competition, *participant, record, format.participant);
+        FillParticipant(competition, *participant, stored, format.participant);
         if (ageClass.InsertWouldOverflow(*participant)) return ClassEnd::kCut;
         ageClass.InsertParticipant(std::move(participant));
     }
@@ -159,7 +163,7 @@ ClassEnd ReadAgeClassBody(const Competition& competition, CheckedReader& in, Age
 bool ImportAgeClass(Competition& competition, CheckedReader& in, const Format1x& format) {
     int16_t marker = 0;
     if (!in.Int16(marker) || marker != record_marker::kAgeClass) return false;
-    std::array<uint8_t, ll::age_class_header::kSize> header{};
+    std::array<uint8_t, legacy_layout::age_class_header::kSize> header{};
     if (!in.Bytes(header.data(), header.size())) return false;
     auto ageClass = std::make_unique<AgeClass>(BlockFromHeader(header));
     const ClassEnd end = ReadAgeClassBody(competition, in, *ageClass, format);

@@ -18,7 +18,8 @@ class Stream;
 
 namespace legacy {
 
-using RecordBytes = std::span<const uint8_t>;
+// The bytes of one stored legacy record (header, entry or participant).
+using StoredBytes = std::span<const uint8_t>;
 
 // Every read is checked: the first one that fails ends the import, and the
 // bytes it delivered are not used.
@@ -27,30 +28,33 @@ using RecordBytes = std::span<const uint8_t>;
 // The old layouts take some texts past their own room (a seventh character
 // of a time text, five characters of a three-character branch code); no
 // character ever comes from beyond the record.
-std::string RecordText(RecordBytes record, std::size_t offset, std::size_t taken);
+std::string FieldText(StoredBytes stored, std::size_t offset, std::size_t taken);
 // A time text: up to seven characters count (m:ss,hh).
-int32_t RecordTime(RecordBytes record, std::size_t offset);
+int32_t FieldTime(StoredBytes stored, std::size_t offset);
 // A number text is read within its own room; not a number gives 0.
-int32_t RecordNumber(RecordBytes record, std::size_t offset, std::size_t room);
-int16_t RecordInt16(RecordBytes record, std::size_t offset);
-int32_t RecordInt32(RecordBytes record, std::size_t offset);
+int32_t FieldNumber(StoredBytes stored, std::size_t offset, std::size_t room);
+int16_t FieldInt16(StoredBytes stored, std::size_t offset);
+int32_t FieldInt32(StoredBytes stored, std::size_t offset);
 // Whole points of the old files to the model's hundredths.
 int32_t Hundredths(int32_t wholePoints);
 
 // Title, kind, organiser, host, date text, venue, lanes and pool length of a
 // 1.x header; the program settings that follow become 0.
-void ApplyCompetitionHeader(Competition& competition, RecordBytes header);
+void ApplyCompetitionHeader(Competition& competition, StoredBytes header);
 void ClearProgramSettings(Competition& competition);
 
+// The holder details of a legacy record entry into the holder of a current one.
+void FillHolder(uint8_t* holder, int16_t number, StoredBytes entry, const legacy_layout::HolderFields& fields);
+
 struct Format1x {
-    void (*fillDisciplineEntry)(RecordEntryRef entry, RecordBytes legacy);
-    void (*fillTotalEntry)(TotalEntryRef entry, RecordBytes legacy);
+    void (*fillDisciplineEntry)(RecordEntryRef entry, StoredBytes legacy);
+    void (*fillTotalEntry)(TotalEntryRef entry, StoredBytes legacy);
     const legacy_layout::ParticipantFields& participant;
 };
 
 // Fills a new participant record from a stored one; which of the first
 // fields apply depends on the competition's kind.
-void FillParticipant(const Competition& competition, Participant& participant, RecordBytes record,
+void FillParticipant(const Competition& competition, Participant& participant, StoredBytes stored,
                      const legacy_layout::ParticipantFields& fields);
 
 // Runs a reader over the file from position 0. What it read before the end

@@ -4,24 +4,22 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "files/ResultFileFormat.h"
 #include "model/Competition.h"
 
 namespace vivure::legacy_layout {
 
-constexpr std::size_t kSignatureSize = 38;
-
 // Generation 1.0 puts an int16 header length in front of the header.
 namespace header_length_10 {
-constexpr std::size_t kField = 38;
-constexpr std::size_t kHeaderStart = 40;
+constexpr std::size_t kField = kSignatureSize;
+constexpr std::size_t kHeaderStart = kField + 2;
 }  // namespace header_length_10
 
 // Competition header of both 1.x generations: the first 411 bytes of the
 // current competition block, field for field.
 namespace competition_header {
-constexpr std::size_t kSize = 411;
 using namespace competition_layout;
-constexpr std::size_t kTextRoom = 80;
+constexpr std::size_t kSize = kCarriedSetting;
 }  // namespace competition_header
 
 // Age-class header of both 1.x generations.
@@ -33,7 +31,7 @@ constexpr std::size_t kBirthYearFrom = 31;
 constexpr std::size_t kBirthYearTo = 33;
 constexpr std::size_t kFlags = 35;
 constexpr std::size_t kDisciplineCount = 37;
-constexpr std::size_t kDisciplines = 39;  // 5 x discipline
+constexpr std::size_t kDisciplines = 39;  // kDisciplineSlots legacy discipline records
 }  // namespace age_class_header
 
 namespace discipline {
@@ -45,10 +43,17 @@ constexpr std::size_t kSecondValue = 83;  // int16 (1.x)
 constexpr std::size_t kPqnValue = 81;     // int32 (PQN)
 }  // namespace discipline
 
-constexpr std::size_t kDisciplineSlots = 5;
-// Five discipline entries and the total entry.
-constexpr std::size_t kRecordEntryCount = 6;
+// The discipline entries, then the total entry.
+constexpr std::size_t kRecordEntryCount = kDisciplineSlots + 1;
 constexpr std::size_t kRecordEntrySize = 96;
+constexpr std::size_t kValueTextRoom = 6;  // time and number texts of the record entries
+
+// Where the holder details of a legacy record entry are.
+struct HolderFields {
+    std::size_t text;  // text[21]
+    std::size_t rest;  // the bytes that go behind the text
+    std::size_t restSize;
+};
 
 namespace record_entry_15 {
 constexpr std::size_t kRecordValue = 0;  // time text or number text, text[6]
@@ -56,32 +61,15 @@ constexpr std::size_t kRecordPenalty = 7;
 constexpr std::size_t kBestValue = 9;  // text[6]
 constexpr std::size_t kBestPenalty = 16;
 constexpr std::size_t kHolderNumber = 18;
-constexpr std::size_t kHolderText = 20;  // text[21]
-constexpr std::size_t kHolderBytes = 42;
-constexpr std::size_t kHolderLastByte = 95;
+constexpr HolderFields kHolder{.text = 20, .rest = 42, .restSize = 54};  // the rest: bytes 42 .. 95
 }  // namespace record_entry_15
 
 namespace record_entry_10 {
-constexpr std::size_t kHolderBytes = 0;
 constexpr std::size_t kRecordValue = 53;  // text[6]
-constexpr std::size_t kHolderText = 60;   // text[21]
 constexpr std::size_t kHolderNumberText = 91;  // text[4]
 constexpr std::size_t kHolderNumberRoom = 4;
+constexpr HolderFields kHolder{.text = 60, .rest = 0, .restSize = 53};
 }  // namespace record_entry_10
-
-constexpr std::size_t kValueTextRoom = 6;  // time and number texts of the record entries
-constexpr std::size_t kHolderTextRoom = 21;
-constexpr std::size_t kHolderBytesSize = 53;
-
-// Where the legacy holder details land in the current record entries.
-namespace target_entry {
-constexpr std::size_t kHolderBytes = 36;  // 53 bytes, then one byte
-constexpr std::size_t kHolderLastByte = 89;
-}  // namespace target_entry
-namespace target_total {
-constexpr std::size_t kHolderBytes = 32;
-constexpr std::size_t kHolderLastByte = 85;
-}  // namespace target_total
 
 // A text field of a participant record: where its length byte is and how
 // many characters are taken from behind it.
@@ -101,9 +89,9 @@ struct ParticipantFields {
     TextField branchCode;
     TextField ageClassName;
     std::size_t flags;
-    std::size_t times;  // 5 time texts, timeStride bytes apart
+    std::size_t times;  // one time text per discipline slot, timeStride bytes apart
     std::size_t timeStride;
-    std::size_t penalties;  // 5 x int16 each
+    std::size_t penalties;  // one int16 per discipline slot each
     std::size_t heats;
     std::size_t lanes;
     std::size_t points;  // whole points
@@ -149,7 +137,7 @@ constexpr std::size_t kAgeClassName = 0;  // text[30]
 constexpr std::size_t kAgeClassNameRoom = 30;
 constexpr std::size_t kBirthYearFrom = 31;
 constexpr std::size_t kBirthYearTo = 35;
-constexpr std::size_t kDisciplines = 39;  // 5 x 85: text[80] name, int32 value
+constexpr std::size_t kDisciplines = 39;  // kDisciplineSlots discipline records, the value as int32
 
 constexpr std::size_t kParticipantSize = kParticipantPqn.size;
 }  // namespace pqn

@@ -4,7 +4,6 @@
 
 #include "files/LegacyImport.h"
 #include "files/LegacyImportCommon.h"
-#include "foundation/Bytes.h"
 #include "foundation/Stream.h"
 #include "foundation/Text.h"
 #include "foundation/WrapArithmetic.h"
@@ -13,11 +12,8 @@
 namespace vivure {
 namespace {
 
-namespace ll = legacy_layout;
-namespace pq = legacy_layout::pqn;
-namespace al = age_class_layout;
-namespace dl = discipline_layout;
-using legacy::RecordBytes;
+namespace pqn = legacy_layout::pqn;
+using legacy::StoredBytes;
 
 // Level codes 0 .. 3; any other code adds nothing to the title.
 constexpr std::array<const char*, 4> kLevelTexts = {
@@ -38,50 +34,58 @@ std::string PqnTitle(int16_t eventCode, int16_t levelCode) {
     return CutText(title, 80);
 }
 
-void ApplyPqnHeader(Competition& competition, RecordBytes header) {
-    const int16_t eventCode = legacy::RecordInt16(header, pq::kEventCode);
-    competition.SetTitle(PqnTitle(eventCode, legacy::RecordInt16(header, pq::kLevelCode)));
+void ApplyPqnHeader(Competition& competition, StoredBytes header) {
+    using legacy::FieldInt16;
+    using legacy::FieldText;
+    const int16_t eventCode = FieldInt16(header, pqn::kEventCode);
+    competition.SetTitle(PqnTitle(eventCode, FieldInt16(header, pqn::kLevelCode)));
     competition.SetKind(IsIndividualEvent(eventCode) ? competition_kind::kIndividual : competition_kind::kTeam);
-    competition.SetLanesIndex(Add16(legacy::RecordInt16(header, pq::kLanesCode), 1));
-    competition.SetPoolLengthIndex(legacy::RecordInt16(header, pq::kPoolLength));
-    const std::string organiser = legacy::RecordText(header, pq::kOrganiser, pq::kTextRoom);
-    competition.SetVenue(legacy::RecordText(header, pq::kVenue, pq::kTextRoom));
+    competition.SetLanesIndex(Add16(FieldInt16(header, pqn::kLanesCode), 1));
+    competition.SetPoolLengthIndex(FieldInt16(header, pqn::kPoolLength));
+    const std::string organiser = FieldText(header, pqn::kOrganiser, pqn::kTextRoom);
+    competition.SetVenue(FieldText(header, pqn::kVenue, pqn::kTextRoom));
     competition.SetOrganiser(organiser);
     competition.SetHost(organiser);
-    competition.SetDateText(legacy::RecordText(header, pq::kDateText, pq::kTextRoom));
+    competition.SetDateText(FieldText(header, pqn::kDateText, pqn::kTextRoom));
     legacy::ClearProgramSettings(competition);
 }
 
 // Position p = 1 .. 16: even positions are the female classes. Named
 // disciplines keep their positions; the count is how many are named.
-AgeClassBlock PqnAgeClassBlock(RecordBytes record, int position, int16_t lanesIndex) {
+AgeClassBlock PqnAgeClassBlock(StoredBytes stored, int position, int16_t lanesIndex) {
+    using legacy::FieldInt16;
+    using legacy::FieldText;
+    namespace legacy_discipline = legacy_layout::discipline;
     AgeClassBlock block;
-    block.SetTextAt(al::kName, 30, legacy::RecordText(record, pq::kAgeClassName, pq::kAgeClassNameRoom));
-    block.SetInt16At(al::kBirthYearFrom, legacy::RecordInt16(record, pq::kBirthYearFrom));
-    block.SetInt16At(al::kBirthYearTo, legacy::RecordInt16(record, pq::kBirthYearTo));
+    block.SetTextAt(age_class_layout::kName, age_class_layout::kNameRoom,
+                    FieldText(stored, pqn::kAgeClassName, pqn::kAgeClassNameRoom));
+    block.SetInt16At(age_class_layout::kBirthYearFrom, FieldInt16(stored, pqn::kBirthYearFrom));
+    block.SetInt16At(age_class_layout::kBirthYearTo, FieldInt16(stored, pqn::kBirthYearTo));
     int16_t flags = position % 2 == 0 ? age_class_flags::kFemale : 0;
     if (position > 1 && lanesIndex != kLanesWithoutHlw) flags = static_cast<int16_t>(flags | age_class_flags::kWithHlw);
-    block.SetInt16At(al::kFlags, flags);
+    block.SetInt16At(age_class_layout::kFlags, flags);
     int16_t named = 0;
-    for (std::size_t slot = 0; slot < ll::kDisciplineSlots; ++slot) {
-        const RecordBytes legacy = record.subspan(pq::kDisciplines + ll::discipline::kSize * slot, ll::discipline::kSize);
-        const std::string name = legacy::RecordText(legacy, ll::discipline::kName, ll::discipline::kNameRoom);
+    for (int n = 1; n <= kDisciplineSlots; ++n) {
+        const StoredBytes legacy =
+            stored.subspan(pqn::kDisciplines + legacy_discipline::kSize * DisciplineSlot(n), legacy_discipline::kSize);
+        const std::string name = FieldText(legacy, legacy_discipline::kName, legacy_discipline::kNameRoom);
         if (name.empty()) continue;
-        uint8_t* target = block.Data() + al::kDisciplines + dl::kSize * slot;
-        SetText(target + dl::kName, 80, name);
-        SetInt16(target + dl::kKind, scoring_kind::kLinear);
-        SetInt32(target + dl::kValues, legacy::Hundredths(legacy::RecordInt32(legacy, ll::discipline::kPqnValue)));
-        SetInt32(target + dl::kValues + 4, kPqnTimeStep);
+        DisciplineRecord discipline;
+        discipline.SetName(name);
+        discipline.SetKind(scoring_kind::kLinear);
+        discipline.SetValue(1, legacy::Hundredths(legacy::FieldInt32(legacy, legacy_discipline::kPqnValue)));
+        discipline.SetValue(2, kPqnTimeStep);
+        SetBlockDiscipline(block, n, discipline);
         ++named;
     }
-    block.SetInt16At(al::kDisciplineCount, named);
+    block.SetInt16At(age_class_layout::kDisciplineCount, named);
     return block;
 }
 
-// The sibling program numbers the two "not started" codes the other way round.
+// The sibling program numbers the codes -1 and -2 the other way round.
 int16_t SwappedPenalty(int16_t penalty) {
-    if (penalty == -1) return -2;
-    if (penalty == -2) return -1;
+    if (penalty == -1) return state_code::kAbsentVoidsTotal;
+    if (penalty == -2) return state_code::kDisqualified;
     return penalty;
 }
 
@@ -94,16 +98,16 @@ bool SomeAgeClassIsFull(const Competition& competition) {
 }
 
 void ReadPqnFile(Competition& competition, Stream& stream, CheckedReader& in) {
-    if (!in.Skip(ll::kSignatureSize)) return;
-    std::array<uint8_t, pq::kHeaderSize> header{};
+    if (!in.Skip(kSignatureSize)) return;
+    std::array<uint8_t, pqn::kHeaderSize> header{};
     if (!in.Bytes(header.data(), header.size())) return;
     ApplyPqnHeader(competition, header);
 
-    std::array<uint8_t, pq::kAgeClassSize> ageClassRecord{};
-    for (int position = 1; position <= pq::kAgeClassPositions; ++position) {
+    std::array<uint8_t, pqn::kAgeClassSize> ageClassRecord{};
+    for (int position = 1; position <= pqn::kAgeClassPositions; ++position) {
         if (!in.Bytes(ageClassRecord.data(), ageClassRecord.size())) return;
         const AgeClassBlock block = PqnAgeClassBlock(ageClassRecord, position, competition.LanesIndex());
-        if (block.TextAt(al::kName, 30).empty()) continue;
+        if (block.TextAt(age_class_layout::kName, age_class_layout::kNameRoom).empty()) continue;
         auto ageClass = std::make_unique<AgeClass>(block);
         if (competition.InsertWouldOverflow(*ageClass)) return;
         competition.Insert(std::move(ageClass));
@@ -112,12 +116,12 @@ void ReadPqnFile(Competition& competition, Stream& stream, CheckedReader& in) {
     // Participants run to the end of the file; an incomplete last record
     // fails to read and is ignored.
     const int32_t size = stream.GetSize();
-    std::array<uint8_t, pq::kParticipantSize> record{};
+    std::array<uint8_t, pqn::kParticipantSize> stored{};
     while (stream.GetPosition() < size) {
-        if (!in.Bytes(record.data(), record.size())) return;
+        if (!in.Bytes(stored.data(), stored.size())) return;
         auto participant = std::make_unique<Participant>();
-        legacy::FillParticipant(competition, *participant, record, ll::kParticipantPqn);
-        for (int n = 1; n <= 5; ++n) participant->SetPenalty(n, SwappedPenalty(participant->Penalty(n)));
+        legacy::FillParticipant(competition, *participant, stored, legacy_layout::kParticipantPqn);
+        for (int n = 1; n <= kDisciplineSlots; ++n) participant->SetPenalty(n, SwappedPenalty(participant->Penalty(n)));
         if (SomeAgeClassIsFull(competition)) return;
         participant = competition.AddParticipant(std::move(participant));
         if (!participant) continue;

@@ -1,52 +1,39 @@
 #include <array>
-#include <cstring>
 
 #include "files/LegacyImport.h"
 #include "files/LegacyImportCommon.h"
-#include "foundation/Bytes.h"
 #include "foundation/Stream.h"
 #include "model/Competition.h"
 
 namespace vivure {
 namespace {
 
-namespace ll = legacy_layout;
-namespace le = legacy_layout::record_entry_15;
-namespace re = record_entry_layout;
-namespace te = total_entry_layout;
-using legacy::RecordBytes;
+using legacy::StoredBytes;
+namespace entry_15 = legacy_layout::record_entry_15;
 
-void FillDisciplineEntry15(RecordEntryRef entry, RecordBytes legacy) {
-    uint8_t* target = entry.Data();
-    SetInt32(target + re::kRecordTime, legacy::RecordTime(legacy, le::kRecordValue));
-    SetInt16(target + re::kRecordPenalty, legacy::RecordInt16(legacy, le::kRecordPenalty));
-    SetInt32(target + re::kBestTime, legacy::RecordTime(legacy, le::kBestValue));
-    SetInt16(target + re::kBestPenalty, legacy::RecordInt16(legacy, le::kBestPenalty));
-    SetInt16(target + re::kHolderNumber, legacy::RecordInt16(legacy, le::kHolderNumber));
-    SetText(target + re::kHolderText, ll::kHolderTextRoom,
-            legacy::RecordText(legacy, le::kHolderText, ll::kHolderTextRoom));
-    std::memcpy(target + ll::target_entry::kHolderBytes, legacy.data() + le::kHolderBytes, ll::kHolderBytesSize);
-    target[ll::target_entry::kHolderLastByte] = legacy[le::kHolderLastByte];
+void FillDisciplineEntry15(RecordEntryRef entry, StoredBytes legacy) {
+    entry.SetRecordTime(legacy::FieldTime(legacy, entry_15::kRecordValue));
+    entry.SetRecordPenalty(legacy::FieldInt16(legacy, entry_15::kRecordPenalty));
+    entry.SetBestTime(legacy::FieldTime(legacy, entry_15::kBestValue));
+    entry.SetBestPenalty(legacy::FieldInt16(legacy, entry_15::kBestPenalty));
+    legacy::FillHolder(entry.Data() + record_entry_layout::kHolder, legacy::FieldInt16(legacy, entry_15::kHolderNumber),
+                       legacy, entry_15::kHolder);
 }
 
-void FillTotalEntry15(TotalEntryRef entry, RecordBytes legacy) {
-    uint8_t* target = entry.Data();
-    SetInt32(target + te::kRecordTotal,
-             legacy::Hundredths(legacy::RecordNumber(legacy, le::kRecordValue, ll::kValueTextRoom)));
-    SetInt32(target + te::kBestTotal,
-             legacy::Hundredths(legacy::RecordNumber(legacy, le::kBestValue, ll::kValueTextRoom)));
-    SetInt16(target + te::kHolderNumber, legacy::RecordInt16(legacy, le::kHolderNumber));
-    SetText(target + te::kHolderText, ll::kHolderTextRoom,
-            legacy::RecordText(legacy, le::kHolderText, ll::kHolderTextRoom));
-    std::memcpy(target + ll::target_total::kHolderBytes, legacy.data() + le::kHolderBytes, ll::kHolderBytesSize);
-    target[ll::target_total::kHolderLastByte] = legacy[le::kHolderLastByte];
+void FillTotalEntry15(TotalEntryRef entry, StoredBytes legacy) {
+    using legacy::FieldNumber;
+    entry.SetRecordTotal(
+        legacy::Hundredths(FieldNumber(legacy, entry_15::kRecordValue, legacy_layout::kValueTextRoom)));
+    entry.SetBestTotal(legacy::Hundredths(FieldNumber(legacy, entry_15::kBestValue, legacy_layout::kValueTextRoom)));
+    legacy::FillHolder(entry.Data() + total_entry_layout::kHolder, legacy::FieldInt16(legacy, entry_15::kHolderNumber),
+                       legacy, entry_15::kHolder);
 }
 
-const legacy::Format1x kFormat15{FillDisciplineEntry15, FillTotalEntry15, ll::kParticipant15};
+const legacy::Format1x kFormat15{FillDisciplineEntry15, FillTotalEntry15, legacy_layout::kParticipant15};
 
 void ReadFile15(Competition& competition, Stream&, CheckedReader& in) {
-    if (!in.Skip(ll::kSignatureSize)) return;
-    std::array<uint8_t, ll::competition_header::kSize> header{};
+    if (!in.Skip(kSignatureSize)) return;
+    std::array<uint8_t, legacy_layout::competition_header::kSize> header{};
     if (!in.Bytes(header.data(), header.size())) return;
     legacy::ApplyCompetitionHeader(competition, header);
     legacy::ImportListsOf1x(competition, in, kFormat15);

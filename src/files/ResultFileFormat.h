@@ -9,7 +9,8 @@ namespace vivure {
 constexpr std::size_t kSignatureSize = 38;
 using Signature = std::array<char, kSignatureSize>;
 
-constexpr int32_t kCompetitionBlockLength = 700;
+// The competition block follows the signature and its int32 length.
+constexpr int64_t kCompetitionBlockStart = kSignatureSize + 4;
 
 namespace record_marker {
 constexpr int16_t kParticipant = 1000;

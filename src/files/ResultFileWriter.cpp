@@ -47,7 +47,7 @@ void WriteAgeClass(Stream& stream, const AgeClass& ageClass) {
 
 void WriteCompetition(const Competition& competition, Stream& stream) {
     stream.Write(kCurrentSignature.data(), kSignatureSize);
-    WriteInt32(stream, kCompetitionBlockLength);
+    WriteInt32(stream, static_cast<int32_t>(CompetitionBlock::kSize));
     stream.Write(competition.Block().Data(), CompetitionBlock::kSize);
 
     WriteFrame(stream, competition);

@@ -75,25 +75,24 @@ constexpr std::array<Row, kFormulaStateCount> kActionTable = {
     /* 29 */ ReduceAll(16),
 };
 
-using FS = FormulaSymbol;
 constexpr std::array<FormulaProduction, kFormulaProductionCount> kProductions = {{
-    /*  0 */ {FS::E, 0},  // unused
-    /*  1 */ {FS::E, 3},  // E -> E + T
-    /*  2 */ {FS::E, 3},  // E -> E - T
-    /*  3 */ {FS::E, 1},  // E -> T
-    /*  4 */ {FS::T, 3},  // T -> T * F
-    /*  5 */ {FS::T, 3},  // T -> T / F
-    /*  6 */ {FS::T, 1},  // T -> F
-    /*  7 */ {FS::F, 3},  // F -> P ^ F
-    /*  8 */ {FS::F, 1},  // F -> P
-    /*  9 */ {FS::P, 2},  // P -> - U
-    /* 10 */ {FS::P, 1},  // P -> U
-    /* 11 */ {FS::E, 0},  // unused
-    /* 12 */ {FS::U, 1},  // U -> W
-    /* 13 */ {FS::E, 0},  // unused
-    /* 14 */ {FS::W, 3},  // W -> ( E )
-    /* 15 */ {FS::W, 1},  // W -> Value
-    /* 16 */ {FS::W, 4},  // W -> Function ( E )
+    /*  0 */ {FormulaSymbol::E, 0},  // unused
+    /*  1 */ {FormulaSymbol::E, 3},  // E -> E + T
+    /*  2 */ {FormulaSymbol::E, 3},  // E -> E - T
+    /*  3 */ {FormulaSymbol::E, 1},  // E -> T
+    /*  4 */ {FormulaSymbol::T, 3},  // T -> T * F
+    /*  5 */ {FormulaSymbol::T, 3},  // T -> T / F
+    /*  6 */ {FormulaSymbol::T, 1},  // T -> F
+    /*  7 */ {FormulaSymbol::F, 3},  // F -> P ^ F
+    /*  8 */ {FormulaSymbol::F, 1},  // F -> P
+    /*  9 */ {FormulaSymbol::P, 2},  // P -> - U
+    /* 10 */ {FormulaSymbol::P, 1},  // P -> U
+    /* 11 */ {FormulaSymbol::E, 0},  // unused
+    /* 12 */ {FormulaSymbol::U, 1},  // U -> W
+    /* 13 */ {FormulaSymbol::E, 0},  // unused
+    /* 14 */ {FormulaSymbol::W, 3},  // W -> ( E )
+    /* 15 */ {FormulaSymbol::W, 1},  // W -> Value
+    /* 16 */ {FormulaSymbol::W, 4},  // W -> Function ( E )
 }};
 
 struct GotoEntry {

@@ -18,7 +18,7 @@ constexpr int kOverflow = -2;
 template <class T>
 class Collection {
 public:
-    Collection(int16_t limit, int16_t delta) : delta_(delta) { Collection::SetLimit(limit); }
+    Collection(int16_t limit, int16_t delta) : delta_(delta) { SetLimit(limit); }
     virtual ~Collection() { FreeAll(); }
     Collection(const Collection&) = delete;
     Collection& operator=(const Collection&) = delete;
@@ -29,35 +29,15 @@ public:
     void SetDelta(int16_t delta) { delta_ = delta; }
 
     // Collection errors never end the program; the last one is kept for callers.
-    virtual void Error(int code, int /*info*/) {
-        lastError_ = code;
-        ++errorCount_;
-    }
     int LastError() const { return lastError_; }
     int ErrorCount() const { return errorCount_; }
 
-    T* At(int index) const {
-        if (index < 0 || index >= count_) {
-            const_cast<Collection*>(this)->Error(collection_error::kIndex, 0);
-            return nullptr;
-        }
-        return items_[static_cast<std::size_t>(index)];
-    }
-
-    void PutAt(int index, T* item) {
-        if (index < 0 || index >= count_) {
-            Error(collection_error::kIndex, 0);
-            return;
-        }
-        items_[static_cast<std::size_t>(index)] = item;
-    }
+    const T* At(int index) const { return IsIndex(index) ? RawAt(index) : nullptr; }
+    T* At(int index) { return IsIndex(index) ? RawAt(index) : nullptr; }
 
     // Removes the entry; the item is handed back, not disposed.
     std::unique_ptr<T> DeleteAt(int index) {
-        if (index < 0 || index >= count_) {
-            Error(collection_error::kIndex, 0);
-            return nullptr;
-        }
+        if (!IsIndex(index)) return nullptr;
         T* item = items_[static_cast<std::size_t>(index)];
         for (int i = index; i < count_ - 1; ++i)
             items_[static_cast<std::size_t>(i)] = items_[static_cast<std::size_t>(i + 1)];
@@ -69,17 +49,17 @@ public:
     // Takes ownership; an item that could not be inserted is handed back.
     std::unique_ptr<T> InsertAt(int index, std::unique_ptr<T> item) {
         if (index < 0 || index > count_) {
-            Error(collection_error::kIndex, 0);
+            Error(collection_error::kIndex);
             return item;
         }
         if (count_ == limit_) {
             if (delta_ == 0) {
-                Error(collection_error::kOverflow, 0);
+                Error(collection_error::kOverflow);
                 return item;
             }
             SetLimit(int{limit_} + int{delta_});
             if (count_ == limit_) {
-                Error(collection_error::kOverflow, 0);
+                Error(collection_error::kOverflow);
                 return item;
             }
         }
@@ -97,7 +77,7 @@ public:
         return ClampLimit(int{limit_} + int{delta_}) <= count_;
     }
 
-    virtual void SetLimit(int newLimit) {
+    void SetLimit(int newLimit) {
         const int clamped = ClampLimit(newLimit);
         if (clamped == limit_) return;
         std::vector<T*> fresh(static_cast<std::size_t>(clamped), nullptr);
@@ -106,31 +86,13 @@ public:
         limit_ = static_cast<int16_t>(clamped);
     }
 
-    template <class Action>
-    void ForEach(Action action) const {
-        const int n = count_;
-        for (int i = 0; i < n; ++i) action(items_[static_cast<std::size_t>(i)]);
-    }
-
-    template <class Test>
-    T* FirstThat(Test test) const {
-        for (int i = 0; i < count_; ++i)
-            if (test(items_[static_cast<std::size_t>(i)])) return items_[static_cast<std::size_t>(i)];
-        return nullptr;
-    }
-
-    void AtFree(int index) {
-        std::unique_ptr<T> item = DeleteAt(index);
-        if (item) FreeItem(std::move(item));
-    }
+    void AtFree(int index) { DeleteAt(index); }
 
     void FreeAll() {
         for (int i = count_ - 1; i >= 0; --i) AtFree(i);
     }
 
 protected:
-    virtual void FreeItem(std::unique_ptr<T> item) { item.reset(); }
-
     int ClampLimit(int newLimit) const {
         int value = newLimit;
         if (value < count_) value = count_;
@@ -138,16 +100,28 @@ protected:
         return value;
     }
 
-    T* RawAt(int index) const { return items_[static_cast<std::size_t>(index)]; }
+    const T* RawAt(int index) const { return items_[static_cast<std::size_t>(index)]; }
+    T* RawAt(int index) { return items_[static_cast<std::size_t>(index)]; }
     void RawPut(int index, T* item) { items_[static_cast<std::size_t>(index)] = item; }
 
 private:
+    // Also from const lookups: a failed At is counted like any other error.
+    void Error(int code) const {
+        lastError_ = code;
+        ++errorCount_;
+    }
+    bool IsIndex(int index) const {
+        if (index >= 0 && index < count_) return true;
+        Error(collection_error::kIndex);
+        return false;
+    }
+
     std::vector<T*> items_;
     int16_t count_ = 0;
     int16_t limit_ = 0;
     int16_t delta_ = 0;
-    int lastError_ = 0;
-    int errorCount_ = 0;
+    mutable int lastError_ = 0;
+    mutable int errorCount_ = 0;
 };
 
 template <class T>
@@ -162,7 +136,7 @@ public:
     // "before" being exactly -1.
     virtual int Compare(const T& a, const T& b) const = 0;
 
-    virtual bool Search(const T& key, int& index) const {
+    bool Search(const T& key, int& index) const {
         int low = 0;
         int high = this->Count() - 1;
         bool found = false;
@@ -200,7 +174,7 @@ public:
         return !Search(item, index) || duplicates_;
     }
 
-    virtual int IndexOf(const T* item) const {
+    int IndexOf(const T* item) const {
         int index = 0;
         if (!Search(*item, index)) return -1;
         if (duplicates_)

@@ -1,15 +1,16 @@
 #include "model/AgeClass.h"
 
+#include <algorithm>
+
 #include "foundation/Text.h"
 #include "foundation/WrapArithmetic.h"
 #include "model/Scoring.h"
 
 namespace vivure {
 
-namespace al = age_class_layout;
-
 namespace {
-std::size_t Slot(int n) { return static_cast<std::size_t>(n - 1); }
+std::size_t DisciplineOffset(int n) { return age_class_layout::kDisciplines + discipline_layout::kSize * DisciplineSlot(n); }
+std::size_t EntryOffset(int n) { return age_class_layout::kRecordEntries + record_entry_layout::kSize * DisciplineSlot(n); }
 }  // namespace
 
 AgeClass::AgeClass() : SortedCollection<Participant>(15, 5) {
@@ -19,34 +20,29 @@ AgeClass::AgeClass() : SortedCollection<Participant>(15, 5) {
 
 AgeClass::AgeClass(const AgeClassBlock& block) : AgeClass() { ReplaceAgeClassBlock(block); }
 
-std::string AgeClass::Name() const { return block_.TextAt(al::kName, 30); }
-int16_t AgeClass::BirthYearFrom() const { return block_.Int16At(al::kBirthYearFrom); }
-int16_t AgeClass::BirthYearTo() const { return block_.Int16At(al::kBirthYearTo); }
-int16_t AgeClass::Flags() const { return block_.Int16At(al::kFlags); }
-void AgeClass::SetFlags(int16_t flags) { block_.SetInt16At(al::kFlags, flags); }
-int16_t AgeClass::DisciplineCount() const { return block_.Int16At(al::kDisciplineCount); }
+std::string AgeClass::Name() const { return block_.TextAt(age_class_layout::kName, age_class_layout::kNameRoom); }
+int16_t AgeClass::BirthYearFrom() const { return block_.Int16At(age_class_layout::kBirthYearFrom); }
+int16_t AgeClass::BirthYearTo() const { return block_.Int16At(age_class_layout::kBirthYearTo); }
+int16_t AgeClass::Flags() const { return block_.Int16At(age_class_layout::kFlags); }
+void AgeClass::SetFlags(int16_t flags) { block_.SetInt16At(age_class_layout::kFlags, flags); }
+int16_t AgeClass::DisciplineCount() const { return block_.Int16At(age_class_layout::kDisciplineCount); }
+int AgeClass::UsedDisciplineCount() const { return UsedDisciplines(DisciplineCount()); }
 
-DisciplineView AgeClass::Discipline(int n) const {
-    return DisciplineView(block_.Data() + al::kDisciplines + discipline_layout::kSize * Slot(n));
-}
-RecordEntryRef AgeClass::Entry(int n) {
-    return RecordEntryRef(block_.Data() + al::kRecordEntries + record_entry_layout::kSize * Slot(n));
-}
-const RecordEntryRef AgeClass::Entry(int n) const { return const_cast<AgeClass*>(this)->Entry(n); }
-TotalEntryRef AgeClass::TotalEntry() { return TotalEntryRef(block_.Data() + al::kTotalEntry); }
-const TotalEntryRef AgeClass::TotalEntry() const { return const_cast<AgeClass*>(this)->TotalEntry(); }
+DisciplineView AgeClass::Discipline(int n) const { return DisciplineView(block_.Data() + DisciplineOffset(n)); }
+RecordEntryRef AgeClass::Entry(int n) { return RecordEntryRef(block_.Data() + EntryOffset(n)); }
+RecordEntryView AgeClass::Entry(int n) const { return RecordEntryView(block_.Data() + EntryOffset(n)); }
+TotalEntryRef AgeClass::TotalEntry() { return TotalEntryRef(block_.Data() + age_class_layout::kTotalEntry); }
+TotalEntryView AgeClass::TotalEntry() const { return TotalEntryView(block_.Data() + age_class_layout::kTotalEntry); }
 
 void AgeClass::SetAgeClassPreset(const std::string& name, int16_t birthYearFrom, int16_t birthYearTo, int16_t flags,
-                                 int16_t disciplineCount, const std::array<DisciplineRecord, 5>& disciplines) {
+                                 int16_t disciplineCount, const DisciplineRecords& disciplines) {
     AgeClassBlock block = block_;
-    block.SetTextAt(al::kName, 30, name);
-    block.SetInt16At(al::kBirthYearFrom, birthYearFrom);
-    block.SetInt16At(al::kBirthYearTo, birthYearTo);
-    block.SetInt16At(al::kFlags, flags);
-    block.SetInt16At(al::kDisciplineCount, disciplineCount);
-    for (std::size_t i = 0; i < 5; ++i)
-        std::copy(disciplines[i].bytes.begin(), disciplines[i].bytes.end(),
-                  block.bytes.begin() + static_cast<std::ptrdiff_t>(al::kDisciplines + discipline_layout::kSize * i));
+    block.SetTextAt(age_class_layout::kName, age_class_layout::kNameRoom, name);
+    block.SetInt16At(age_class_layout::kBirthYearFrom, birthYearFrom);
+    block.SetInt16At(age_class_layout::kBirthYearTo, birthYearTo);
+    block.SetInt16At(age_class_layout::kFlags, flags);
+    block.SetInt16At(age_class_layout::kDisciplineCount, disciplineCount);
+    for (int n = 1; n <= kDisciplineSlots; ++n) SetBlockDiscipline(block, n, disciplines[DisciplineSlot(n)]);
     ReplaceAgeClassBlock(block);
 }
 
@@ -102,8 +98,15 @@ bool AgeClass::ParticipantBelongsTo(const Participant& participant) const {
 
 void AgeClass::ShiftAgeClassYears(int16_t a, int16_t b) {
     const int16_t difference = Sub16(a, b);
-    block_.SetInt16At(al::kBirthYearFrom, Add16(BirthYearFrom(), difference));
-    block_.SetInt16At(al::kBirthYearTo, Add16(BirthYearTo(), difference));
+    block_.SetInt16At(age_class_layout::kBirthYearFrom, Add16(BirthYearFrom(), difference));
+    block_.SetInt16At(age_class_layout::kBirthYearTo, Add16(BirthYearTo(), difference));
+}
+
+int UsedDisciplines(int16_t disciplineCount) { return std::clamp<int>(disciplineCount, 0, kDisciplineSlots); }
+
+void SetBlockDiscipline(AgeClassBlock& block, int n, const DisciplineRecord& discipline) {
+    std::copy(discipline.bytes.begin(), discipline.bytes.end(),
+              block.bytes.begin() + static_cast<std::ptrdiff_t>(DisciplineOffset(n)));
 }
 
 int CompareAgeClasses(const AgeClass& a, const AgeClass& b) {

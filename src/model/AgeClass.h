@@ -21,9 +21,10 @@ constexpr std::size_t kBirthYearFrom = 31;
 constexpr std::size_t kBirthYearTo = 33;
 constexpr std::size_t kFlags = 35;
 constexpr std::size_t kDisciplineCount = 37;
-constexpr std::size_t kDisciplines = 39;  // 5 x 442
-constexpr std::size_t kRecordEntries = 2249;  // 5 x 90
-constexpr std::size_t kTotalEntry = 2699;  // 86
+constexpr std::size_t kNameRoom = 30;
+constexpr std::size_t kDisciplines = 39;  // kDisciplineSlots discipline records
+constexpr std::size_t kRecordEntries = 2249;  // kDisciplineSlots record entries
+constexpr std::size_t kTotalEntry = 2699;
 }  // namespace age_class_layout
 
 namespace age_class_flags {
@@ -33,7 +34,20 @@ constexpr int16_t kFrontGroupOrdering = 4;
 constexpr int16_t kNameOrdering = 8;
 }  // namespace age_class_flags
 
+static_assert(age_class_layout::kDisciplines + kDisciplineSlots * discipline_layout::kSize ==
+              age_class_layout::kRecordEntries);
+static_assert(age_class_layout::kRecordEntries + kDisciplineSlots * record_entry_layout::kSize ==
+              age_class_layout::kTotalEntry);
+static_assert(age_class_layout::kTotalEntry + total_entry_layout::kSize == age_class_layout::kSize);
+
 using AgeClassBlock = ByteRecord<age_class_layout::kSize>;
+using DisciplineRecords = std::array<DisciplineRecord, kDisciplineSlots>;
+
+// The disciplines in use for a stored count: a damaged count never reaches
+// past the five slots.
+int UsedDisciplines(int16_t disciplineCount);
+// Discipline n of a block, as the importers and presets fill it.
+void SetBlockDiscipline(AgeClassBlock& block, int n, const DisciplineRecord& discipline);
 
 class AgeClass : public SortedCollection<Participant> {
 public:
@@ -50,21 +64,26 @@ public:
     int16_t BirthYearTo() const;
     int16_t Flags() const;
     void SetFlags(int16_t flags);
+    // As stored; may be damaged.
     int16_t DisciplineCount() const;
+    // UsedDisciplines of the stored count.
+    int UsedDisciplineCount() const;
     bool IsFemale() const { return (Flags() & age_class_flags::kFemale) != 0; }
     bool HasHlw() const { return (Flags() & age_class_flags::kWithHlw) != 0; }
 
-    // Discipline and record entry n = 1 .. 5.
+    // Discipline and record entry n = 1 .. kDisciplineSlots; any other n
+    // throws std::out_of_range.
     DisciplineView Discipline(int n) const;
     RecordEntryRef Entry(int n);
-    const RecordEntryRef Entry(int n) const;
+    RecordEntryView Entry(int n) const;
     TotalEntryRef TotalEntry();
-    const TotalEntryRef TotalEntry() const;
+    TotalEntryView TotalEntry() const;
 
-    Participant* ParticipantAt(int index) const { return At(index); }
+    Participant* ParticipantAt(int index) { return At(index); }
+    const Participant* ParticipantAt(int index) const { return At(index); }
 
     void SetAgeClassPreset(const std::string& name, int16_t birthYearFrom, int16_t birthYearTo, int16_t flags,
-                           int16_t disciplineCount, const std::array<DisciplineRecord, 5>& disciplines);
+                           int16_t disciplineCount, const DisciplineRecords& disciplines);
     void ReplaceAgeClassBlock(const AgeClassBlock& block);
 
     // The class's own insertion: points of the newcomer, sorted insert, places.

@@ -66,8 +66,8 @@ constexpr std::array<PresetAgeClass, 10> kDefaultSet = {{
 constexpr int16_t kPresetDisciplineCode = 14;
 constexpr const char* kPresetRuleSet = "Regelwerk 99";
 
-std::array<DisciplineRecord, 5> DisciplineRecords(const DisciplineSet& set) {
-    std::array<DisciplineRecord, 5> records{};
+DisciplineRecords PresetDisciplines(const DisciplineSet& set) {
+    DisciplineRecords records{};
     for (std::size_t i = 0; i < set.size(); ++i) {
         DisciplineRecord& r = records[i];
         r.SetName(set[i].name);
@@ -90,7 +90,7 @@ void ApplyPreset(Competition& competition, int16_t presetKind) {
     for (std::size_t i = 0; i < kDefaultSet.size(); ++i) {
         const PresetAgeClass& p = kDefaultSet[i];
         classes[i]->SetAgeClassPreset(p.name, p.birthYearFrom, p.birthYearTo, p.flags, 4,
-                                      DisciplineRecords(*p.disciplines));
+                                      PresetDisciplines(*p.disciplines));
     }
     for (auto& c : classes) competition.Insert(std::move(c));
 }

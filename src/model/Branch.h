@@ -11,7 +11,9 @@ namespace vivure {
 namespace branch_layout {
 constexpr std::size_t kSize = 99;
 constexpr std::size_t kCode = 0;  // text[5]
+constexpr std::size_t kCodeRoom = 5;
 constexpr std::size_t kName = 6;  // text[30]
+constexpr std::size_t kNameRoom = 30;
 constexpr std::size_t kStarters = 37;
 constexpr std::size_t kGold = 39;
 constexpr std::size_t kSilver = 41;
@@ -22,15 +24,14 @@ constexpr std::size_t kPlace = 45;
 class Branch {
 public:
     using Record = ByteRecord<branch_layout::kSize>;
-    virtual ~Branch() = default;
 
     Record& Bytes() { return record_; }
     const Record& Bytes() const { return record_; }
 
-    std::string Code() const { return record_.TextAt(branch_layout::kCode, 5); }
-    void SetCode(const std::string& text) { record_.SetTextAt(branch_layout::kCode, 5, text); }
-    std::string Name() const { return record_.TextAt(branch_layout::kName, 30); }
-    void SetName(const std::string& text) { record_.SetTextAt(branch_layout::kName, 30, text); }
+    std::string Code() const { return record_.TextAt(branch_layout::kCode, branch_layout::kCodeRoom); }
+    void SetCode(const std::string& text) { record_.SetTextAt(branch_layout::kCode, branch_layout::kCodeRoom, text); }
+    std::string Name() const { return record_.TextAt(branch_layout::kName, branch_layout::kNameRoom); }
+    void SetName(const std::string& text) { record_.SetTextAt(branch_layout::kName, branch_layout::kNameRoom, text); }
     int16_t Starters() const { return record_.Int16At(branch_layout::kStarters); }
     void SetStarters(int16_t v) { record_.SetInt16At(branch_layout::kStarters, v); }
     int16_t Gold() const { return record_.Int16At(branch_layout::kGold); }
@@ -58,7 +59,8 @@ public:
     int16_t Mode() const { return mode_; }
     void SetMode(int16_t mode) { mode_ = mode; }
     int Compare(const Branch& a, const Branch& b) const override;
-    Branch* BranchAt(int index) const { return At(index); }
+    Branch* BranchAt(int index) { return At(index); }
+    const Branch* BranchAt(int index) const { return At(index); }
 
 private:
     int16_t mode_ = branch_order::kByCode;

@@ -7,18 +7,16 @@
 
 namespace vivure {
 
-namespace cl = competition_layout;
-
 Competition::Competition() : SortedCollection<AgeClass>(50, 10) {
     SetTitle("Titel des Wettkampfes eingeben");
     SetKind(competition_kind::kIndividual);
     SetOrganiser("Veranstalter eingeben");
     SetHost("Ausrichter eingeben");
-    SetDateText(CutText(vivure::DateText(), 80));
+    SetDateText(CutText(vivure::DateText(), competition_layout::kTextRoom));
     SetLanesIndex(2);
     SetPoolLengthIndex(0);
-    block_.SetInt16At(cl::kCarriedSetting, 2);
-    block_.SetByteAt(cl::kCarriedFlag, 0);
+    block_.SetInt16At(competition_layout::kCarriedSetting, 2);
+    block_.SetByteAt(competition_layout::kCarriedFlag, 0);
 }
 
 int32_t Competition::TotalParticipants() const {

@@ -15,7 +15,8 @@ namespace vivure {
 
 namespace competition_layout {
 constexpr std::size_t kSize = 700;
-constexpr std::size_t kTitle = 0;  // text[80]
+constexpr std::size_t kTextRoom = 80;  // of every text: title, organiser, host, date text, venue
+constexpr std::size_t kTitle = 0;
 constexpr std::size_t kKind = 81;
 constexpr std::size_t kOrganiser = 83;
 constexpr std::size_t kHost = 164;
@@ -47,18 +48,18 @@ public:
     SupplementaryCollection& Supplements() { return supplements_; }
     const SupplementaryCollection& Supplements() const { return supplements_; }
 
-    std::string Title() const { return block_.TextAt(competition_layout::kTitle, 80); }
-    void SetTitle(const std::string& t) { block_.SetTextAt(competition_layout::kTitle, 80, t); }
+    std::string Title() const { return block_.TextAt(competition_layout::kTitle, competition_layout::kTextRoom); }
+    void SetTitle(const std::string& t) { block_.SetTextAt(competition_layout::kTitle, competition_layout::kTextRoom, t); }
     int16_t Kind() const { return block_.Int16At(competition_layout::kKind); }
     void SetKind(int16_t k) { block_.SetInt16At(competition_layout::kKind, k); }
-    std::string Organiser() const { return block_.TextAt(competition_layout::kOrganiser, 80); }
-    void SetOrganiser(const std::string& t) { block_.SetTextAt(competition_layout::kOrganiser, 80, t); }
-    std::string Host() const { return block_.TextAt(competition_layout::kHost, 80); }
-    void SetHost(const std::string& t) { block_.SetTextAt(competition_layout::kHost, 80, t); }
-    std::string DateText() const { return block_.TextAt(competition_layout::kDateText, 80); }
-    void SetDateText(const std::string& t) { block_.SetTextAt(competition_layout::kDateText, 80, t); }
-    std::string Venue() const { return block_.TextAt(competition_layout::kVenue, 80); }
-    void SetVenue(const std::string& t) { block_.SetTextAt(competition_layout::kVenue, 80, t); }
+    std::string Organiser() const { return block_.TextAt(competition_layout::kOrganiser, competition_layout::kTextRoom); }
+    void SetOrganiser(const std::string& t) { block_.SetTextAt(competition_layout::kOrganiser, competition_layout::kTextRoom, t); }
+    std::string Host() const { return block_.TextAt(competition_layout::kHost, competition_layout::kTextRoom); }
+    void SetHost(const std::string& t) { block_.SetTextAt(competition_layout::kHost, competition_layout::kTextRoom, t); }
+    std::string DateText() const { return block_.TextAt(competition_layout::kDateText, competition_layout::kTextRoom); }
+    void SetDateText(const std::string& t) { block_.SetTextAt(competition_layout::kDateText, competition_layout::kTextRoom, t); }
+    std::string Venue() const { return block_.TextAt(competition_layout::kVenue, competition_layout::kTextRoom); }
+    void SetVenue(const std::string& t) { block_.SetTextAt(competition_layout::kVenue, competition_layout::kTextRoom, t); }
     int16_t LanesIndex() const { return block_.Int16At(competition_layout::kLanes); }
     void SetLanesIndex(int16_t v) { block_.SetInt16At(competition_layout::kLanes, v); }
     int16_t PoolLengthIndex() const { return block_.Int16At(competition_layout::kPoolLength); }
@@ -66,7 +67,8 @@ public:
 
     bool IsIndividual() const { return Kind() == competition_kind::kIndividual; }
     int32_t TotalParticipants() const;
-    AgeClass* AgeClassAt(int index) const { return At(index); }
+    AgeClass* AgeClassAt(int index) { return At(index); }
+    const AgeClass* AgeClassAt(int index) const { return At(index); }
 
     // Refuses (reports and disposes of) an age class equal to one held.
     std::unique_ptr<AgeClass> Insert(std::unique_ptr<AgeClass> ageClass) override;

@@ -8,65 +8,62 @@
 
 namespace vivure {
 
-namespace pl = participant_layout;
+Participant::Participant() { record_.SetInt16At(participant_layout::kFlags, participant_flags::kNewEntry); }
 
-namespace {
-std::size_t Slot(int n) { return static_cast<std::size_t>(n - 1); }
-}  // namespace
-
-Participant::Participant() { record_.SetInt16At(pl::kFlags, participant_flags::kNewEntry); }
-
-std::string Participant::Name() const { return record_.TextAt(pl::kName, pl::kTeamNameCapacity); }
-std::string Participant::FirstName() const { return record_.TextAt(pl::kFirstName, 20); }
-std::string Participant::BirthDateText() const { return record_.TextAt(pl::kBirthDate, 10); }
-std::string Participant::Addition() const { return record_.TextAt(pl::kAddition, 21); }
-std::string Participant::BranchCode() const { return record_.TextAt(pl::kBranchCode, 5); }
-std::string Participant::AgeClassName() const { return record_.TextAt(pl::kAgeClassName, 30); }
-void Participant::SetName(const std::string& text) { record_.SetTextAt(pl::kName, pl::kNameCapacity, text); }
-void Participant::SetFirstName(const std::string& text) { record_.SetTextAt(pl::kFirstName, 20, text); }
-void Participant::SetBirthDateText(const std::string& text) { record_.SetTextAt(pl::kBirthDate, 10, text); }
+std::string Participant::Name() const { return record_.TextAt(participant_layout::kName, participant_layout::kTeamNameRoom); }
+std::string Participant::FirstName() const { return record_.TextAt(participant_layout::kFirstName, participant_layout::kFirstNameRoom); }
+std::string Participant::BirthDateText() const { return record_.TextAt(participant_layout::kBirthDate, participant_layout::kBirthDateRoom); }
+std::string Participant::Addition() const { return record_.TextAt(participant_layout::kAddition, participant_layout::kAdditionRoom); }
+std::string Participant::BranchCode() const { return record_.TextAt(participant_layout::kBranchCode, participant_layout::kBranchCodeRoom); }
+std::string Participant::AgeClassName() const { return record_.TextAt(participant_layout::kAgeClassName, participant_layout::kAgeClassNameRoom); }
+void Participant::SetName(const std::string& text) { record_.SetTextAt(participant_layout::kName, participant_layout::kNameRoom, text); }
+void Participant::SetFirstName(const std::string& text) { record_.SetTextAt(participant_layout::kFirstName, participant_layout::kFirstNameRoom, text); }
+void Participant::SetBirthDateText(const std::string& text) { record_.SetTextAt(participant_layout::kBirthDate, participant_layout::kBirthDateRoom, text); }
 void Participant::SetTeamName(const std::string& text) {
-    record_.SetTextAt(pl::kName, pl::kTeamNameCapacity, text);
+    record_.SetTextAt(participant_layout::kName, participant_layout::kTeamNameRoom, text);
 }
-void Participant::SetAddition(const std::string& text) { record_.SetTextAt(pl::kAddition, 21, text); }
-void Participant::SetBranchCode(const std::string& text) { record_.SetTextAt(pl::kBranchCode, 5, text); }
-void Participant::SetAgeClassName(const std::string& text) { record_.SetTextAt(pl::kAgeClassName, 30, text); }
+void Participant::SetAddition(const std::string& text) { record_.SetTextAt(participant_layout::kAddition, participant_layout::kAdditionRoom, text); }
+void Participant::SetBranchCode(const std::string& text) { record_.SetTextAt(participant_layout::kBranchCode, participant_layout::kBranchCodeRoom, text); }
+void Participant::SetAgeClassName(const std::string& text) { record_.SetTextAt(participant_layout::kAgeClassName, participant_layout::kAgeClassNameRoom, text); }
 
-int16_t Participant::Flags() const { return record_.Int16At(pl::kFlags); }
-void Participant::SetFlags(int16_t flags) { record_.SetInt16At(pl::kFlags, flags); }
+int16_t Participant::Flags() const { return record_.Int16At(participant_layout::kFlags); }
+void Participant::SetFlags(int16_t flags) { record_.SetInt16At(participant_layout::kFlags, flags); }
 
-int32_t Participant::Time(int n) const { return record_.Int32At(pl::kTimes + 4 * Slot(n)); }
-void Participant::SetTime(int n, int32_t v) { record_.SetInt32At(pl::kTimes + 4 * Slot(n), v); }
-int16_t Participant::Penalty(int n) const { return record_.Int16At(pl::kPenalties + 2 * Slot(n)); }
-void Participant::SetPenalty(int n, int16_t v) { record_.SetInt16At(pl::kPenalties + 2 * Slot(n), v); }
-int16_t Participant::Heat(int n) const { return record_.Int16At(pl::kHeats + 2 * Slot(n)); }
-void Participant::SetHeat(int n, int16_t v) { record_.SetInt16At(pl::kHeats + 2 * Slot(n), v); }
-int16_t Participant::Lane(int n) const { return record_.Int16At(pl::kLanes + 2 * Slot(n)); }
-void Participant::SetLane(int n, int16_t v) { record_.SetInt16At(pl::kLanes + 2 * Slot(n), v); }
-int32_t Participant::Points(int n) const { return record_.Int32At(pl::kPoints + 4 * Slot(n)); }
-void Participant::SetPoints(int n, int32_t v) { record_.SetInt32At(pl::kPoints + 4 * Slot(n), v); }
+int32_t Participant::Time(int n) const { return record_.Int32At(participant_layout::kTimes + 4 * DisciplineSlot(n)); }
+void Participant::SetTime(int n, int32_t v) { record_.SetInt32At(participant_layout::kTimes + 4 * DisciplineSlot(n), v); }
+int16_t Participant::Penalty(int n) const { return record_.Int16At(participant_layout::kPenalties + 2 * DisciplineSlot(n)); }
+void Participant::SetPenalty(int n, int16_t v) { record_.SetInt16At(participant_layout::kPenalties + 2 * DisciplineSlot(n), v); }
+int16_t Participant::Heat(int n) const { return record_.Int16At(participant_layout::kHeats + 2 * DisciplineSlot(n)); }
+void Participant::SetHeat(int n, int16_t v) { record_.SetInt16At(participant_layout::kHeats + 2 * DisciplineSlot(n), v); }
+int16_t Participant::Lane(int n) const { return record_.Int16At(participant_layout::kLanes + 2 * DisciplineSlot(n)); }
+void Participant::SetLane(int n, int16_t v) { record_.SetInt16At(participant_layout::kLanes + 2 * DisciplineSlot(n), v); }
+int32_t Participant::Points(int n) const { return record_.Int32At(participant_layout::kPoints + 4 * DisciplineSlot(n)); }
+void Participant::SetPoints(int n, int32_t v) { record_.SetInt32At(participant_layout::kPoints + 4 * DisciplineSlot(n), v); }
 
-int32_t Participant::HlwPoints() const { return record_.Int32At(pl::kHlwPoints); }
-void Participant::SetHlwPoints(int32_t v) { record_.SetInt32At(pl::kHlwPoints, v); }
-int16_t Participant::HlwTime() const { return record_.Int16At(pl::kHlwTime); }
-void Participant::SetHlwTime(int16_t v) { record_.SetInt16At(pl::kHlwTime, v); }
-int16_t Participant::HlwLane() const { return record_.Int16At(pl::kHlwLane); }
-void Participant::SetHlwLane(int16_t v) { record_.SetInt16At(pl::kHlwLane, v); }
-int32_t Participant::TotalPoints() const { return record_.Int32At(pl::kTotalPoints); }
-void Participant::SetTotalPoints(int32_t v) { record_.SetInt32At(pl::kTotalPoints, v); }
-int16_t Participant::Place() const { return record_.Int16At(pl::kPlace); }
-void Participant::SetPlace(int16_t v) { record_.SetInt16At(pl::kPlace, v); }
+int32_t Participant::HlwPoints() const { return record_.Int32At(participant_layout::kHlwPoints); }
+void Participant::SetHlwPoints(int32_t v) { record_.SetInt32At(participant_layout::kHlwPoints, v); }
+int16_t Participant::HlwTime() const { return record_.Int16At(participant_layout::kHlwTime); }
+void Participant::SetHlwTime(int16_t v) { record_.SetInt16At(participant_layout::kHlwTime, v); }
+int16_t Participant::HlwLane() const { return record_.Int16At(participant_layout::kHlwLane); }
+void Participant::SetHlwLane(int16_t v) { record_.SetInt16At(participant_layout::kHlwLane, v); }
+int32_t Participant::TotalPoints() const { return record_.Int32At(participant_layout::kTotalPoints); }
+void Participant::SetTotalPoints(int32_t v) { record_.SetInt32At(participant_layout::kTotalPoints, v); }
+int16_t Participant::Place() const { return record_.Int16At(participant_layout::kPlace); }
+void Participant::SetPlace(int16_t v) { record_.SetInt16At(participant_layout::kPlace, v); }
+
+std::string BirthYearText(const Participant& participant) {
+    const std::string text = participant.BirthDateText();
+    return text.size() > 2 ? text.substr(text.size() - 2) : text;
+}
 
 int16_t BirthYearOfParticipant(const Participant& participant) {
-    const std::string text = participant.BirthDateText();
-    const std::string lastTwo = text.size() > 2 ? text.substr(text.size() - 2) : text;
-    return Wrap16(TextToInteger(lastTwo));
+    return Wrap16(TextToInteger(BirthYearText(participant)));
 }
 
 bool IsCompleteForMedals(const Participant& participant) {
-    for (int n = 1; n <= 5; ++n)
-        if (participant.Penalty(n) == -2) return false;
-    return participant.HlwPoints() != -200;
+    for (int n = 1; n <= kDisciplineSlots; ++n)
+        if (participant.Penalty(n) == state_code::kAbsentVoidsTotal) return false;
+    return participant.HlwPoints() != state_code::Hlw(state_code::kAbsentVoidsTotal);
 }
 
 void ComputeParticipantPoints(const AgeClass& ageClass, Participant& participant) {
@@ -80,15 +77,16 @@ void ComputeParticipantPoints(const AgeClass& ageClass, Participant& participant
 
     int32_t total = 0;
     bool valid = true;
-    for (int n = 1; n <= 5; ++n) {
+    // All five slots, whatever the age class uses.
+    for (int n = 1; n <= kDisciplineSlots; ++n) {
         const int32_t points = DisciplinePoints(participant.Time(n), participant.Penalty(n), ageClass.Discipline(n));
         participant.SetPoints(n, points);
         total = Add32(total, points);
-        if (participant.Penalty(n) == -2) valid = false;
+        if (participant.Penalty(n) == state_code::kAbsentVoidsTotal) valid = false;
     }
     const int32_t hlw = participant.HlwPoints();
     if (hlw >= 0) total = Add32(total, hlw);
-    else if (hlw == -200) valid = false;
+    else if (hlw == state_code::Hlw(state_code::kAbsentVoidsTotal)) valid = false;
     if (!valid) total = 0;
     participant.SetTotalPoints(total);
 }

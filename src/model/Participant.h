@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/Bytes.h"
+#include "model/Discipline.h"
 
 namespace vivure {
 
@@ -13,26 +14,43 @@ class AgeClass;
 namespace participant_layout {
 constexpr std::size_t kSize = 180;
 constexpr std::size_t kName = 0;  // individual: text[20]; team: text[30]
-constexpr std::size_t kNameCapacity = 20;
-constexpr std::size_t kTeamNameCapacity = 30;
+constexpr std::size_t kNameRoom = 20;
+constexpr std::size_t kTeamNameRoom = 30;
 constexpr std::size_t kFirstName = 21;  // text[20]
+constexpr std::size_t kFirstNameRoom = 20;
 constexpr std::size_t kBirthDate = 42;  // text[10]
+constexpr std::size_t kBirthDateRoom = 10;
 constexpr std::size_t kAddition = 31;   // team: text[21]
+constexpr std::size_t kAdditionRoom = 21;
 constexpr std::size_t kBranchCode = 53;  // text[5]
+constexpr std::size_t kBranchCodeRoom = 5;
 constexpr std::size_t kAgeClassName = 59;  // text[30]
+constexpr std::size_t kAgeClassNameRoom = 30;
 constexpr std::size_t kFlags = 90;
-constexpr std::size_t kTimes = 92;      // 5 x int32
-constexpr std::size_t kPenalties = 112;  // 5 x int16
-constexpr std::size_t kHeats = 122;
-constexpr std::size_t kLanes = 132;
+// One value per discipline slot each:
+constexpr std::size_t kTimes = 92;       // int32
+constexpr std::size_t kPenalties = 112;  // int16
+constexpr std::size_t kHeats = 122;      // int16
+constexpr std::size_t kLanes = 132;      // int16
 constexpr std::size_t kHlwPoints = 142;
 constexpr std::size_t kHlwTime = 146;
 constexpr std::size_t kHlwLane = 148;
 constexpr std::size_t kSpare = 150;
-constexpr std::size_t kPoints = 154;  // 5 x int32
+constexpr std::size_t kPoints = 154;  // int32 per discipline slot
 constexpr std::size_t kTotalPoints = 174;
 constexpr std::size_t kPlace = 178;
 }  // namespace participant_layout
+
+// A negative penalty is a state, not a number; the HLW points hold the same
+// codes times kHlwFactor.
+namespace state_code {
+constexpr int16_t kDisqualified = -1;      // "disq."
+constexpr int16_t kAbsentVoidsTotal = -2;  // "n.a.", and the total becomes 0
+constexpr int16_t kAbsent = -3;            // "n.a."
+constexpr int16_t kNotReached = -4;        // "n.er."
+constexpr int32_t kHlwFactor = 100;
+constexpr int32_t Hlw(int16_t code) { return int32_t{code} * kHlwFactor; }
+}  // namespace state_code
 
 namespace participant_flags {
 constexpr int16_t kFemale = 1;
@@ -47,7 +65,6 @@ public:
 
     // All fields zero, new-entry flag set.
     Participant();
-    virtual ~Participant() = default;
 
     Record& Bytes() { return record_; }
     const Record& Bytes() const { return record_; }
@@ -75,7 +92,7 @@ public:
     bool IsOutOfCompetition() const { return (Flags() & participant_flags::kOutOfCompetition) != 0; }
     bool IsFrontGroup() const { return (Flags() & participant_flags::kFrontGroup) != 0; }
 
-    // Discipline numbers 1 .. 5.
+    // Discipline numbers 1 .. kDisciplineSlots; any other throws std::out_of_range.
     int32_t Time(int n) const;
     void SetTime(int n, int32_t value);
     int16_t Penalty(int n) const;
@@ -102,10 +119,12 @@ private:
     Record record_;
 };
 
-// The number in the last two characters of the birth date text (the whole
-// text when shorter); 0 when they are not a number.
+// The last two characters of the birth date text (the whole text when
+// shorter): the two-digit birth year every view shows.
+std::string BirthYearText(const Participant& participant);
+// The number in BirthYearText; 0 when it is not a number.
 int16_t BirthYearOfParticipant(const Participant& participant);
-// False when a discipline carries the not-started code -2 or the HLW -200.
+// False when a discipline or the HLW carries the code that voids the total.
 bool IsCompleteForMedals(const Participant& participant);
 // Fills points, total, age-class name and female flag from the age class.
 void ComputeParticipantPoints(const AgeClass& ageClass, Participant& participant);

@@ -53,33 +53,33 @@ int32_t DisciplinePoints(int32_t time, int16_t penalty, const DisciplineView& di
 }
 
 void ClearRecordEntries(AgeClass& ageClass) {
-    for (int n = 1; n <= 5; ++n) ageClass.Entry(n).Clear();
+    for (int n = 1; n <= kDisciplineSlots; ++n) ageClass.Entry(n).Clear();
     ageClass.TotalEntry().Clear();
 }
 
 void ComputeBests(AgeClass& ageClass) {
     if (ageClass.Entry(1).RecordTime() == 0 && ageClass.Entry(2).RecordTime() == 0) ClearRecordEntries(ageClass);
-    for (int n = 1; n <= 5; ++n) {
-        RecordEntryRef entry = ageClass.Entry(n);
+    for (int n = 1; n <= kDisciplineSlots; ++n) {
+        const RecordEntryRef entry = ageClass.Entry(n);
         entry.SetBestTime(0);
         entry.SetBestPenalty(0);
         entry.EmptyHolder();
     }
-    TotalEntryRef total = ageClass.TotalEntry();
+    const TotalEntryRef total = ageClass.TotalEntry();
     total.SetBestTotal(0);
     total.EmptyHolder();
 
-    int disciplines = ageClass.DisciplineCount();
-    if (disciplines > 5) disciplines = 5;
+    const int disciplines = ageClass.UsedDisciplineCount();
     for (int i = 0; i < ageClass.Count(); ++i) {
         const Participant& p = *ageClass.ParticipantAt(i);
         if (p.IsOutOfCompetition()) continue;
         for (int n = 1; n <= disciplines; ++n) {
             if (p.Penalty(n) < 0) continue;
-            RecordEntryRef entry = ageClass.Entry(n);
+            const RecordEntryRef entry = ageClass.Entry(n);
             const DisciplineView discipline = ageClass.Discipline(n);
             const int32_t d = DisciplinePoints(entry.BestTime(), entry.BestPenalty(), discipline);
             const int32_t q = DisciplinePoints(p.Time(n), p.Penalty(n), discipline);
+            // At least, not more: of equal points the later participant holds the best.
             if (q >= d) {
                 entry.SetBestTime(p.Time(n));
                 entry.SetBestPenalty(p.Penalty(n));

@@ -8,7 +8,6 @@ namespace vivure {
 constexpr std::size_t kSupplementaryRecordSize = 361;
 
 struct SupplementaryRecord {
-    virtual ~SupplementaryRecord() = default;
     ByteRecord<kSupplementaryRecordSize> record;
 };
 

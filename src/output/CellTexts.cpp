@@ -3,7 +3,7 @@
 #include <array>
 
 #include "foundation/TextHelpers.h"
-#include "foundation/WrapArithmetic.h"
+#include "foundation/RaceTimeText.h"
 #include "model/AgeClass.h"
 #include "model/Participant.h"
 
@@ -54,8 +54,10 @@ struct KindSlot {
     int width = 0;
 };
 
+constexpr int kColumnsPerDiscipline = static_cast<int>(kDisciplineColumns.size());
+
 KindSlot SlotOfKind(int kind, bool individual) {
-    const int base = individual ? 6 : 4;
+    const int base = static_cast<int>(individual ? kIndividualColumns.size() : kTeamColumns.size());
     if (kind < 0) return {};
     if (kind < base) {
         const FixedColumn& c =
@@ -63,11 +65,11 @@ KindSlot SlotOfKind(int kind, bool individual) {
         return {c.key, c.width};
     }
     const int offset = kind - base;
-    if (offset < 25) {
-        const DisciplineColumn& c = kDisciplineColumns[static_cast<std::size_t>(offset % 5)];
-        return {std::string(c.key) + IntegerText(offset / 5 + 1), c.width};
+    if (offset < kDisciplineSlots * kColumnsPerDiscipline) {
+        const DisciplineColumn& c = kDisciplineColumns[static_cast<std::size_t>(offset % kColumnsPerDiscipline)];
+        return {std::string(c.key) + IntegerText(offset / kColumnsPerDiscipline + 1), c.width};
     }
-    if (offset == 25) return {"HLW", kHlwWidth};
+    if (offset == kDisciplineSlots * kColumnsPerDiscipline) return {"HLW", kHlwWidth};
     return {};
 }
 
@@ -76,17 +78,15 @@ int DisciplineColumnOf(std::string_view key, int& number) {
     for (std::size_t i = 0; i < kDisciplineColumns.size(); ++i) {
         const std::string_view word = kDisciplineColumns[i].key;
         if (key.size() == word.size() + 1 && key.substr(0, word.size()) == word) {
-            const char digit = key.back();
-            if (digit >= '1' && digit <= '5') {
-                number = digit - '0';
+            const int digit = key.back() - '0';
+            if (digit >= 1 && digit <= kDisciplineSlots) {
+                number = digit;
                 return static_cast<int>(i);
             }
         }
     }
     return -1;
 }
-
-std::string LastTwo(const std::string& text) { return text.size() > 2 ? text.substr(text.size() - 2) : text; }
 
 // Hundredths of a point with 0, 1 or 2 decimals; digits are cut, never rounded.
 std::string PointsTextOfMagnitude(uint32_t value, int decimals) {
@@ -126,7 +126,7 @@ std::string ParticipantCellText(const Participant& p, std::string_view key) {
     }
     if (key == "GESAMTPKT") return PointsText(p.TotalPoints(), 2);
     if (key == "GLIEDERUNG") return p.BranchCode();
-    if (key == "JAHRGANG") return LastTwo(p.BirthDateText());
+    if (key == "JAHRGANG") return BirthYearText(p);
     if (key == "NAME") return p.Name();
     if (key == "VORNAME") return p.FirstName();
     if (key == "MANNSCHAFT") return p.TeamName();
@@ -140,26 +140,6 @@ std::string ParticipantCellText(const Participant& p, std::string_view key) {
         case 4: return IntegerText(p.Lane(n));
         default: return {};
     }
-}
-
-std::string RaceTimeText(int32_t t) {
-    const int32_t minutes = t / 6000;
-    const int32_t seconds = (t % 6000) / 100;
-    const int32_t tenths = (t % 100) / 10;
-    const int32_t hundredths = t % 10;
-    std::string text = IntegerText(minutes) + ":";
-    if (seconds < 10) text += "0";
-    text += IntegerText(seconds) + "," + IntegerText(tenths) + IntegerText(hundredths);
-    return text.substr(0, 7);
-}
-
-int32_t ParseRaceTime(std::string_view text) {
-    if (text.size() > 7) text = text.substr(0, 7);
-    if (text.size() < 6) return 0;
-    auto c = [&](std::size_t i) { return int64_t{static_cast<unsigned char>(text[i - 1])} - '0'; };
-    int64_t value = c(1) * 6000 + c(3) * 1000 + c(4) * 100 + c(6) * 10;
-    if (text.size() == 7) value += c(7);
-    return Wrap32(value);
 }
 
 std::string PointsText(int32_t value, int decimals) {

@@ -18,8 +18,6 @@ std::string AgeClassCellText(const AgeClass& ageClass, int row, std::string_view
 std::string ParticipantCellText(const Participant& participant, std::string_view key);
 std::string HeadingText(std::string_view key);
 
-std::string RaceTimeText(int32_t time);
-int32_t ParseRaceTime(std::string_view text);
 std::string PointsText(int32_t value, int decimals);
 std::string StatusText(int32_t code);
 std::string PenaltyText(int16_t penalty);

@@ -1,5 +1,6 @@
 #include "output/ExportColumns.h"
 
+#include "foundation/RaceTimeText.h"
 #include "foundation/TextHelpers.h"
 #include "model/Participant.h"
 #include "output/CellTexts.h"
@@ -24,7 +25,6 @@ struct DisciplineField {
 };
 
 constexpr std::size_t kFirstDisciplineColumn = 7;
-constexpr int kDisciplines = 5;
 
 constexpr std::array<FixedField, kFirstDisciplineColumn> kLeadingFields = {{
     {"NAME", "ORTSGRUPPE", 'C', 20, 30, 0},
@@ -44,7 +44,7 @@ constexpr std::array<DisciplineField, 5> kDisciplineFields = {{
     {"BAHN", 'N', 5, 0},
 }};
 
-constexpr std::size_t kFirstHlwColumn = kFirstDisciplineColumn + kDisciplines * kDisciplineFields.size();
+constexpr std::size_t kFirstHlwColumn = kFirstDisciplineColumn + kDisciplineSlots * kDisciplineFields.size();
 
 constexpr std::array<FixedField, 3> kHlwFields = {{
     {"HLW", "HLW", 'N', 8, 8, 2},
@@ -85,7 +85,7 @@ ExportRow ExportTexts(const Participant& p, bool individual) {
     row[6] = p.BranchCode();
     // All five disciplines, whatever the age class uses; the stored points
     // also under a negative penalty.
-    for (int n = 1; n <= kDisciplines; ++n) {
+    for (int n = 1; n <= kDisciplineSlots; ++n) {
         const std::size_t c = kFirstDisciplineColumn + static_cast<std::size_t>(n - 1) * kDisciplineFields.size();
         row[c + 0] = RaceTimeText(p.Time(n));
         row[c + 1] = PenaltyText(p.Penalty(n));

@@ -18,7 +18,6 @@ const char* const MakerSiteAddress = "http://www.uferwacht-rettungssport.de/";
 namespace {
 
 constexpr const char* kGeneratorComment = "<!-- Diese Seite wurde automatisch vom Wettkampfprogramm erzeugt -->";
-constexpr int kMaxDisciplines = 5;
 
 struct Entity {
     unsigned char byte;
@@ -86,12 +85,6 @@ std::string HtmlText(std::string_view text) {
 
 std::string Anchor(int position) { return "Ak" + IntegerText(position + 1); }
 
-int DisciplinesOf(const AgeClass& ageClass) {
-    const int count = ageClass.DisciplineCount();
-    if (count < 0) return 0;
-    return count > kMaxDisciplines ? kMaxDisciplines : count;
-}
-
 std::vector<std::string> TableKeys(const Competition& competition, const AgeClass& ageClass, bool withDisciplines) {
     std::vector<std::string> keys = {"PLATZ", "GESAMTPKT"};
     if (competition.IsIndividual())
@@ -99,7 +92,7 @@ std::vector<std::string> TableKeys(const Competition& competition, const AgeClas
     else
         keys.insert(keys.end(), {"GLIEDERUNG", "MANNSCHAFT"});
     if (withDisciplines) {
-        for (int n = 1; n <= DisciplinesOf(ageClass); ++n) {
+        for (int n = 1; n <= ageClass.UsedDisciplineCount(); ++n) {
             const std::string number = IntegerText(n);
             keys.insert(keys.end(), {"ZEIT" + number, "STRAFPKT" + number, "PUNKTE" + number});
         }

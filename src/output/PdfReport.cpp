@@ -1,6 +1,5 @@
 #include "output/PdfReport.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -35,7 +34,6 @@ constexpr int kHeadingLines = 8;
 constexpr int kCentreWidth = 72;
 constexpr int kHeadingCut = 43;
 constexpr int kMedalLineWidth = 79;
-constexpr int kMaxDisciplines = 5;
 constexpr std::string_view kDisciplineIndent = "             ";  // 13 spaces
 
 constexpr std::array<const char*, 11> kLegend = {
@@ -179,8 +177,7 @@ private:
     void AgeClassBlock(int position) {
         const AgeClass& ageClass = *competition_.AgeClassAt(position);
         if (ageClass.Count() == 0) return;
-        // A damaged count must not read past the five discipline records.
-        const int namedDisciplines = std::clamp<int>(ageClass.DisciplineCount(), 0, kMaxDisciplines);
+        const int namedDisciplines = ageClass.UsedDisciplineCount();
 
         if (lineCounter_ + namedDisciplines + kHeadingLines > kLinesPerPage) ReportNewPage();
         Op("/F2 12 Tf");

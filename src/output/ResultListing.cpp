@@ -1,5 +1,6 @@
 #include "output/ResultListing.h"
 
+#include "foundation/RaceTimeText.h"
 #include "foundation/Text.h"
 #include "foundation/TextHelpers.h"
 #include "model/Competition.h"
@@ -9,8 +10,6 @@
 namespace vivure {
 
 namespace {
-
-constexpr int kMaxDisciplines = 5;
 
 // Column widths of a participant line; the heading texts line up with them.
 constexpr int kPlaceWidth = 2;
@@ -39,15 +38,6 @@ const AgeClass* LineAgeClass(const Competition& competition, int position, int l
     if (line < 0 || line > ageClass->Count()) return nullptr;
     return ageClass;
 }
-
-// A damaged count must not reach past the five discipline records.
-int DisciplinesOf(const AgeClass& ageClass) {
-    const int count = ageClass.DisciplineCount();
-    if (count < 0) return 0;
-    return count > kMaxDisciplines ? kMaxDisciplines : count;
-}
-
-std::string LastTwo(const std::string& text) { return text.size() > 2 ? text.substr(text.size() - 2) : text; }
 
 // The mark of a value against the best of this competition (b) and the
 // record (p); both are given already converted, as the caller computes them.
@@ -86,12 +76,12 @@ std::string ListingLineBase(const Competition& competition, int ageClassPosition
     else
         text = PadLeft(IntegerText(p.Place()), kPlaceWidth) + ". ";
 
-    const TotalEntryRef total = ageClass->TotalEntry();
+    const TotalEntryView total = ageClass->TotalEntry();
     text += BestMark(withMarks, p.TotalPoints(), total.BestTotal(), total.RecordTotal(), total.RecordTotal() != 0);
     text += PadLeft(PointsText(p.TotalPoints(), 2), kPointsWidth) + " ";
     text += PadRight(p.BranchCode(), kBranchWidth) + " ";
     if (individual) {
-        text += PadRight(LastTwo(p.BirthDateText()), kYearWidth) + " ";
+        text += PadRight(BirthYearText(p), kYearWidth) + " ";
         text += PadRight(p.Name(), kNameWidth) + " ";
         text += PadRight(p.FirstName(), kNameWidth) + " ";
     } else {
@@ -105,7 +95,7 @@ std::string ListingLineDisciplines(const Competition& competition, int ageClassP
                                    bool withDisciplines, bool withMarks) {
     const AgeClass* ageClass = LineAgeClass(competition, ageClassPosition, line);
     if (ageClass == nullptr || !withDisciplines) return {};
-    const int disciplines = DisciplinesOf(*ageClass);
+    const int disciplines = ageClass->UsedDisciplineCount();
     std::string text;
 
     if (line == 0) {
@@ -124,7 +114,7 @@ std::string ListingLineDisciplines(const Competition& competition, int ageClassP
             text += " " + PadLeft(StatusText(penalty), kStatusWidth) + " " + kVoidDisciplinePoints;
             continue;
         }
-        const RecordEntryRef entry = ageClass->Entry(n);
+        const RecordEntryView entry = ageClass->Entry(n);
         const DisciplineView discipline = ageClass->Discipline(n);
         text += " " + PadLeft(IntegerText(penalty), kPenaltyWidth);
         // Best and record are converted for every mark, whether it is shown

@@ -10,7 +10,6 @@
 namespace vivure {
 namespace {
 
-namespace fs = std::filesystem;
 using test::ReadFileBytes;
 using test::TempDir;
 
@@ -54,7 +53,7 @@ TEST(Convert, ResultFileToResultFile) {
     // A second save keeps the first as its backup.
     const ConvertRun again = Convert(dir, {"--format", "erg", kSample, dir.File("kopie.ERG")});
     EXPECT_EQ(again.status, 0);
-    EXPECT_TRUE(fs::exists(dir.File("kopie.BAK")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("kopie.BAK")));
 }
 
 TEST(Convert, FailedLoadsWriteNothing) {
@@ -80,7 +79,7 @@ TEST(Convert, FailedLoadsWriteNothing) {
         const ConvertRun run = Convert(dir, {c.input, dir.File("out.erg")});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.messages);
-        EXPECT_FALSE(fs::exists(dir.File("out.erg")));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("out.erg")));
     }
 }
 
@@ -121,7 +120,7 @@ TEST(Convert, UsageErrors) {
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find("Aufruf: vivure-convert"), std::string::npos);
     }
-    EXPECT_FALSE(fs::exists(dir.File("a.erg")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a.erg")));
     const ConvertRun help = Convert(dir, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--format"), std::string::npos);
@@ -179,13 +178,13 @@ TEST(Convert, OutputNamesAreNeverCut) {
     const ConvertRun refused = Convert(dir, {kSample, dir.File(std::string(252, 'n') + ".pdf")});
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("Fehler beim Speichern der Datei."), std::string::npos) << refused.err;
-    for (const auto& entry : fs::directory_iterator(dir.Path()))
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         EXPECT_LT(entry.path().filename().string().size(), 20u) << entry.path();
 
     const std::string longest = dir.File(std::string(251, 'n') + ".pdf");
     const ConvertRun saved = Convert(dir, {kSample, longest});
     EXPECT_EQ(saved.status, 0) << saved.err;
-    EXPECT_TRUE(fs::exists(longest));
+    EXPECT_TRUE(std::filesystem::exists(longest));
 }
 
 }  // namespace

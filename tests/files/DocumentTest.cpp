@@ -11,7 +11,6 @@
 namespace vivure {
 namespace {
 
-namespace fs = std::filesystem;
 using test::MessageCapture;
 using test::TempDir;
 
@@ -73,7 +72,7 @@ TEST(Document, MissingUnknownAndNearlyKnownFilesFail) {
     nearly += 'X';
     test::WriteFileBytes(dir.File("nearly.erg"), std::vector<uint8_t>(nearly.begin(), nearly.end()));
     test::WriteFileBytes(dir.File("text.erg"), {'h', 'a', 'l', 'l', 'o'});
-    fs::create_directory(dir.Path() / "folder.erg");
+    std::filesystem::create_directory(dir.Path() / "folder.erg");
     for (const std::string name : {"missing.erg", "nearly.erg", "text.erg", "folder.erg"}) {
         SCOPED_TRACE(name);
         MessageCapture messages;
@@ -130,13 +129,13 @@ TEST(Document, SaveKeepsABackupOfAnExistingTargetOnly) {
 TEST(Document, FoldersAreNeverMovedOrRemovedForABackup) {
     TempDir dir;
     Competition competition;
-    fs::create_directory(dir.Path() / "ordner.erg");
-    fs::create_directory(dir.Path() / "wk.BAK");
+    std::filesystem::create_directory(dir.Path() / "ordner.erg");
+    std::filesystem::create_directory(dir.Path() / "wk.BAK");
     MessageCapture messages;
     EXPECT_FALSE(SaveCompetition(dir.File("ordner.erg"), competition, 1, ExportOptions{}));
     EXPECT_EQ(messages.Messages(), std::vector<std::string>{kSaveFailed});
-    EXPECT_TRUE(fs::is_directory(dir.Path() / "ordner.erg"));
-    EXPECT_FALSE(fs::exists(dir.Path() / "ordner.BAK"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "ordner.erg"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ordner.BAK"));
 
     // A folder in the backup's place leaves no room for the backup: the
     // target is not overwritten without one.
@@ -144,7 +143,7 @@ TEST(Document, FoldersAreNeverMovedOrRemovedForABackup) {
     messages.Clear();
     EXPECT_FALSE(SaveCompetition(dir.File("wk.erg"), competition, 1, ExportOptions{}));
     EXPECT_EQ(messages.Messages(), std::vector<std::string>{kSaveFailed});
-    EXPECT_TRUE(fs::is_directory(dir.Path() / "wk.BAK"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "wk.BAK"));
     EXPECT_EQ(test::ReadFileBytes(dir.File("wk.erg")), std::vector<uint8_t>{'a'});
 }
 

@@ -223,7 +223,7 @@ TEST(LegacyImport, ParticipantsReplaceTheBestsAndEmptyTheHolders) {
         auto c = Import1x(SampleFile1x(version10));
         const AgeClass* girls = test::FindAgeClass(*c, "AK 13/14w", true);
         ASSERT_NE(girls, nullptr);
-        const RecordEntryRef d1 = girls->Entry(1);
+        const RecordEntryView d1 = girls->Entry(1);
         EXPECT_EQ(d1.RecordTime(), 3520);
         EXPECT_EQ(d1.RecordPenalty(), version10 ? 0 : 1);
         EXPECT_EQ(d1.BestTime(), 4510) << "Anna's time";

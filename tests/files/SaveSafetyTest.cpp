@@ -29,7 +29,6 @@
 namespace vivure {
 namespace {
 
-namespace fs = std::filesystem;
 using test::MessageCapture;
 using test::ReadFileBytes;
 using test::TempDir;
@@ -52,12 +51,12 @@ std::unique_ptr<Competition> RichCompetition() {
 
 // Every entry of a folder with what it holds: bytes and permissions of a
 // file, where a link points, or that it is a folder.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
     std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::directory_iterator(folder)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         if (entry.is_symlink()) {
-            entries[name] = "-> " + fs::read_symlink(entry.path()).string();
+            entries[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
         } else if (entry.is_directory()) {
             entries[name] = "<folder>";
         } else {
@@ -69,7 +68,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     return entries;
 }
 
-fs::perms PermissionsOf(const std::string& path) { return fs::symlink_status(path).permissions(); }
+std::filesystem::perms PermissionsOf(const std::string& path) { return std::filesystem::symlink_status(path).permissions(); }
 
 struct SaveResult {
     bool saved = false;
@@ -325,8 +324,8 @@ TEST(SaveSafety, AFailedRenameIsUndoneStepByStep) {
 // A tmpfs of a few KiB on a folder, for as long as the object lives.
 class SmallFileSystem {
 public:
-    SmallFileSystem(const fs::path& folder, const char* size) : folder_(folder) {
-        fs::create_directory(folder_);
+    SmallFileSystem(const std::filesystem::path& folder, const char* size) : folder_(folder) {
+        std::filesystem::create_directory(folder_);
         const std::string options = std::string("size=") + size;
         mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
         if (!mounted_) error_ = std::strerror(errno);
@@ -340,14 +339,14 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
-    fs::path folder_;
+    std::filesystem::path folder_;
     bool mounted_ = false;
     std::string error_;
 };
 
 TEST(SaveSafety, AFullDiskChangesNothing) {
     TempDir dir;
-    const fs::path small = dir.Path() / "klein";
+    const std::filesystem::path small = dir.Path() / "klein";
     SmallFileSystem disk(small, "8k");
     if (!disk.Mounted()) GTEST_SKIP() << "no small tmpfs can be mounted here: " << disk.Error();
     auto competition = RichCompetition();
@@ -381,10 +380,10 @@ TEST(SaveSafety, AFullDiskChangesNothing) {
 // taking away the write permission is enough.
 class LockedFolder {
 public:
-    explicit LockedFolder(const fs::path& folder) : folder_(folder) {
+    explicit LockedFolder(const std::filesystem::path& folder) : folder_(folder) {
         if (::geteuid() != 0) {
-            fs::permissions(folder_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                            fs::perm_options::remove);
+            std::filesystem::permissions(folder_, std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+                            std::filesystem::perm_options::remove);
             how_ = kPermissions;
         } else if (SetImmutable(true)) {
             how_ = kImmutable;
@@ -404,7 +403,7 @@ public:
         }
     }
     ~LockedFolder() {
-        if (how_ == kPermissions) fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add);
+        if (how_ == kPermissions) std::filesystem::permissions(folder_, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
         if (how_ == kImmutable) SetImmutable(false);
         if (how_ == kBindMount) ::umount2(folder_.c_str(), MNT_DETACH);
     }
@@ -428,7 +427,7 @@ private:
         ::close(fd);
         return done;
     }
-    fs::path folder_;
+    std::filesystem::path folder_;
     How how_ = kNone;
     bool locked_ = false;
     std::string why_;
@@ -436,8 +435,8 @@ private:
 
 TEST(SaveSafety, AFolderThatTakesNoNewFileKeepsTheTargetAsItIs) {
     TempDir dir;
-    const fs::path folder = dir.Path() / "fest";
-    fs::create_directory(folder);
+    const std::filesystem::path folder = dir.Path() / "fest";
+    std::filesystem::create_directory(folder);
     const std::string target = (folder / "wk.htm").string();
     WriteFileBytes(target, kOld);
     Competition competition;
@@ -493,17 +492,17 @@ TEST(SaveSafety, AReplacedTargetKeepsItsPermissionsAndANewFileGetsTheUsualOnes) 
     Competition competition;
     const mode_t mask = ::umask(022);
     ASSERT_TRUE(Save(dir.File("neu.erg"), competition, 1).saved);
-    EXPECT_EQ(PermissionsOf(dir.File("neu.erg")), static_cast<fs::perms>(0644));
+    EXPECT_EQ(PermissionsOf(dir.File("neu.erg")), static_cast<std::filesystem::perms>(0644));
     ::umask(077);
     ASSERT_TRUE(Save(dir.File("privat.erg"), competition, 1).saved);
-    EXPECT_EQ(PermissionsOf(dir.File("privat.erg")), static_cast<fs::perms>(0600));
+    EXPECT_EQ(PermissionsOf(dir.File("privat.erg")), static_cast<std::filesystem::perms>(0600));
     ::umask(mask);
 
-    for (const fs::perms kept : {static_cast<fs::perms>(0640), static_cast<fs::perms>(0604),
-                                 static_cast<fs::perms>(0444)}) {
+    for (const std::filesystem::perms kept : {static_cast<std::filesystem::perms>(0640), static_cast<std::filesystem::perms>(0604),
+                                 static_cast<std::filesystem::perms>(0444)}) {
         SCOPED_TRACE(static_cast<int>(kept));
         WriteFileBytes(dir.File("wk.erg"), kOld);
-        fs::permissions(dir.File("wk.erg"), kept);
+        std::filesystem::permissions(dir.File("wk.erg"), kept);
         ASSERT_TRUE(Save(dir.File("wk.erg"), competition, 1).saved);
         EXPECT_EQ(PermissionsOf(dir.File("wk.erg")), kept);
         EXPECT_EQ(PermissionsOf(dir.File("wk.BAK")), kept);
@@ -514,42 +513,42 @@ TEST(SaveSafety, ALinkAsTargetIsReplacedAndTheFileItPointsToIsNeverWritten) {
     TempDir dir;
     Competition competition;
     WriteFileBytes(dir.File("echt.htm"), kOld);
-    fs::permissions(dir.File("echt.htm"), static_cast<fs::perms>(0640));
-    fs::create_symlink("echt.htm", dir.Path() / "link.htm");
+    std::filesystem::permissions(dir.File("echt.htm"), static_cast<std::filesystem::perms>(0640));
+    std::filesystem::create_symlink("echt.htm", dir.Path() / "link.htm");
     ASSERT_TRUE(Save(dir.File("link.htm"), competition, 7).saved);
-    EXPECT_FALSE(fs::is_symlink(dir.Path() / "link.htm"));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.Path() / "link.htm"));
     const auto page = ReadFileBytes(dir.File("link.htm"));
     EXPECT_EQ(std::string(page.begin(), page.begin() + 6), "<HTML>");
-    EXPECT_EQ(PermissionsOf(dir.File("link.htm")), static_cast<fs::perms>(0640)) << "those of the file it showed";
+    EXPECT_EQ(PermissionsOf(dir.File("link.htm")), static_cast<std::filesystem::perms>(0640)) << "those of the file it showed";
     EXPECT_EQ(ReadFileBytes(dir.File("echt.htm")), kOld);
-    EXPECT_EQ(fs::read_symlink(dir.Path() / "link.BAK"), "echt.htm") << "the link itself is the backup";
+    EXPECT_EQ(std::filesystem::read_symlink(dir.Path() / "link.BAK"), "echt.htm") << "the link itself is the backup";
 
     // A dangling link is replaced like a file; a link to a folder is no file.
-    fs::create_symlink("nirgends.htm", dir.Path() / "lose.htm");
+    std::filesystem::create_symlink("nirgends.htm", dir.Path() / "lose.htm");
     ASSERT_TRUE(Save(dir.File("lose.htm"), competition, 7).saved);
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.Path() / "lose.htm")));
-    EXPECT_FALSE(fs::exists(dir.Path() / "nirgends.htm"));
-    fs::create_directory(dir.Path() / "ordner");
-    fs::create_symlink("ordner", dir.Path() / "zu.htm");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.Path() / "lose.htm")));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "nirgends.htm"));
+    std::filesystem::create_directory(dir.Path() / "ordner");
+    std::filesystem::create_symlink("ordner", dir.Path() / "zu.htm");
     const auto before = Snapshot(dir.Path());
     const SaveResult result = Save(dir.File("zu.htm"), competition, 7);
     EXPECT_FALSE(result.saved);
     EXPECT_EQ(result.messages, std::vector<std::string>{kSaveFailed});
     EXPECT_EQ(Snapshot(dir.Path()), before);
-    EXPECT_TRUE(fs::is_empty(dir.Path() / "ordner"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "ordner"));
 }
 
 TEST(SaveSafety, FileNamesAreNeverCut) {
     TempDir dir;
     Competition competition;
     // 255 bytes is the longest name the file system takes; the path may be far longer.
-    const fs::path deep = dir.Path() / std::string(200, 'o') / std::string(200, 'r');
-    fs::create_directories(deep);
+    const std::filesystem::path deep = dir.Path() / std::string(200, 'o') / std::string(200, 'r');
+    std::filesystem::create_directories(deep);
     const std::string longest = (deep / (std::string(251, 'n') + ".erg")).string();
     ASSERT_GT(longest.size(), 600u);
     SaveResult result = Save(longest, competition, 1);
     EXPECT_TRUE(result.saved);
-    EXPECT_TRUE(fs::exists(longest));
+    EXPECT_TRUE(std::filesystem::exists(longest));
     EXPECT_FALSE(TLXFile(nullptr, longest).LoadFailed()) << "and it loads by its whole name";
 
     for (const std::size_t length : {std::size_t{252}, std::size_t{300}}) {

@@ -22,7 +22,7 @@ void ExpectFunctionCases(const std::vector<FunctionCase>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE("formula \"" + c.formula + "\"");
         const Outcome outcome = Evaluate(c.formula);
-        EXPECT_EQ(outcome.code, 0);
+        EXPECT_EQ(outcome.code, formula_error::kNone);
         EXPECT_EQ(outcome.silent, c.fails);
         EXPECT_EQ(outcome.invalid, c.fails);
         if (c.fails) {
@@ -136,7 +136,7 @@ TEST(FormulaEvaluator, VariablesAreThe32BitFields) {
     for (const auto& c : cases) {
         SCOPED_TRACE("formula \"" + c.formula + "\"");
         const Outcome outcome = Evaluate(evaluator, c.formula);
-        EXPECT_EQ(outcome.code, 0);
+        EXPECT_EQ(outcome.code, formula_error::kNone);
         EXPECT_EQ(outcome.result, c.expected) << Hex(outcome.result);
     }
     long double value = 0;
@@ -188,7 +188,7 @@ TEST(FormulaEvaluator, OnlySyntaxErrorsAreReported) {
     }
     EXPECT_TRUE(log.messages.empty());
     FormulaEvaluator silent = StandardEvaluator();  // no callback set
-    EXPECT_EQ(Evaluate(silent, "1+").code, 3);
+    EXPECT_EQ(Evaluate(silent, "1+").code, formula_error::kOperandExpected);
     EXPECT_TRUE(log.messages.empty());
 }
 

@@ -19,42 +19,42 @@ struct SyntaxCase {
 
 TEST(FormulaParser, SyntaxErrorsGiveCodeAndPosition) {
     const SyntaxCase cases[] = {
-        {"", 3, 1},
-        {"   ", 3, 4},
-        {"1+", 3, 3},
-        {"1 2", 4, 3},
-        {"ABS 2", 5, 5},
-        {"(1", 6, 3},
-        {"ABS(1", 6, 6},
-        {"ABS(1 2)", 6, 7},
-        {"3+X", 3, 4},       // an unknown name: the position stays after it
-        {"3+SPX", 3, 6},
-        {"T_1", 3, 4},
-        {"V6", 3, 3},
-        {"3+?", 3, 3},       // a bad character: the position stays on it
-        {"1+\x81", 3, 3},
-        {"2!", 4, 2},
-        {"-!", 3, 2},        // no stop directly after a unary minus
-        {"1.2.3", 4, 4},
-        {".", 3, 1},
-        {"3+.", 3, 3},
-        {"1E12345", 4, 7},
-        {"ABSX", 5, 5},
-        {"ABST", 5, 4},      // T is known: the position moves back over it
-        {"--3", 3, 2},
-        {"- -3", 3, 3},
-        {"1)", 4, 2},
-        {"(1))", 4, 4},
-        {"()", 3, 2},
-        {"SQRT()", 3, 6},
-        {"2^", 3, 3},
-        {"2*^3", 3, 3},
-        {"T V1", 4, 3},
-        {"1\t+2", 4, 2},     // only byte 32 is skipped
-        {"\t1", 3, 1},
-        {"1\n", 4, 2},
-        {"1,5", 4, 2},
-        {"abs 2", 5, 5},
+        {"", formula_error::kOperandExpected, 1},
+        {"   ", formula_error::kOperandExpected, 4},
+        {"1+", formula_error::kOperandExpected, 3},
+        {"1 2", formula_error::kOperatorExpected, 3},
+        {"ABS 2", formula_error::kOpenExpected, 5},
+        {"(1", formula_error::kOperatorOrCloseExpected, 3},
+        {"ABS(1", formula_error::kOperatorOrCloseExpected, 6},
+        {"ABS(1 2)", formula_error::kOperatorOrCloseExpected, 7},
+        {"3+X", formula_error::kOperandExpected, 4},       // an unknown name: the position stays after it
+        {"3+SPX", formula_error::kOperandExpected, 6},
+        {"T_1", formula_error::kOperandExpected, 4},
+        {"V6", formula_error::kOperandExpected, 3},
+        {"3+?", formula_error::kOperandExpected, 3},       // a bad character: the position stays on it
+        {"1+\x81", formula_error::kOperandExpected, 3},
+        {"2!", formula_error::kOperatorExpected, 2},
+        {"-!", formula_error::kOperandExpected, 2},        // no stop directly after a unary minus
+        {"1.2.3", formula_error::kOperatorExpected, 4},
+        {".", formula_error::kOperandExpected, 1},
+        {"3+.", formula_error::kOperandExpected, 3},
+        {"1E12345", formula_error::kOperatorExpected, 7},
+        {"ABSX", formula_error::kOpenExpected, 5},
+        {"ABST", formula_error::kOpenExpected, 4},      // T is known: the position moves back over it
+        {"--3", formula_error::kOperandExpected, 2},
+        {"- -3", formula_error::kOperandExpected, 3},
+        {"1)", formula_error::kOperatorExpected, 2},
+        {"(1))", formula_error::kOperatorExpected, 4},
+        {"()", formula_error::kOperandExpected, 2},
+        {"SQRT()", formula_error::kOperandExpected, 6},
+        {"2^", formula_error::kOperandExpected, 3},
+        {"2*^3", formula_error::kOperandExpected, 3},
+        {"T V1", formula_error::kOperatorExpected, 3},
+        {"1\t+2", formula_error::kOperatorExpected, 2},     // only byte 32 is skipped
+        {"\t1", formula_error::kOperandExpected, 1},
+        {"1\n", formula_error::kOperatorExpected, 2},
+        {"1,5", formula_error::kOperatorExpected, 2},
+        {"abs 2", formula_error::kOpenExpected, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("formula \"" + c.formula + "\"");
@@ -75,7 +75,7 @@ void ExpectValues(const std::vector<ValueCase>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE("formula \"" + c.formula + "\"");
         const Outcome outcome = Evaluate(c.formula);
-        EXPECT_EQ(outcome.code, 0);
+        EXPECT_EQ(outcome.code, formula_error::kNone);
         EXPECT_FALSE(outcome.silent);
         EXPECT_FALSE(outcome.invalid);
         EXPECT_EQ(outcome.result, c.expected) << Hex(outcome.result) << " expected " << Hex(c.expected);
@@ -107,9 +107,9 @@ TEST(FormulaParser, NumberForms) {
 
 TEST(FormulaParser, NumbersEndAfterEightyCharacters) {
     const SyntaxCase cases[] = {
-        {std::string(81, '1'), 4, 81},
-        {"0." + std::string(79, '5'), 4, 81},
-        {std::string(78, '1') + "E12", 4, 81},  // the exponent counts too
+        {std::string(81, '1'), formula_error::kOperatorExpected, 81},
+        {"0." + std::string(79, '5'), formula_error::kOperatorExpected, 81},
+        {std::string(78, '1') + "E12", formula_error::kOperatorExpected, 81},  // the exponent counts too
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("formula of length " + std::to_string(c.formula.size()));
@@ -120,7 +120,7 @@ TEST(FormulaParser, NumbersEndAfterEightyCharacters) {
     // Cut after "E": the first number is unreadable, the 5 a second number.
     const Outcome cut = Evaluate(std::string(79, '1') + "E5");
     EXPECT_TRUE(cut.silent);
-    EXPECT_EQ(cut.code, 4);
+    EXPECT_EQ(cut.code, formula_error::kOperatorExpected);
     EXPECT_EQ(cut.position, 81);
 }
 
@@ -131,7 +131,7 @@ TEST(FormulaParser, SilentErrorsGiveInvalidResultWithoutCode) {
     for (const auto& formula : cases) {
         SCOPED_TRACE("formula \"" + formula + "\"");
         const Outcome outcome = Evaluate(formula);
-        EXPECT_EQ(outcome.code, 0);
+        EXPECT_EQ(outcome.code, formula_error::kNone);
         EXPECT_TRUE(outcome.silent);
         EXPECT_TRUE(outcome.invalid);
         EXPECT_EQ(outcome.result, 0.0L);
@@ -140,9 +140,9 @@ TEST(FormulaParser, SilentErrorsGiveInvalidResultWithoutCode) {
 
 TEST(FormulaParser, SilentErrorDoesNotHideLaterSyntaxError) {
     const SyntaxCase cases[] = {
-        {"1/0+", 3, 5},
-        {"2E+)", 4, 4},
-        {"LN(0) 1", 4, 7},
+        {"1/0+", formula_error::kOperandExpected, 5},
+        {"2E+)", formula_error::kOperatorExpected, 4},
+        {"LN(0) 1", formula_error::kOperatorExpected, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("formula \"" + c.formula + "\"");
@@ -183,18 +183,18 @@ TEST(FormulaParser, PrecedenceAssociativityAndUnaryMinus) {
 
 TEST(FormulaParser, StackHoldsFifteenEntries) {
     const auto nested = [](int depth) { return std::string(depth, '(') + "1" + std::string(depth, ')'); };
-    EXPECT_EQ(Evaluate(nested(12)).code, 0);
+    EXPECT_EQ(Evaluate(nested(12)).code, formula_error::kNone);
     // The failed shift of the first ")" still reads the next one.
     const Outcome parens = Evaluate(nested(13));
-    EXPECT_EQ(parens.code, 1);
+    EXPECT_EQ(parens.code, formula_error::kStackOverflow);
     EXPECT_EQ(parens.position, 17);
     EXPECT_TRUE(parens.invalid);
 
     std::string functions;
     for (int i = 0; i < 6; ++i) functions += "ABS(";
-    EXPECT_EQ(Evaluate(functions + "1" + std::string(6, ')')).code, 0);
+    EXPECT_EQ(Evaluate(functions + "1" + std::string(6, ')')).code, formula_error::kNone);
     const Outcome deeper = Evaluate("ABS(" + functions + "1" + std::string(7, ')'));
-    EXPECT_EQ(deeper.code, 1);
+    EXPECT_EQ(deeper.code, formula_error::kStackOverflow);
     EXPECT_EQ(deeper.position, 31);  // the 1 could not be pushed; the ")" after it was read
 }
 
@@ -209,10 +209,10 @@ TEST(FormulaParser, FormulaIsStoredUpperCaseAndCut) {
 
 TEST(FormulaParser, EveryEvaluationStartsAfresh) {
     FormulaEvaluator evaluator = StandardEvaluator();
-    EXPECT_EQ(Evaluate(evaluator, "1 2").code, 4);
+    EXPECT_EQ(Evaluate(evaluator, "1 2").code, formula_error::kOperatorExpected);
     EXPECT_TRUE(Evaluate(evaluator, "!").silent);
     const Outcome good = Evaluate(evaluator, "T+1");
-    EXPECT_EQ(good.code, 0);
+    EXPECT_EQ(good.code, formula_error::kNone);
     EXPECT_EQ(good.position, 4);
     EXPECT_FALSE(good.silent);
     EXPECT_FALSE(good.invalid);
@@ -236,17 +236,17 @@ public:
 TEST(FormulaParser, IdentifiersGoThroughLookupVariable) {
     NamedParser parser;
     const Outcome outcome = Evaluate(parser, "x_2*4+SQRT(x_2)");
-    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(outcome.code, formula_error::kNone);
     EXPECT_EQ(outcome.result, 1.5L);
     EXPECT_EQ(parser.names, (std::vector<std::string>{"X_2", "X_2"}));
     // Function names are never looked up, also as the start of a longer name.
     parser.names.clear();
-    EXPECT_EQ(Evaluate(parser, "COSX").code, 5);
+    EXPECT_EQ(Evaluate(parser, "COSX").code, formula_error::kOpenExpected);
     EXPECT_EQ(parser.names, (std::vector<std::string>{"X"}));
 
     FormulaParser plain;
     const Outcome unknown = Evaluate(plain, "T");
-    EXPECT_EQ(unknown.code, 3);
+    EXPECT_EQ(unknown.code, formula_error::kOperandExpected);
     EXPECT_EQ(unknown.position, 2);
 }
 
@@ -257,9 +257,9 @@ TEST(FormulaParser, NumbersIgnoreTheProcessLocale) {
     const Outcome point = Evaluate("1.5");
     const Outcome comma = Evaluate("1,5");
     std::setlocale(LC_ALL, "C");
-    EXPECT_EQ(point.code, 0);
+    EXPECT_EQ(point.code, formula_error::kNone);
     EXPECT_EQ(point.result, 1.5L);
-    EXPECT_EQ(comma.code, 4);
+    EXPECT_EQ(comma.code, formula_error::kOperatorExpected);
     EXPECT_EQ(comma.position, 2);
 }
 

@@ -11,17 +11,16 @@
 namespace vivure {
 namespace {
 
-namespace fs = std::filesystem;
 
 class StreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("vivure-stream-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
+        dir_ = std::filesystem::temp_directory_path() / ("vivure-stream-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string File(const char* name) const { return (dir_ / name).string(); }
-    fs::path dir_;
+    std::filesystem::path dir_;
 };
 
 TEST_F(StreamTest, MissingFile) {
@@ -90,7 +89,7 @@ TEST_F(StreamTest, AWriteAfterAFailedWriteSucceedsAgain) {
         EXPECT_TRUE(stream.HasFailed());
     }
     std::signal(SIGXFSZ, SIG_DFL);
-    EXPECT_EQ(fs::file_size(File("limited")), 10u);
+    EXPECT_EQ(std::filesystem::file_size(File("limited")), 10u);
 }
 
 TEST_F(StreamTest, CreateEmptiesAnExistingFile) {
@@ -104,12 +103,12 @@ TEST_F(StreamTest, CreateEmptiesAnExistingFile) {
         stream.Write("ab", 2);
         EXPECT_EQ(stream.GetSize(), 2);
     }
-    EXPECT_EQ(fs::file_size(File("old")), 2u);
+    EXPECT_EQ(std::filesystem::file_size(File("old")), 2u);
 }
 
 TEST_F(StreamTest, LongPathsAreOpenedWhole) {
-    const fs::path folder = dir_ / std::string(200, 'a') / std::string(200, 'b');
-    fs::create_directories(folder);
+    const std::filesystem::path folder = dir_ / std::string(200, 'a') / std::string(200, 'b');
+    std::filesystem::create_directories(folder);
     const std::string path = (folder / "wk.erg").string();
     {
         FileStream stream(path, FileStream::kCreate);

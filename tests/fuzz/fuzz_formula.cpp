@@ -52,8 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vivure::SetMessageHook(nullptr);
 
     const uint8_t code = evaluator.ErrorCode();
-    Check(code == 0 || code == 1 || (code >= 3 && code <= 6));
-    Check(messages == (code != 0 ? 2 : 0));
+    namespace error = vivure::formula_error;
+    Check(code == error::kNone || code == error::kStackOverflow ||
+          (code >= error::kOperandExpected && code <= error::kOperatorOrCloseExpected));
+    Check(messages == (code != error::kNone ? 2 : 0));
     Check(evaluator.Position() >= 1 && evaluator.Position() <= static_cast<int>(evaluator.Formula().size()) + 1);
     if (evaluator.ResultInvalid()) {
         Check(evaluator.Result() == 0.0L && score == 0);
