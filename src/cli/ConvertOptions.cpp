@@ -94,25 +94,25 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
             return true;
         };
         if (a == "--help" || a == "-h") {
-            options.help = true;
+            options.Help = true;
         } else if (a == "--version") {
-            options.version = true;
+            options.Version = true;
         } else if (a == "--format") {
             std::string word;
             if (!value(word)) return {std::nullopt, "--format braucht einen Wert"};
-            options.format = FormatOfWord(word);
-            if (options.format == 0) return {std::nullopt, "unbekanntes Format: " + word};
+            options.Format = FormatOfWord(word);
+            if (options.Format == 0) return {std::nullopt, "unbekanntes Format: " + word};
             formatGiven = true;
         } else if (a == "--html-text") {
-            options.htmlTableForm = false;
+            options.HtmlTableForm = false;
         } else if (a == "--no-jump-targets") {
-            options.htmlJumpTargets = false;
+            options.HtmlJumpTargets = false;
         } else if (a == "--no-disciplines") {
-            options.htmlWithDisciplines = false;
+            options.HtmlWithDisciplines = false;
         } else if (a == "--background-colour") {
-            if (!value(options.backgroundColour)) return {std::nullopt, "--background-colour braucht einen Wert"};
+            if (!value(options.HtmlBackgroundColour)) return {std::nullopt, "--background-colour braucht einen Wert"};
         } else if (a == "--background-image") {
-            if (!value(options.backgroundImage)) return {std::nullopt, "--background-image braucht einen Wert"};
+            if (!value(options.HtmlBackgroundImage)) return {std::nullopt, "--background-image braucht einen Wert"};
         } else if (a == "--") {
             positional.insert(positional.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
             break;
@@ -122,13 +122,13 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
             positional.push_back(a);
         }
     }
-    if (options.help || options.version) return {options, {}};
+    if (options.Help || options.Version) return {options, {}};
     if (positional.size() != 2) return {std::nullopt, "EINGABE und AUSGABE erwartet"};
-    options.input = positional[0];
-    options.output = positional[1];
+    options.Input = positional[0];
+    options.Output = positional[1];
     if (!formatGiven) {
-        options.format = FormatOfFileName(options.output);
-        if (options.format == 0) return {std::nullopt, "Format der Ausgabe unbekannt: " + options.output};
+        options.Format = FormatOfFileName(options.Output);
+        if (options.Format == 0) return {std::nullopt, "Format der Ausgabe unbekannt: " + options.Output};
     }
     return {options, {}};
 }

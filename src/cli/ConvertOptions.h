@@ -7,16 +7,16 @@
 namespace vivure {
 
 struct ConvertOptions {
-    int format = 0;  // save format number; 0 until known
-    bool htmlTableForm = true;
-    bool htmlJumpTargets = true;
-    bool htmlWithDisciplines = true;
-    std::string backgroundColour;
-    std::string backgroundImage;
-    std::string input;
-    std::string output;
-    bool help = false;
-    bool version = false;
+    int Format = 0;  // save format number; 0 until known
+    bool HtmlTableForm = true;
+    bool HtmlJumpTargets = true;
+    bool HtmlWithDisciplines = true;
+    std::string HtmlBackgroundColour;
+    std::string HtmlBackgroundImage;
+    std::string Input;
+    std::string Output;
+    bool Help = false;
+    bool Version = false;
 };
 
 struct ParseResult {

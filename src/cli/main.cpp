@@ -40,30 +40,30 @@ int main(int argc, char** argv) {
     const ParseResult parsed = ParseConvertArguments(arguments);
     if (!parsed.options) return UsageError(parsed.error);
     const ConvertOptions& options = *parsed.options;
-    if (options.help) {
+    if (options.Help) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
-    if (options.version) {
+    if (options.Version) {
         std::printf("vivure-convert %s\n", VIVURE_VERSION);
         return 0;
     }
-    if (!IsKnownFormat(options.format))
-        return UsageError(std::string("das Format ") + FormatWord(options.format) + " kann noch nicht geschrieben werden");
+    if (!IsKnownFormat(options.Format))
+        return UsageError(std::string("das Format ") + FormatWord(options.Format) + " kann noch nicht geschrieben werden");
 
     SetMessageHook(&PrintMessage);
-    TLXFile document(nullptr, options.input);
+    TLXFile document(nullptr, options.Input);
     if (document.LoadFailed()) return 1;
     Competition& competition = *document.GetCompetition();
 
     ExportOptions exportOptions;
     HtmlExportSettings& html = exportOptions.Html;
-    html.HtmlTableForm = options.htmlTableForm;
-    html.HtmlJumpTargets = options.htmlJumpTargets;
-    html.HtmlWithDisciplines = options.htmlWithDisciplines;
+    html.HtmlTableForm = options.HtmlTableForm;
+    html.HtmlJumpTargets = options.HtmlJumpTargets;
+    html.HtmlWithDisciplines = options.HtmlWithDisciplines;
     // The shell speaks UTF-8; the model's texts are code page 850.
-    html.HtmlBackgroundColour = CutText(Utf8ToCp850(options.backgroundColour));
-    html.HtmlBackgroundImage = CutText(Utf8ToCp850(options.backgroundImage));
+    html.HtmlBackgroundColour = CutText(Utf8ToCp850(options.HtmlBackgroundColour));
+    html.HtmlBackgroundImage = CutText(Utf8ToCp850(options.HtmlBackgroundImage));
     exportOptions.Pdf = StandardPdfDocumentInfo(competition);
-    return SaveCompetition(options.output, competition, options.format, exportOptions) ? 0 : 1;
+    return SaveCompetition(options.Output, competition, options.Format, exportOptions) ? 0 : 1;
 }

@@ -10,7 +10,6 @@ void MemoryStream::Read(void* buffer, std::size_t count) {
     const std::size_t n = std::min(count, available);
     if (n > 0) std::memcpy(buffer, bytes_.data() + position_, n);
     position_ += n;
-    if (n < count && position_ < bytes_.size()) position_ = bytes_.size();
     SetStatus(n == count ? stream_status::kOk : stream_status::kReadPastEnd);
 }
 

@@ -150,10 +150,10 @@ std::string PointsText(int32_t value, int decimals) {
 
 std::string StatusText(int32_t code) {
     switch (code) {
-        case -1: return "disq.";
-        case -2:
-        case -3: return "n.a.";
-        case -4: return "n.er.";
+        case state_code::kDisqualified: return "disq.";
+        case state_code::kAbsentVoidsTotal:
+        case state_code::kAbsent: return "n.a.";
+        case state_code::kNotReached: return "n.er.";
         default: return {};
     }
 }
@@ -161,7 +161,7 @@ std::string StatusText(int32_t code) {
 std::string PenaltyText(int16_t penalty) { return penalty >= 0 ? IntegerText(penalty) : StatusText(penalty); }
 
 std::string HlwText(int32_t value, int decimals) {
-    return value >= 0 ? PointsText(value, decimals) : StatusText(value / 100);
+    return value >= 0 ? PointsText(value, decimals) : StatusText(value / state_code::kHlwFactor);
 }
 
 }  // namespace vivure
