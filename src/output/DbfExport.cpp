@@ -1,5 +1,7 @@
 #include "output/DbfExport.h"
 
+#include <vector>
+
 #include "model/Competition.h"
 #include "output/DbfWriter.h"
 #include "output/ExportColumns.h"
@@ -8,12 +10,12 @@ namespace vivure {
 
 void ExportDbf(const Competition& competition, Stream& stream) {
     const bool individual = competition.IsIndividual();
-    DbfWriter writer;
+    std::vector<DbfField> fields;
     for (std::size_t c = 0; c < kExportColumnCount; ++c) {
         const ExportField field = ExportFieldAt(c, individual);
-        writer.AddField(field.name, field.type, field.length, field.decimals);
+        fields.push_back({field.name, field.type, field.length, field.decimals});
     }
-    writer.Attach(stream);
+    DbfWriter writer(stream, fields);
 
     for (int a = 0; a < competition.Count(); ++a) {
         const AgeClass& ageClass = *competition.AgeClassAt(a);

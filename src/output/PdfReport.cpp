@@ -34,6 +34,9 @@ constexpr int kHeadingLines = 8;
 constexpr int kCentreWidth = 72;
 constexpr int kHeadingCut = 43;
 constexpr int kMedalLineWidth = 79;
+constexpr int kMedalLinesPerGroup = 5;  // a blank line after every five branches
+constexpr int32_t kFewestLanes = 3;
+constexpr int32_t kPoolLengthStep = 25;
 constexpr std::string_view kDisciplineIndent = "             ";  // 13 spaces
 
 constexpr std::array<const char*, 11> kLegend = {
@@ -52,21 +55,14 @@ constexpr std::array<const char*, 11> kLegend = {
 
 class Report {
 public:
-    Report(const Competition& competition, Stream& stream, const PdfDocumentInfo& info) : competition_(competition) {
-        writer_.Create();
-        writer_.Info = info;
-        writer_.Attach(stream);
-        writer_.WriteDocumentObjects();
-    }
+    Report(const Competition& competition, Stream& stream, const PdfDocumentInfo& info)
+        : writer_(stream, info), competition_(competition) {}
 
     void Run() {
         TitlePage();
         for (int k = 0; k < competition_.Count(); ++k) AgeClassBlock(k);
         MedalTablePage();
-        writer_.WritePagesObject();
-        writer_.WriteXref();
-        writer_.WriteTrailer();
-        writer_.Detach();
+        writer_.Finish();
     }
 
 private:
@@ -86,7 +82,7 @@ private:
         ReportFooter();
         writer_.BeginPage();
         Op("BT");
-        Op("/F1 9 Tf");
+        Op(FontOperator(pdf_font::kCourier, 9));
         Op("1 0 0 1 28 814 Tm");
         Op("0 0 0 rg");
         Op("8 TL");
@@ -94,12 +90,12 @@ private:
     }
 
     void ReportFooter() {
-        Op("/F1 8 Tf");
+        Op(FontOperator(pdf_font::kCourier, 8));
         Op("1 0 0 1 28 40 Tm");
         Op("0 0 0 rg");
         Op("12 TL");
         Show(competition_.Title());
-        Op("/F1 8 Tf");
+        Op(FontOperator(pdf_font::kCourier, 8));
         Op("1 0 0 1 520 40 Tm");
         Op("0 0 0 rg");
         Op("12 TL");
@@ -112,16 +108,16 @@ private:
         Op("BT");
         Op("2 w");
         Op("28 772 m 566 772 l 566 814 l 28 814 l 28 772 l S");
-        Op("/F10 14 Tf");
+        Op(FontOperator(pdf_font::kHelveticaBold, 14));
         Op("1 0 0 1 42 800 Tm");
         Show(kOrganisation);
         Op("1 0 0 1 456 800 Tm");
         Show(kSport);
-        Op("/F12 18 Tf");
+        Op(FontOperator(pdf_font::kHelveticaBoldOblique, 18));
         Op(headingPosition);
         Op("0 0 1 rg");
         Show(heading);
-        Op("/F2 12 Tf");
+        Op(FontOperator(pdf_font::kCourierBold, 12));
         Op("1 0 0 1 28 758 Tm");
         Op("0 0 0 rg");
         Op("12 TL");
@@ -136,40 +132,40 @@ private:
         Show("Wettkampfdaten:");
         Show("===============");
         Op("T*");
-        Op("/F1 12 Tf");
+        Op(FontOperator(pdf_font::kCourier, 12));
         Show("Austragungsort: " + competition_.Venue());
         Show("Ausrichter:     " + competition_.Host());
         Show("Veranstalter:   " + competition_.Organiser());
         Show("Datum:          " + competition_.DateText());
         // Stored as codes: lanes from 3 on, lengths in steps of 25 m.
-        const int32_t lanes = int32_t{competition_.LanesIndex()} + 3;
-        const int32_t poolLength = 25 * (int32_t{competition_.PoolLengthIndex()} + 1);
+        const int32_t lanes = int32_t{competition_.LanesIndex()} + kFewestLanes;
+        const int32_t poolLength = kPoolLengthStep * (int32_t{competition_.PoolLengthIndex()} + 1);
         Show("Beckengr\x94\xE1"
              "e:    " +
              IntegerText(lanes) + " x " + IntegerText(poolLength) + "m Bahnen");
         Op("T*");
-        Op("/F2 12 Tf");
+        Op(FontOperator(pdf_font::kCourierBold, 12));
         Show("Erl\x84uterungen:");
         Show("==============");
         Op("T*");
-        Op("/F1 12 Tf");
+        Op(FontOperator(pdf_font::kCourier, 12));
         for (const char* line : kLegend) Show(line);
         Op("T*");
         Op("T*");
         Op("T*");
-        Op("/F3 8 Tf");
+        Op(FontOperator(pdf_font::kCourierOblique, 8));
         Show(kClosingLine);
         // Left open: the first age class finds no room and closes it.
         lineCounter_ = kTitlePageLines;
     }
 
     void ColumnHeading(int position) {
-        Op("/F4 9 Tf");
+        Op(FontOperator(pdf_font::kCourierBoldOblique, 9));
         Op("8 TL");
         Op("-0.8 Tc");
         ReportLine(ListingLineBase(competition_, position, 0, true, true));
         ReportLine(std::string(kDisciplineIndent) + ListingLineDisciplines(competition_, position, 0, true, true));
-        Op("/F1 9 Tf");
+        Op(FontOperator(pdf_font::kCourier, 9));
         Op("8 TL");
         Op("-0.8 Tc");
     }
@@ -180,14 +176,14 @@ private:
         const int namedDisciplines = ageClass.UsedDisciplineCount();
 
         if (lineCounter_ + namedDisciplines + kHeadingLines > kLinesPerPage) ReportNewPage();
-        Op("/F2 12 Tf");
+        Op(FontOperator(pdf_font::kCourierBold, 12));
         Op("12 TL");
         Op("0 Tc");
         ReportLine(Centre(CutText("Altersklasse " + ageClass.Name(), kHeadingCut), kCentreWidth));
         ReportLine("");
         for (int n = 1; n <= namedDisciplines; ++n) ReportLine(PadRight(ageClass.Discipline(n).Name(), kCentreWidth));
         if (ageClass.HasHlw()) ReportLine(PadRight("Herz-Lungen-Wiederbelebung", kCentreWidth));
-        Op("/F1 9 Tf");
+        Op(FontOperator(pdf_font::kCourier, 9));
         Op("8 TL");
         Op("-0.8 Tc");
         ReportLine("");
@@ -217,10 +213,10 @@ private:
         Op("T*");
         lineCounter_ = kMedalPageFirstLine;
         ReportLine(PadRight(MedalTableLine(branches, 0), kMedalLineWidth));
-        Op("/F1 12 Tf");
+        Op(FontOperator(pdf_font::kCourier, 12));
         for (int b = 1; b <= branches.Count(); ++b) {
             ReportLine(PadRight(MedalTableLine(branches, b), kMedalLineWidth));
-            if (lineCounter_ != 0 && b % 5 == 0) ReportLine("");
+            if (lineCounter_ != 0 && b % kMedalLinesPerGroup == 0) ReportLine("");
         }
         ReportFooter();
     }

@@ -9,6 +9,9 @@
 namespace vivure {
 namespace {
 
+// The mark that tells readers the file holds binary bytes.
+constexpr const char* kBinaryMark = "%\xE2\xE3\xCF\xD3";
+
 // Characters of WinAnsiEncoding at 0x80 .. 0x9F (0 where the code is unused);
 // 0xA0 .. 0xFF are those of Latin-1.
 constexpr std::array<char32_t, 32> kWinAnsiLowHalf = {
@@ -35,7 +38,6 @@ const std::array<uint8_t, 128>& Cp850ToWinAnsi() {
     return table;
 }
 
-constexpr int64_t kFirstFontObject = 8;
 struct BaseFont {
     const char* name;
     bool winAnsi;  // Symbol keeps its built-in encoding
@@ -48,6 +50,13 @@ constexpr std::array<BaseFont, 13> kBaseFonts = {{
 }};
 
 std::string Decimal(int64_t value) { return std::to_string(value); }
+
+// A reference to object n: "n 0 R".
+std::string Ref(int64_t n) { return Decimal(n) + " 0 R"; }
+
+// Every page is A4 portrait, in points.
+constexpr int64_t kA4Width = 595;
+constexpr int64_t kA4Height = 842;
 
 std::string XrefOffset(int64_t offset) {
     std::string digits = Decimal(offset);
@@ -81,23 +90,16 @@ std::string PdfText(std::string_view text) {
     return out;
 }
 
-void PdfWriter::Create() {
-    position_ = 0;
-    pageCount_ = 0;
-    xrefOffset_ = 0;
-    objectCounter_ = 1;
-    objectOffsets_.clear();
-    pageObjects_.clear();
-}
+std::string FontOperator(int font, int size) { return "/F" + Decimal(font) + " " + Decimal(size) + " Tf"; }
 
-void PdfWriter::Attach(Stream& stream) {
-    stream_ = &stream;
+PdfWriter::PdfWriter(Stream& stream, const PdfDocumentInfo& info) : Info(info), stream_(stream) {
     WriteLine("%PDF-1.2");
-    WriteLine("%\xE2\xE3\xCF\xD3");
+    WriteLine(kBinaryMark);
+    WriteDocumentObjects();
 }
 
 void PdfWriter::WriteRaw(std::string_view text) {
-    if (stream_ != nullptr && !text.empty()) stream_->Write(text.data(), text.size());
+    if (!text.empty()) stream_.Write(text.data(), text.size());
     position_ += static_cast<int64_t>(text.size());
 }
 
@@ -140,24 +142,26 @@ void PdfWriter::WriteDocumentObjects() {
     std::string body;
     for (const auto& [label, value] : info) body += label + PdfText(*value);
     body += ")>>";
-    WriteObject(1, body);
+    WriteObject(pdf_object::kInfo, body);
 
-    WriteObject(2, "<</Type /Catalog/Pages 4 0 R/PageMode/UseNone/Outlines 3 0 R>>");
-    WriteObject(3, "<</Type /Outlines/Count 0>>");
-    WriteObject(5, "[/PDF/Text]");
-    WriteObject(6, "<</Type/Encoding/BaseEncoding/WinAnsiEncoding>>");
+    WriteObject(pdf_object::kCatalog, "<</Type /Catalog/Pages " + Ref(pdf_object::kPages) +
+                                          "/PageMode/UseNone/Outlines " + Ref(pdf_object::kOutlines) + ">>");
+    WriteObject(pdf_object::kOutlines, "<</Type /Outlines/Count 0>>");
+    WriteObject(pdf_object::kProcSet, "[/PDF/Text]");
+    WriteObject(pdf_object::kEncoding, "<</Type/Encoding/BaseEncoding/WinAnsiEncoding>>");
 
     std::string resources = "<</Font <<";
     for (std::size_t k = 1; k <= kBaseFonts.size(); ++k)
         resources += "/F" + Decimal(static_cast<int64_t>(k)) + " " +
-                     Decimal(kFirstFontObject - 1 + static_cast<int64_t>(k)) + " 0 R";
-    resources += ">>/ProcSet 5 0 R>>";
-    WriteObject(7, resources);
+                     Ref(pdf_object::kFirstFont - 1 + static_cast<int64_t>(k));
+    resources += ">>/ProcSet " + Ref(pdf_object::kProcSet) + ">>";
+    WriteObject(pdf_object::kResources, resources);
 
     for (std::size_t k = 0; k < kBaseFonts.size(); ++k) {
         const BaseFont& font = kBaseFonts[k];
-        WriteObject(kFirstFontObject + static_cast<int64_t>(k), std::string("<</Type/Font/Subtype/Type1/BaseFont/") +
-                                                                    font.name + (font.winAnsi ? "/Encoding 6 0 R" : "") + ">>");
+        const std::string encoding = font.winAnsi ? "/Encoding " + Ref(pdf_object::kEncoding) : "";
+        WriteObject(pdf_object::kFirstFont + static_cast<int64_t>(k),
+                    std::string("<</Type/Font/Subtype/Type1/BaseFont/") + font.name + encoding + ">>");
     }
     firstPageObject_ = objectCounter_ + 1;
 }
@@ -168,11 +172,11 @@ void PdfWriter::BeginPage() {
     pageObjects_.push_back(n);
 
     BeginObject(n);
-    WriteRaw("<</Type/Page/Parent 4 0 R/Contents " + Decimal(n + 1) + " 0 R>>");
+    WriteRaw("<</Type/Page/Parent " + Ref(pdf_object::kPages) + "/Contents " + Ref(n + 1) + ">>");
     EndObject();
 
     BeginObject(n + 1);
-    WriteRaw("<</Length " + Decimal(n + 2) + " 0 R>>");
+    WriteRaw("<</Length " + Ref(n + 2) + ">>");
     WriteLine("stream");
     streamStart_ = position_;
 }
@@ -190,13 +194,14 @@ void PdfWriter::EndPage() {
 }
 
 void PdfWriter::WritePagesObject() {
-    std::string body = "<</Type /Pages/MediaBox [0 0 595 842]/Resources 7 0 R/Count " + Decimal(pageCount_) + "/Kids [";
+    std::string body = "<</Type /Pages/MediaBox [0 0 " + Decimal(kA4Width) + " " + Decimal(kA4Height) +
+                       "]/Resources " + Ref(pdf_object::kResources) + "/Count " + Decimal(pageCount_) + "/Kids [";
     for (std::size_t p = 0; p < pageObjects_.size(); ++p) {
         if (p > 0) body += ' ';
-        body += Decimal(pageObjects_[p]) + " 0 R";
+        body += Ref(pageObjects_[p]);
     }
     body += "]>>";
-    WriteObject(4, body);
+    WriteObject(pdf_object::kPages, body);
 }
 
 void PdfWriter::WriteXref() {
@@ -211,9 +216,16 @@ void PdfWriter::WriteXref() {
     }
 }
 
+void PdfWriter::Finish() {
+    WritePagesObject();
+    WriteXref();
+    WriteTrailer();
+}
+
 void PdfWriter::WriteTrailer() {
     WriteLine("trailer");
-    WriteLine("<</Size " + Decimal(objectCounter_) + "/Root 2 0 R/Info 1 0 R>>");
+    WriteLine("<</Size " + Decimal(objectCounter_) + "/Root " + Ref(pdf_object::kCatalog) + "/Info " +
+              Ref(pdf_object::kInfo) + ">>");
     WriteLine("startxref");
     WriteLine(Decimal(xrefOffset_));
     WriteLine("%%EOF");

@@ -18,17 +18,49 @@ class Stream;
 // mapped to it, others "?"; cut at 255 bytes.
 std::string PdfText(std::string_view text);
 
+// The fixed objects every document has; the pages follow from object
+// kFirstFont + the number of fonts on.
+namespace pdf_object {
+constexpr int64_t kInfo = 1;
+constexpr int64_t kCatalog = 2;
+constexpr int64_t kOutlines = 3;
+constexpr int64_t kPages = 4;  // written last, behind the pages
+constexpr int64_t kProcSet = 5;
+constexpr int64_t kEncoding = 6;
+constexpr int64_t kResources = 7;
+constexpr int64_t kFirstFont = 8;
+}  // namespace pdf_object
+
+// The resource numbers of the thirteen standard fonts: font k is /Fk.
+namespace pdf_font {
+constexpr int kCourier = 1;
+constexpr int kCourierBold = 2;
+constexpr int kCourierOblique = 3;
+constexpr int kCourierBoldOblique = 4;
+constexpr int kTimesRoman = 5;
+constexpr int kTimesBold = 6;
+constexpr int kTimesItalic = 7;
+constexpr int kTimesBoldItalic = 8;
+constexpr int kHelvetica = 9;
+constexpr int kHelveticaBold = 10;
+constexpr int kHelveticaOblique = 11;
+constexpr int kHelveticaBoldOblique = 12;
+constexpr int kSymbol = 13;
+}  // namespace pdf_font
+
+// The content operator that selects font k at the size: "/Fk size Tf".
+std::string FontOperator(int font, int size);
+
 class PdfWriter {
 public:
-    // The document information; filled before WriteDocumentObjects.
-    PdfDocumentInfo Info;
+    // Writes the file header and the fixed objects, the document
+    // information among them. The stream should be new and empty: offsets
+    // are counted from here. It belongs to the caller.
+    PdfWriter(Stream& stream, const PdfDocumentInfo& info);
+    PdfWriter(const PdfWriter&) = delete;
+    PdfWriter& operator=(const PdfWriter&) = delete;
 
-    PdfWriter() { Create(); }
-
-    void Create();
-    // The stream should be new and empty: offsets are counted from here.
-    void Attach(Stream& stream);
-    void Detach() { stream_ = nullptr; }
+    const PdfDocumentInfo Info;
 
     void WriteRaw(std::string_view text);
     void WriteLine(std::string_view text);
@@ -37,19 +69,23 @@ public:
     void EndObject();
     void WriteObject(int64_t number, std::string_view text);
 
-    void WriteDocumentObjects();
     void BeginPage();
     void EndPage();
-    void WritePagesObject();
-    void WriteXref();
-    void WriteTrailer();
+    // Writes the page tree, the cross-reference table and the trailer; the
+    // document is complete and takes nothing more.
+    void Finish();
 
     int64_t PageCount() const { return pageCount_; }
     int64_t ObjectCounter() const { return objectCounter_; }
     int64_t Position() const { return position_; }
 
 private:
-    Stream* stream_ = nullptr;
+    void WriteDocumentObjects();
+    void WritePagesObject();
+    void WriteXref();
+    void WriteTrailer();
+
+    Stream& stream_;
     int64_t pageCount_ = 0;
     // Indexed by object number and page number; both grow as needed, so a
     // damaged file with an enormous report cannot write past them.

@@ -23,6 +23,7 @@ void ExportXls(const Competition& competition, Stream& stream) {
                 if (texts[c]) writer.WriteLabel(static_cast<uint16_t>(row), static_cast<uint16_t>(c), *texts[c]);
         }
     }
+    writer.Finish();
 }
 
 }  // namespace vivure

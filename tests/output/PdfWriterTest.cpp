@@ -16,35 +16,37 @@ std::string Text(const MemoryStream& stream) {
     return std::string(stream.Bytes().begin(), stream.Bytes().end());
 }
 
-void FillInfo(PdfWriter& writer) {
-    writer.Info.Producer = "P";
-    writer.Info.CreationDate = "D";
-    writer.Info.Title = "T";
-    writer.Info.Author = "A";
-    writer.Info.Creator = "C";
-    writer.Info.Keywords = "K";
-    writer.Info.Subject = "S";
+PdfDocumentInfo OneLetterInfo() {
+    PdfDocumentInfo info;
+    info.Producer = "P";
+    info.CreationDate = "D";
+    info.Title = "T";
+    info.Author = "A";
+    info.Creator = "C";
+    info.Keywords = "K";
+    info.Subject = "S";
+    return info;
 }
 
-// A whole document whose pages each get the given content lines.
-std::string MakeDocument(int pages, const std::vector<std::string>& lines, PdfWriter* used = nullptr) {
+// A whole document whose pages each get the given content lines, and the
+// writer's counters at its end.
+struct Document {
+    std::string pdf;
+    int64_t position;
+    int64_t pageCount;
+    int64_t objectCounter;
+};
+
+Document MakeDocument(int pages, const std::vector<std::string>& lines) {
     MemoryStream stream;
-    PdfWriter local;
-    PdfWriter& writer = used != nullptr ? *used : local;
-    writer.Create();
-    FillInfo(writer);
-    writer.Attach(stream);
-    writer.WriteDocumentObjects();
+    PdfWriter writer(stream, OneLetterInfo());
     for (int p = 0; p < pages; ++p) {
         writer.BeginPage();
         for (const auto& line : lines) writer.WriteLine(line);
         writer.EndPage();
     }
-    writer.WritePagesObject();
-    writer.WriteXref();
-    writer.WriteTrailer();
-    writer.Detach();
-    return Text(stream);
+    writer.Finish();
+    return {Text(stream), writer.Position(), writer.PageCount(), writer.ObjectCounter()};
 }
 
 // Every xref entry must point at the first byte of its object's header.
@@ -69,7 +71,7 @@ void ExpectXrefPointsAtObjects(const std::string& pdf, int objects) {
 }
 
 TEST(PdfWriter, OnePageDocumentIsLaidOutByteForByte) {
-    const std::string pdf = MakeDocument(1, {"BT", "T* (x) Tj"});
+    const std::string pdf = MakeDocument(1, {"BT", "T* (x) Tj"}).pdf;
     const std::string expectedObjects =
         "%PDF-1.2\n"
         "%\xE2\xE3\xCF\xD3\n"
@@ -118,11 +120,11 @@ TEST(PdfWriter, OnePageDocumentIsLaidOutByteForByte) {
 }
 
 TEST(PdfWriter, CountsPositionObjectsAndStreamLength) {
-    PdfWriter writer;
-    const std::string pdf = MakeDocument(2, {"BT", "", "ET"}, &writer);
-    EXPECT_EQ(writer.Position(), static_cast<int64_t>(pdf.size()));
-    EXPECT_EQ(writer.PageCount(), 2);
-    EXPECT_EQ(writer.ObjectCounter(), 27);
+    const Document document = MakeDocument(2, {"BT", "", "ET"});
+    const std::string& pdf = document.pdf;
+    EXPECT_EQ(document.position, static_cast<int64_t>(pdf.size()));
+    EXPECT_EQ(document.pageCount, 2);
+    EXPECT_EQ(document.objectCounter, 27);
     // Every byte behind "stream\n" up to and including the line feed before "endstream".
     std::size_t at = 0;
     for (int page = 0; page < 2; ++page) {
@@ -140,20 +142,19 @@ TEST(PdfWriter, CountsPositionObjectsAndStreamLength) {
 
 TEST(PdfWriter, TextLineConvertsItsText) {
     MemoryStream stream;
-    PdfWriter writer;
-    writer.Attach(stream);
+    PdfWriter writer(stream, PdfDocumentInfo{});
+    const std::size_t objects = stream.Bytes().size();
     writer.WriteTextLine("(Gr\x94\xE1" "e)");
-    EXPECT_EQ(Text(stream).substr(Text(stream).find("T*")), "T* (\\(Gr\xF6\xDF" "e\\)) Tj\n");
+    EXPECT_EQ(Text(stream).substr(objects), "T* (\\(Gr\xF6\xDF" "e\\)) Tj\n");
     EXPECT_EQ(writer.Position(), static_cast<int64_t>(stream.Bytes().size()));
 }
 
 TEST(PdfWriter, DocumentInformationPassesThroughPdfText) {
     MemoryStream stream;
-    PdfWriter writer;
-    writer.Info.Title = "Beckengr\x94\xE1" "e (50 m)";
-    writer.Info.Author = "a\\b";
-    writer.Attach(stream);
-    writer.WriteDocumentObjects();
+    PdfDocumentInfo info;
+    info.Title = "Beckengr\x94\xE1" "e (50 m)";
+    info.Author = "a\\b";
+    const PdfWriter writer(stream, info);
     EXPECT_NE(Text(stream).find("1 0 obj<</Producer()/CreationDate()/Title(Beckengr\xF6\xDF" "e \\(50 m\\))"
                                 "/Author(a\\\\b)/Creator()/Keywords()/Subject()>>endobj\n"),
               std::string::npos);
@@ -200,9 +201,9 @@ TEST(PdfText, IsCutAt255BytesAfterEscaping) {
 }
 
 TEST(PdfWriter, TablesGrowBeyond200PagesAnd1000Objects) {
-    PdfWriter writer;
-    const std::string pdf = MakeDocument(400, {"BT", "ET"}, &writer);
-    EXPECT_EQ(writer.ObjectCounter(), 21 + 3 * 400);
+    const Document document = MakeDocument(400, {"BT", "ET"});
+    const std::string& pdf = document.pdf;
+    EXPECT_EQ(document.objectCounter, 21 + 3 * 400);
     ExpectXrefPointsAtObjects(pdf, 21 + 3 * 400);
     EXPECT_NE(pdf.find("/Count 400/Kids [21 0 R 24 0 R "), std::string::npos);
     EXPECT_NE(pdf.find(" 1215 0 R 1218 0 R]>>endobj\n"), std::string::npos);
@@ -219,25 +220,20 @@ TEST(PdfWriter, TablesGrowBeyond200PagesAnd1000Objects) {
 TEST(PdfWriter, RealReadersAcceptASmallDocument) {
     if (!test::HasProgram("qpdf") || !test::HasProgram("pdftotext")) GTEST_SKIP() << "qpdf or pdftotext missing";
     MemoryStream stream;
-    PdfWriter writer;
-    FillInfo(writer);
-    writer.Info.Title = "Stra\xE1" "e";
-    writer.Attach(stream);
-    writer.WriteDocumentObjects();
+    PdfDocumentInfo info = OneLetterInfo();
+    info.Title = "Stra\xE1" "e";
+    PdfWriter writer(stream, info);
     for (const char* line : {"Stra\xE1" "e (Gr\x94\xE1" "e)", "\x80" "elik Jos\x82 M\x81ller"}) {
         writer.BeginPage();
         writer.WriteLine("BT");
-        writer.WriteLine("/F9 12 Tf");
+        writer.WriteLine(FontOperator(pdf_font::kHelvetica, 12));
         writer.WriteLine("14 TL");
         writer.WriteLine("72 770 Td");
         writer.WriteTextLine(line);
         writer.WriteLine("ET");
         writer.EndPage();
     }
-    writer.WritePagesObject();
-    writer.WriteXref();
-    writer.WriteTrailer();
-    writer.Detach();
+    writer.Finish();
 
     test::TempDir dir;
     const std::string path = dir.File("small.pdf");
@@ -252,9 +248,9 @@ TEST(PdfWriter, RealReadersAcceptASmallDocument) {
     EXPECT_NE(text.output.find("Çelik José Müller"), std::string::npos) << text.output;
     EXPECT_NE(text.output.find('\f'), std::string::npos);  // two pages
 
-    const auto info = test::RunCommand("pdfinfo '" + path + "'");
-    if (info.exitCode == 0) {
-        EXPECT_NE(info.output.find("Straße"), std::string::npos) << info.output;
+    const auto pdfinfo = test::RunCommand("pdfinfo '" + path + "'");
+    if (pdfinfo.exitCode == 0) {
+        EXPECT_NE(pdfinfo.output.find("Straße"), std::string::npos) << pdfinfo.output;
     }
 }
 

@@ -27,7 +27,9 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 
 TEST(XlsWriter, EmptySheetIsBofCodePageDimensionsEof) {
     MemoryStream stream;
-    { XlsWriter writer(stream); }
+    XlsWriter writer(stream);
+    EXPECT_EQ(stream.Bytes(), Concat({kBof, kCodePage, kDimensions}));
+    writer.Finish();
     EXPECT_EQ(stream.Bytes(), Concat({kBof, kCodePage, kDimensions, kEof}));
 }
 
@@ -45,25 +47,24 @@ TEST(XlsWriter, LabelRecords) {
     };
     for (const auto& c : cases) {
         MemoryStream stream;
-        {
-            XlsWriter writer(stream);
-            writer.WriteLabel(c.row, c.column, c.text);
-        }
+        XlsWriter writer(stream);
+        writer.WriteLabel(c.row, c.column, c.text);
+        writer.Finish();
         EXPECT_EQ(stream.Bytes(), Concat({kBof, kCodePage, kDimensions, c.record, kEof})) << c.text;
     }
 }
 
 TEST(XlsWriter, LabelTextIsCutTo255Bytes) {
     MemoryStream stream;
-    {
-        XlsWriter writer(stream);
-        writer.WriteLabel(0, 0, std::string(300, 'x'));
-    }
+    XlsWriter writer(stream);
+    writer.WriteLabel(0, 0, std::string(300, 'x'));
+    writer.Finish();
     const Bytes& bytes = stream.Bytes();
     const std::size_t label = kBof.size() + kCodePage.size() + kDimensions.size();
-    ASSERT_EQ(bytes.size(), label + 4 + 8 + 255 + kEof.size());
-    EXPECT_EQ(bytes[label + 2] | (bytes[label + 3] << 8), 8 + 255);
-    EXPECT_EQ(bytes[label + 11], 255);
+    const std::size_t data = label + xls_record::kHeaderSize;
+    ASSERT_EQ(bytes.size(), data + xls_label::kText + 255 + kEof.size());
+    EXPECT_EQ(bytes[label + xls_record::kLength] | (bytes[label + xls_record::kLength + 1] << 8), 8 + 255);
+    EXPECT_EQ(bytes[data + xls_label::kTextLength], 255);
 }
 
 TEST(XlsWriter, XlrdReadsLabelsAsUnicodeText) {
@@ -71,13 +72,12 @@ TEST(XlsWriter, XlrdReadsLabelsAsUnicodeText) {
     test::TempDir dir;
     const std::string path = dir.File("sheet.xls");
     MemoryStream stream;
-    {
-        XlsWriter writer(stream);
-        writer.WriteLabel(0, 0, "Stra\xE1" "e");
-        writer.WriteLabel(0, 1, "\x80" "elik");
-        writer.WriteLabel(2, 1, "Jos\x82");
-        writer.WriteLabel(2, 0, "");
-    }
+    XlsWriter writer(stream);
+    writer.WriteLabel(0, 0, "Stra\xE1" "e");
+    writer.WriteLabel(0, 1, "\x80" "elik");
+    writer.WriteLabel(2, 1, "Jos\x82");
+    writer.WriteLabel(2, 0, "");
+    writer.Finish();
     test::WriteFileBytes(path, stream.Bytes());
     const auto result = test::RunPython(
         "import sys, xlrd\n"
