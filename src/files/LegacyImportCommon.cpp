@@ -49,17 +49,21 @@ void ClearProgramSettings(Competition& competition) {
     competition.Block().SetByteAt(competition_layout::kCarriedFlag, 0);
 }
 
-void ApplyCompetitionHeader(Competition& competition, StoredBytes header) {
-    using namespace legacy_layout::competition_header;
-    competition.SetTitle(FieldText(header, kTitle, kTextRoom));
-    competition.SetKind(FieldInt16(header, kKind));
-    competition.SetOrganiser(FieldText(header, kOrganiser, kTextRoom));
-    competition.SetHost(FieldText(header, kHost, kTextRoom));
-    competition.SetDateText(FieldText(header, kDateText, kTextRoom));
-    competition.SetVenue(FieldText(header, kVenue, kTextRoom));
-    competition.SetLanesIndex(FieldInt16(header, kLanes));
-    competition.SetPoolLengthIndex(FieldInt16(header, kPoolLength));
+bool ReadCompetitionHeader(Competition& competition, CheckedReader& in) {
+    using namespace competition_layout;
+    std::array<uint8_t, legacy_layout::competition_header::kSize> header{};
+    if (!in.Bytes(header.data(), header.size())) return false;
+    const StoredBytes stored = header;
+    competition.SetTitle(FieldText(stored, kTitle, kTextRoom));
+    competition.SetKind(FieldInt16(stored, kKind));
+    competition.SetOrganiser(FieldText(stored, kOrganiser, kTextRoom));
+    competition.SetHost(FieldText(stored, kHost, kTextRoom));
+    competition.SetDateText(FieldText(stored, kDateText, kTextRoom));
+    competition.SetVenue(FieldText(stored, kVenue, kTextRoom));
+    competition.SetLanesIndex(FieldInt16(stored, kLanes));
+    competition.SetPoolLengthIndex(FieldInt16(stored, kPoolLength));
     ClearProgramSettings(competition);
+    return true;
 }
 
 void FillHolder(uint8_t* holder, int16_t number, StoredBytes entry, const legacy_layout::HolderFields& fields) {

@@ -38,9 +38,10 @@ int32_t FieldInt32(StoredBytes stored, std::size_t offset);
 // Whole points of the old files to the model's hundredths.
 int32_t Hundredths(int32_t wholePoints);
 
-// Title, kind, organiser, host, date text, venue, lanes and pool length of a
-// 1.x header; the program settings that follow become 0.
-void ApplyCompetitionHeader(Competition& competition, StoredBytes header);
+// Reads the 1.x competition header from the reader's position: title, kind,
+// organiser, host, date text, venue, lanes and pool length; the program
+// settings that follow become 0. False when the read failed.
+bool ReadCompetitionHeader(Competition& competition, CheckedReader& in);
 void ClearProgramSettings(Competition& competition);
 
 // The holder details of a legacy record entry into the holder of a current one.

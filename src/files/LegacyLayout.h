@@ -15,11 +15,10 @@ constexpr std::size_t kField = kSignatureSize;
 constexpr std::size_t kHeaderStart = kField + 2;
 }  // namespace header_length_10
 
-// Competition header of both 1.x generations: the first 411 bytes of the
-// current competition block, field for field.
+// Competition header of both 1.x generations: the current competition
+// block up to the program settings, field for field (competition_layout).
 namespace competition_header {
-using namespace competition_layout;
-constexpr std::size_t kSize = kCarriedSetting;
+constexpr std::size_t kSize = competition_layout::kCarriedSetting;
 }  // namespace competition_header
 
 // Age-class header of both 1.x generations.

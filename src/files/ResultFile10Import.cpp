@@ -1,5 +1,3 @@
-#include <array>
-
 #include "files/LegacyImport.h"
 #include "files/LegacyImportCommon.h"
 #include "foundation/Stream.h"
@@ -34,10 +32,7 @@ const legacy::Format1x kFormat10{FillDisciplineEntry10, FillTotalEntry10, legacy
 void ReadFile10(Competition& competition, Stream& stream, CheckedReader& in) {
     if (!in.Skip(kSignatureSize)) return;
     int16_t headerLength = 0;
-    if (!in.Int16(headerLength)) return;
-    std::array<uint8_t, legacy_layout::competition_header::kSize> header{};
-    if (!in.Bytes(header.data(), header.size())) return;
-    legacy::ApplyCompetitionHeader(competition, header);
+    if (!in.Int16(headerLength) || !legacy::ReadCompetitionHeader(competition, in)) return;
     // The lists follow the header as long as the file says it is.
     stream.Seek(static_cast<int32_t>(legacy_layout::header_length_10::kHeaderStart) + headerLength);
     if (stream.GetStatus() != stream_status::kOk) return;

@@ -1,5 +1,3 @@
-#include <array>
-
 #include "files/LegacyImport.h"
 #include "files/LegacyImportCommon.h"
 #include "foundation/Stream.h"
@@ -32,10 +30,7 @@ void FillTotalEntry15(TotalEntryRef entry, StoredBytes legacy) {
 const legacy::Format1x kFormat15{FillDisciplineEntry15, FillTotalEntry15, legacy_layout::kParticipant15};
 
 void ReadFile15(Competition& competition, Stream&, CheckedReader& in) {
-    if (!in.Skip(kSignatureSize)) return;
-    std::array<uint8_t, legacy_layout::competition_header::kSize> header{};
-    if (!in.Bytes(header.data(), header.size())) return;
-    legacy::ApplyCompetitionHeader(competition, header);
+    if (!in.Skip(kSignatureSize) || !legacy::ReadCompetitionHeader(competition, in)) return;
     legacy::ImportListsOf1x(competition, in, kFormat15);
 }
 

@@ -22,16 +22,16 @@ constexpr int16_t kSupplementary = 1005;
 enum class FileGeneration { kCurrent, kVersion15, kVersion10, kPqn30 };
 
 struct KnownSignature {
-    std::string_view text;  // 38 bytes, no length byte
+    std::string_view text;  // kSignatureSize bytes, no length byte
     FileGeneration generation;
 };
 
 // Compared byte for byte in this order.
 inline constexpr std::array<KnownSignature, 4> kKnownSignatures = {{
-    {std::string_view("Ergebnisdatei von LX.EXE Version 2.1 \x1A", 38), FileGeneration::kCurrent},
-    {std::string_view("Ergebnisdatei von LX.EXE Version 1.5 \x1A", 38), FileGeneration::kVersion15},
-    {std::string_view("Ergebnisdatei von LX.EXE Version 1.0 \x1A", 38), FileGeneration::kVersion10},
-    {std::string_view("Ergebnisdatei von PQN.EXE Version 3.0\x1A", 38), FileGeneration::kPqn30},
+    {std::string_view("Ergebnisdatei von LX.EXE Version 2.1 \x1A", kSignatureSize), FileGeneration::kCurrent},
+    {std::string_view("Ergebnisdatei von LX.EXE Version 1.5 \x1A", kSignatureSize), FileGeneration::kVersion15},
+    {std::string_view("Ergebnisdatei von LX.EXE Version 1.0 \x1A", kSignatureSize), FileGeneration::kVersion10},
+    {std::string_view("Ergebnisdatei von PQN.EXE Version 3.0\x1A", kSignatureSize), FileGeneration::kPqn30},
 }};
 
 inline constexpr std::string_view kCurrentSignature = kKnownSignatures[0].text;

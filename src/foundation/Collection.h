@@ -200,6 +200,9 @@ private:
                 while (i < high && Compare(*this->RawAt(i), *pivot) == -1) ++i;
                 while (j > low && Compare(*pivot, *this->RawAt(j)) == -1) --j;
                 if (i <= j) {
+                    // Items equal to the pivot are swapped too, so exact ties
+                    // change places on every load; files and screens show
+                    // that order, keep it.
                     if (i < j) {
                         T* tmp = this->RawAt(i);
                         this->RawPut(i, this->RawAt(j));

@@ -26,6 +26,8 @@ std::string TimeText(int32_t value);
 // a..z to A..Z; every other byte unchanged.
 std::string UpperCase(std::string_view text);
 std::string Centre(std::string_view text, int width);
+// Both also cut a longer text to the width (PadLeft keeps its end): the
+// fixed columns of the listings and the medal table are built on that.
 std::string PadRight(std::string_view text, int width);
 std::string PadLeft(std::string_view text, int width);
 std::string DateText();

@@ -11,8 +11,8 @@ namespace {
 constexpr uint16_t kBof = 0x0209;
 constexpr uint16_t kCodePage = 0x0042;
 constexpr uint16_t kDimensions = 0x0200;
-// The LABEL id of the older BIFF versions, not BIFF3's 0x0204: the sheets
-// have always carried it and the readers take it.
+// BIFF2's LABEL id, not BIFF3's 0x0204: the exported sheets have always
+// carried it and every reader takes it, so it stays.
 constexpr uint16_t kLabel = 0x0004;
 constexpr uint16_t kEof = 0x000A;
 
