@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sys/wait.h>
 
+#include "model/AgeClass.h"
 #include "support/ResultFileBuilder.h"
 #include "support/TestSupport.h"
 
@@ -99,8 +100,9 @@ TEST(Convert, MessagesGoToStandardErrorAsUtf8Lines) {
     // A faulty formula in the last age class, evaluated for its one participant.
     auto& last = draft.ageClasses[3];
     last.participants.resize(1);
-    test::PutInt16(last.block.data() + 39 + 81, 0);
-    test::PutText(last.block.data() + 39 + 103, "t*(2");
+    uint8_t* discipline1 = last.block.data() + age_class_layout::kDisciplines;
+    test::PutInt16(discipline1 + discipline_layout::kKind, scoring_kind::kFormula);
+    test::PutText(discipline1 + discipline_layout::kFormula, "t*(2");
     test::WriteFileBytes(dir.File("in.erg"), test::BuildResultFile(draft));
     const ConvertRun run = Convert(dir, {dir.File("in.erg"), dir.File("out.erg")});
     EXPECT_EQ(run.status, 0);

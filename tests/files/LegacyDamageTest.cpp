@@ -5,6 +5,7 @@
 #include <random>
 
 #include "files/LXFile.h"
+#include "files/LegacyLayout.h"
 #include "files/LegacyTestHelpers.h"
 #include "support/TestSupport.h"
 
@@ -88,10 +89,15 @@ TEST(LegacyDamage, AFileThatEndsEarlyStillLoads) {
 TEST(LegacyDamage, CutInsideAnAgeClassKeepsItWithTheParticipantsRead) {
     for (bool version10 : {false, true}) {
         SCOPED_TRACE(version10 ? "1.0" : "1.5");
-        const std::size_t record = version10 ? 173 : 181;
-        const std::size_t lists = 38 + (version10 ? 2 : 0) + 411 + 6;
-        const std::size_t secondClass = lists + 2 + 464 + 6 * 96 + 6 + 3 * (2 + record) + 1;
-        const std::size_t secondHeaderEnd = secondClass + 2 + 464;
+        namespace layout = legacy_layout;
+        constexpr std::size_t kMarker = 2;
+        constexpr std::size_t kFrame = 6;
+        constexpr std::size_t kEntries = layout::kRecordEntryCount * layout::kRecordEntrySize;
+        const std::size_t record = (version10 ? layout::kParticipant10 : layout::kParticipant15).size;
+        const std::size_t lists = kSignatureSize + (version10 ? 2 : 0) + layout::competition_header::kSize + kFrame;
+        const std::size_t secondClass =
+            lists + kMarker + layout::age_class_header::kSize + kEntries + kFrame + 3 * (kMarker + record) + 1;
+        const std::size_t secondHeaderEnd = secondClass + kMarker + layout::age_class_header::kSize;
         const std::vector<uint8_t> bytes = test::BuildLegacyFile1x(SampleFile1x(version10));
         const Importer importer = version10 ? ImportResultFile10 : ImportResultFile15;
 
@@ -104,7 +110,7 @@ TEST(LegacyDamage, CutInsideAnAgeClassKeepsItWithTheParticipantsRead) {
         EXPECT_EQ(boys->Entry(1).RecordTime(), 0) << "its record entries were not read";
         EXPECT_EQ(test::FindAgeClass(*headerOnly, "AK 13/14w", true)->Count(), 3);
 
-        const std::size_t firstParticipantEnd = secondHeaderEnd + 6 * 96 + 6 + 2 + record;
+        const std::size_t firstParticipantEnd = secondHeaderEnd + kEntries + kFrame + kMarker + record;
         auto one = RunImporter(importer, Prefix(bytes, firstParticipantEnd));
         boys = test::FindAgeClass(*one, "AK 13/14m", false);
         ASSERT_NE(boys, nullptr);

@@ -5,6 +5,7 @@
 
 #include "files/LXFile.h"
 #include "files/ResultFileFormat.h"
+#include "files/LegacyLayout.h"
 #include "files/LegacyTestHelpers.h"
 #include "output/CellTexts.h"
 #include "support/TestSupport.h"
@@ -172,7 +173,7 @@ struct EntryBytes {
     const uint8_t* data;
     int32_t Int32(std::size_t at) const { return GetInt32(data + at); }
     int16_t Int16(std::size_t at) const { return GetInt16(data + at); }
-    std::string Text(std::size_t at) const { return GetText(data + at, 21); }
+    std::string Text(std::size_t at) const { return GetText(data + at, holder_layout::kTextRoom); }
 };
 
 TEST(LegacyImport, RecordEntriesAndHolderDetailsAreCarriedIntoAnEmptyClass) {
@@ -191,29 +192,34 @@ TEST(LegacyImport, RecordEntriesAndHolderDetailsAreCarriedIntoAnEmptyClass) {
         auto c = Import1x(draft);
         const AgeClass* girls = test::FindAgeClass(*c, "AK 13/14w", true);
         ASSERT_NE(girls, nullptr);
-        const EntryBytes d1{girls->Block().Data() + age_class_layout::kRecordEntries};
-        EXPECT_EQ(d1.Int32(0), e.recordTime);
-        EXPECT_EQ(d1.Int16(4), e.recordPenalty);
-        EXPECT_EQ(d1.Int32(6), e.bestTime);
-        EXPECT_EQ(d1.Int16(10), e.bestPenalty);
-        EXPECT_EQ(d1.Int16(12), 17);
-        EXPECT_EQ(d1.Text(14), "J\x94rg Kr\x84mer");
-        for (std::size_t i = 0; i < 53; ++i) ASSERT_EQ(d1.data[36 + i], 0x80 + i) << i;
-        EXPECT_EQ(d1.data[89], e.lastByte);
+        namespace entry = record_entry_layout;
+        namespace holder = holder_layout;
+        const EntryBytes d1{girls->Entry(1).Data()};
+        EXPECT_EQ(d1.Int32(entry::kRecordTime), e.recordTime);
+        EXPECT_EQ(d1.Int16(entry::kRecordPenalty), e.recordPenalty);
+        EXPECT_EQ(d1.Int32(entry::kBestTime), e.bestTime);
+        EXPECT_EQ(d1.Int16(entry::kBestPenalty), e.bestPenalty);
+        EXPECT_EQ(d1.Int16(entry::kHolderNumber), 17);
+        EXPECT_EQ(d1.Text(entry::kHolderText), "J\x94rg Kr\x84mer");
+        const std::size_t rest = entry::kHolder + holder::kRest;
+        for (std::size_t i = 0; i < 53; ++i) ASSERT_EQ(d1.data[rest + i], 0x80 + i) << i;
+        EXPECT_EQ(d1.data[rest + 53], e.lastByte);
         // Room behind the holder text stays zero.
-        for (std::size_t i = 14 + 1 + 11; i < 36; ++i) EXPECT_EQ(d1.data[i], 0) << i;
+        for (std::size_t i = entry::kHolderText + 1 + 11; i < rest; ++i) EXPECT_EQ(d1.data[i], 0) << i;
 
-        const EntryBytes d2{girls->Block().Data() + age_class_layout::kRecordEntries + 90};
-        EXPECT_EQ(d2.Int32(0), 3100);
-        for (std::size_t i = 4; i < 90; ++i) ASSERT_EQ(d2.data[i], 0) << i;
+        const EntryBytes d2{girls->Entry(2).Data()};
+        EXPECT_EQ(d2.Int32(entry::kRecordTime), 3100);
+        for (std::size_t i = entry::kRecordPenalty; i < entry::kSize; ++i) ASSERT_EQ(d2.data[i], 0) << i;
 
-        const EntryBytes total{girls->Block().Data() + age_class_layout::kTotalEntry};
-        EXPECT_EQ(total.Int32(0), 190000);
-        EXPECT_EQ(total.Int32(4), e.bestTotal);
-        EXPECT_EQ(total.Int16(8), 4);
-        EXPECT_EQ(total.Text(10), "Gesamtwertung");
-        for (std::size_t i = 0; i < 53; ++i) ASSERT_EQ(total.data[32 + i], 0x11) << i;
-        EXPECT_EQ(total.data[85], e.totalLastByte);
+        namespace total_entry = total_entry_layout;
+        const EntryBytes total{girls->TotalEntry().Data()};
+        EXPECT_EQ(total.Int32(total_entry::kRecordTotal), 190000);
+        EXPECT_EQ(total.Int32(total_entry::kBestTotal), e.bestTotal);
+        EXPECT_EQ(total.Int16(total_entry::kHolderNumber), 4);
+        EXPECT_EQ(total.Text(total_entry::kHolderText), "Gesamtwertung");
+        const std::size_t totalRest = total_entry::kHolder + holder::kRest;
+        for (std::size_t i = 0; i < 53; ++i) ASSERT_EQ(total.data[totalRest + i], 0x11) << i;
+        EXPECT_EQ(total.data[totalRest + 53], e.totalLastByte);
     }
 }
 
@@ -228,11 +234,13 @@ TEST(LegacyImport, ParticipantsReplaceTheBestsAndEmptyTheHolders) {
         EXPECT_EQ(d1.RecordPenalty(), version10 ? 0 : 1);
         EXPECT_EQ(d1.BestTime(), 4510) << "Anna's time";
         EXPECT_EQ(d1.BestPenalty(), 0);
-        const EntryBytes bytes{girls->Block().Data() + age_class_layout::kRecordEntries};
-        EXPECT_EQ(bytes.Int16(12), 0);
-        EXPECT_EQ(bytes.data[14], 0) << "holder text emptied";
-        EXPECT_EQ(std::memcmp(bytes.data + 15, "J\x94rg", 4), 0) << "its characters stay";
-        for (std::size_t i = 36; i < 90; ++i) ASSERT_EQ(bytes.data[i], 0) << i;
+        const EntryBytes bytes{girls->Entry(1).Data()};
+        EXPECT_EQ(bytes.Int16(record_entry_layout::kHolderNumber), 0);
+        EXPECT_EQ(bytes.data[record_entry_layout::kHolderText], 0) << "holder text emptied";
+        EXPECT_EQ(std::memcmp(bytes.data + record_entry_layout::kHolderText + 1, "J\x94rg", 4), 0)
+            << "its characters stay";
+        for (std::size_t i = record_entry_layout::kHolder + holder_layout::kRest; i < record_entry_layout::kSize; ++i)
+            ASSERT_EQ(bytes.data[i], 0) << i;
         EXPECT_EQ(girls->TotalEntry().RecordTotal(), 190000);
         EXPECT_EQ(girls->TotalEntry().BestTotal(), 137000);
     }
@@ -322,7 +330,8 @@ TEST(LegacyImport, Version10ListsStartBehindTheStatedHeaderLength) {
         LegacyFile1x draft = SampleFile1x(true);
         draft.headerLength = length;
         const std::vector<uint8_t> bytes = test::BuildLegacyFile1x(draft);
-        ASSERT_EQ(GetInt16(bytes.data() + 40 + length), 2) << "fixture: the count at 40 + n";
+        ASSERT_EQ(GetInt16(bytes.data() + legacy_layout::header_length_10::kHeaderStart + length), 2)
+            << "fixture: the count at 40 + n";
         auto c = test::RunImporter(ImportResultFile10, bytes);
         EXPECT_EQ(c->Title(), "Kreismeisterschaft");
         EXPECT_EQ(c->Count(), 2);

@@ -1,6 +1,7 @@
 // The importer of the sibling program's result files.
 #include <gtest/gtest.h>
 
+#include "files/LegacyLayout.h"
 #include "files/LegacyTestHelpers.h"
 #include "output/CellTexts.h"
 #include "support/TestSupport.h"
@@ -235,7 +236,7 @@ TEST(PqnImport, BranchCodeTakesUpToFiveCharacters) {
     // Length 5 in a four-byte field: the fourth and fifth characters are the
     // age-class name's length byte (0: placed by birth year) and its first byte.
     draft.participants[0].ageClassName = "";
-    draft.participants[0].patches = {{61, {5, 'W', 'E', 'S', 0, 'T'}}};
+    draft.participants[0].patches = {{legacy_layout::kParticipantPqn.branchCode.offset, {5, 'W', 'E', 'S', 0, 'T'}}};
     auto c = ImportPqn(draft);
     ASSERT_EQ(c->TotalParticipants(), 1);
     const AgeClass* female = test::FindAgeClass(*c, "AK 15/16", true);

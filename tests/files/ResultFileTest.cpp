@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "files/LXFile.h"
+#include "files/ResultFileFormat.h"
 #include "files/ResultFileReader.h"
 #include "files/ResultFileWriter.h"
 #include "foundation/MemoryStream.h"
@@ -29,22 +30,25 @@ std::vector<uint8_t> Save(const Competition& competition) {
 // Offsets of the bytes a load may change: derived values and bests.
 std::vector<bool> RecomputedMask(const ResultFileDraft& draft, std::size_t size) {
     std::vector<bool> mask(size, false);
-    std::size_t at = 38 + 4 + 700 + 6;
+    constexpr std::size_t kMarker = 2;
+    constexpr std::size_t kFrame = 6;
+    std::size_t at = static_cast<std::size_t>(kCompetitionBlockStart) + CompetitionBlock::kSize + kFrame;
     for (const auto& ageClass : draft.ageClasses) {
-        at += 2;
+        at += kMarker;
         const std::size_t block = at;
-        for (std::size_t n = 0; n < 5; ++n) {
-            const std::size_t e = block + 2249 + 90 * n;
-            for (std::size_t i = 6; i < 90; ++i) mask[e + i] = true;
+        for (std::size_t n = 0; n < kDisciplineSlots; ++n) {
+            const std::size_t e = block + age_class_layout::kRecordEntries + record_entry_layout::kSize * n;
+            for (std::size_t i = record_entry_layout::kBestTime; i < record_entry_layout::kSize; ++i) mask[e + i] = true;
         }
-        for (std::size_t i = 4; i < 86; ++i) mask[block + 2699 + i] = true;
-        at += 2785 + 6;
+        const std::size_t total = block + age_class_layout::kTotalEntry;
+        for (std::size_t i = total_entry_layout::kBestTotal; i < total_entry_layout::kSize; ++i) mask[total + i] = true;
+        at += AgeClassBlock::kSize + kFrame;
         for (std::size_t p = 0; p < ageClass.participants.size(); ++p) {
-            at += 2;
-            for (std::size_t i = 154; i < 180; ++i) mask[at + i] = true;
-            at += 180;
+            at += kMarker;
+            for (std::size_t i = participant_layout::kPoints; i < participant_layout::kSize; ++i) mask[at + i] = true;
+            at += participant_layout::kSize;
         }
-        at += 1;
+        at += 1;  // the duplicates flag
     }
     return mask;
 }
@@ -111,13 +115,13 @@ TEST(ResultFile, StoredDerivedValuesAreReplacedAndHolderDetailsEmptied) {
             EXPECT_NE(p.TotalPoints(), 99999);
             EXPECT_NE(p.Place(), 77);
         }
-        const uint8_t* e = ageClass.Block().Data() + 2249;
-        EXPECT_EQ(e[12], 0);
-        EXPECT_EQ(e[13], 0);
-        EXPECT_EQ(e[14], 0) << "holder text length";
-        EXPECT_EQ(std::memcmp(e + 15, "Rekordhalter", 12) == 0, ageClass.Entry(1).RecordTime() != 0)
+        const uint8_t* holder = ageClass.Entry(1).Data() + record_entry_layout::kHolder;
+        EXPECT_EQ(GetInt16(holder + holder_layout::kNumber), 0);
+        EXPECT_EQ(holder[holder_layout::kText], 0) << "holder text length";
+        EXPECT_EQ(std::memcmp(holder + holder_layout::kText + 1, "Rekordhalter", 12) == 0,
+                  ageClass.Entry(1).RecordTime() != 0)
             << "the former characters stay unless the records were cleared";
-        for (int b = 36; b < 90; ++b) EXPECT_EQ(e[b], 0);
+        for (std::size_t b = 0; b < holder_layout::kRestSize; ++b) EXPECT_EQ(holder[holder_layout::kRest + b], 0);
     }
 }
 
@@ -250,14 +254,14 @@ TEST(ResultFile, ExactTiesSwapOnEveryLoad) {
     participants.resize(2);
     for (auto& p : participants) {
         test::PutText(p.bytes.data(), "Zwilling");
-        for (int n = 0; n < 5; ++n) {
-            test::PutInt32(p.bytes.data() + 92 + 4 * n, 0);
-            test::PutInt16(p.bytes.data() + 112 + 2 * n, 0);
+        for (std::size_t n = 0; n < kDisciplineSlots; ++n) {
+            test::PutInt32(p.bytes.data() + participant_layout::kTimes + 4 * n, 0);
+            test::PutInt16(p.bytes.data() + participant_layout::kPenalties + 2 * n, 0);
         }
-        test::PutInt16(p.bytes.data() + 90, 0);
+        test::PutInt16(p.bytes.data() + participant_layout::kFlags, 0);
     }
-    test::PutText(participants[0].bytes.data() + 21, "Erste");
-    test::PutText(participants[1].bytes.data() + 21, "Zweite");
+    test::PutText(participants[0].bytes.data() + participant_layout::kFirstName, "Erste");
+    test::PutText(participants[1].bytes.data() + participant_layout::kFirstName, "Zweite");
     auto competition = Load(BuildResultFile(draft));
     ASSERT_NE(competition, nullptr);
     const AgeClass& ageClass = *competition->AgeClassAt(3);

@@ -48,6 +48,11 @@ TEST(Collection, IndexErrorsChangeNothing) {
     EXPECT_EQ(list.At(1)->key, 3);
     EXPECT_EQ(list.DeleteAt(5), nullptr);
     EXPECT_EQ(list.Count(), 2);
+    const Numbers& held = list;
+    const int errors = list.ErrorCount();
+    EXPECT_EQ(held.At(2), nullptr);
+    EXPECT_EQ(list.ErrorCount(), errors + 1) << "a const lookup counts its error too";
+    EXPECT_EQ(held.At(1)->key, 3);
 }
 
 TEST(Collection, GrowthByDeltaAndOverflow) {

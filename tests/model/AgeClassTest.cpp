@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
 #include "foundation/Hooks.h"
 #include "model/Scoring.h"
 #include "ModelFixtures.h"
@@ -46,8 +50,10 @@ TEST(AgeClass, StateCodesAndHlw) {
         int32_t total;
         int32_t points1;
     };
-    for (const Case c : {Case{0, 150, 200150, 100000}, Case{-2, 150, 0, 0}, Case{-3, 150, 100150, 0},
-                         Case{0, -200, 0, 100000}, Case{0, -100, 200000, 100000}, Case{-1, 0, 100000, 0}}) {
+    using namespace state_code;
+    for (const Case c : {Case{0, 150, 200150, 100000}, Case{kAbsentVoidsTotal, 150, 0, 0},
+                         Case{kAbsent, 150, 100150, 0}, Case{0, Hlw(kAbsentVoidsTotal), 0, 100000},
+                         Case{0, Hlw(kDisqualified), 200000, 100000}, Case{kDisqualified, 0, 100000, 0}}) {
         Participant p;
         p.SetTime(1, 2600);
         p.SetTime(2, 2600);
@@ -131,6 +137,52 @@ TEST(AgeClass, WithoutRecordsOfTheFirstTwoDisciplinesAllRecordsAreCleared) {
     for (int n = 1; n <= 5; ++n) EXPECT_EQ(ageClass->Entry(n).BestTime(), 0);
 }
 
+TEST(AgeClass, DamagedDisciplineCountsStayWithinTheFiveSlots) {
+    const std::pair<int16_t, int> cases[] = {{-3, 0}, {0, 0}, {3, 3}, {5, 5}, {6, 5}, {32767, 5}};
+    for (const auto& [stored, used] : cases) {
+        AgeClassBlock block;
+        block.SetInt16At(age_class_layout::kDisciplineCount, stored);
+        const AgeClass ageClass(block);
+        EXPECT_EQ(ageClass.DisciplineCount(), stored);
+        EXPECT_EQ(ageClass.UsedDisciplineCount(), used) << stored;
+        EXPECT_EQ(UsedDisciplines(stored), used) << stored;
+    }
+}
+
+TEST(AgeClass, DisciplineNumbersOutsideTheSlotsAreRefused) {
+    AgeClass ageClass;
+    const AgeClass& held = ageClass;
+    Participant p;
+    for (const int n : {-1, 0, kDisciplineSlots + 1, 100}) {
+        SCOPED_TRACE(n);
+        EXPECT_THROW(held.Discipline(n), std::out_of_range);
+        EXPECT_THROW(ageClass.Entry(n), std::out_of_range);
+        EXPECT_THROW(held.Entry(n), std::out_of_range);
+        EXPECT_THROW(p.Time(n), std::out_of_range);
+        EXPECT_THROW(p.SetPenalty(n, 1), std::out_of_range);
+    }
+    // The five entries lie one behind the other, the total entry behind the last.
+    for (int n = 1; n < kDisciplineSlots; ++n)
+        EXPECT_EQ(ageClass.Entry(n).Data() + record_entry_layout::kSize, ageClass.Entry(n + 1).Data());
+    EXPECT_EQ(ageClass.Entry(kDisciplineSlots).Data() + record_entry_layout::kSize, ageClass.TotalEntry().Data());
+}
+
+template <class Entry>
+concept WritableEntry = requires(Entry entry) { entry.SetRecordTime(1); };
+
+TEST(AgeClass, AConstAgeClassHandsOutNothingWritable) {
+    static_assert(WritableEntry<RecordEntryRef>);
+    static_assert(!WritableEntry<RecordEntryView>);
+    static_assert(std::is_same_v<decltype(std::declval<const AgeClass&>().Entry(1)), RecordEntryView>);
+    static_assert(std::is_same_v<decltype(std::declval<const AgeClass&>().TotalEntry()), TotalEntryView>);
+    static_assert(std::is_same_v<decltype(std::declval<const AgeClass&>().ParticipantAt(0)), const Participant*>);
+    static_assert(std::is_same_v<decltype(std::declval<const Competition&>().AgeClassAt(0)), const AgeClass*>);
+    auto ageClass = MakeAgeClass("AK", 80, 81, 0, {Curve("a", 2600)}, 1);
+    ageClass->Entry(1).SetRecordTime(2500);
+    const AgeClass& held = *ageClass;
+    EXPECT_EQ(held.Entry(1).RecordTime(), 2500);
+}
+
 TEST(AgeClass, IdentityAndBelonging) {
     auto female = MakeAgeClass("AK 12", 85, 88, age_class_flags::kFemale, {}, 0);
     auto male = MakeAgeClass("AK 12", 85, 88, 0, {}, 0);
@@ -163,10 +215,10 @@ TEST(Participant, BirthYearAndMedalCompleteness) {
         EXPECT_EQ(BirthYearOfParticipant(p), year) << text;
     }
     EXPECT_TRUE(IsCompleteForMedals(p));
-    p.SetPenalty(4, -2);
+    p.SetPenalty(4, state_code::kAbsentVoidsTotal);
     EXPECT_FALSE(IsCompleteForMedals(p));
-    p.SetPenalty(4, -3);
-    p.SetHlwPoints(-200);
+    p.SetPenalty(4, state_code::kAbsent);
+    p.SetHlwPoints(state_code::Hlw(state_code::kAbsentVoidsTotal));
     EXPECT_FALSE(IsCompleteForMedals(p));
     EXPECT_EQ(Participant().Flags(), participant_flags::kNewEntry);
 }

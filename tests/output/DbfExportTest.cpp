@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Bytes.h"
 #include "foundation/CodePage850.h"
 #include "foundation/MemoryStream.h"
+#include "output/DbfWriter.h"
 #include "output/ExportSample.h"
 #include "output/RealReaders.h"
 #include "support/TestSupport.h"
@@ -42,7 +44,7 @@ std::vector<uint8_t> Export(const Competition& competition) {
 }
 
 uint32_t RecordCount(const std::vector<uint8_t>& bytes) {
-    return uint32_t{bytes[4]} | uint32_t{bytes[5]} << 8 | uint32_t{bytes[6]} << 16 | uint32_t{bytes[7]} << 24;
+    return static_cast<uint32_t>(GetInt32(bytes.data() + dbf_header::kRecordCount));
 }
 
 TEST(DbfExport, CompetitionWithoutParticipantsIsTheHeaderOnly) {
@@ -55,24 +57,27 @@ TEST(DbfExport, CompetitionWithoutParticipantsIsTheHeaderOnly) {
         const auto names = individual ? test::kIndividualColumnNames : test::TeamColumnNames();
 
         ASSERT_EQ(bytes.size(), 1153u);
-        EXPECT_EQ(bytes[0], 0x03);
-        EXPECT_EQ(bytes[1], 0x00);
-        EXPECT_EQ(bytes[2], 0x01);
-        EXPECT_EQ(bytes[3], 0x01);
+        EXPECT_EQ(bytes[dbf_header::kVersion], 0x03);
+        EXPECT_EQ(bytes[dbf_header::kUpdateDate + 0], 0x00);
+        EXPECT_EQ(bytes[dbf_header::kUpdateDate + 1], 0x01);
+        EXPECT_EQ(bytes[dbf_header::kUpdateDate + 2], 0x01);
         EXPECT_EQ(RecordCount(bytes), 0u);
-        EXPECT_EQ(bytes[8] | bytes[9] << 8, 1153);
-        EXPECT_EQ(bytes[10] | bytes[11] << 8, individual ? 266 : 272);
-        EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 12, bytes.begin() + 32), std::vector<uint8_t>(20, 0));
+        EXPECT_EQ(GetUInt16(bytes.data() + dbf_header::kHeaderLength), 1153);
+        EXPECT_EQ(GetUInt16(bytes.data() + dbf_header::kRecordLength), individual ? 266 : 272);
+        EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 12, bytes.begin() + dbf_header::kDescriptors),
+                  std::vector<uint8_t>(20, 0));
         for (std::size_t f = 0; f < 35; ++f) {
-            const uint8_t* d = &bytes[32 + 32 * f];
-            std::vector<uint8_t> name(11, 0);
+            namespace descriptor = dbf_descriptor;
+            const uint8_t* d = &bytes[dbf_header::kDescriptors + descriptor::kSize * f];
+            std::vector<uint8_t> name(descriptor::kNameRoom, 0);
             std::copy(names[f].begin(), names[f].end(), name.begin());
-            EXPECT_EQ(std::vector<uint8_t>(d, d + 11), name) << names[f];
-            EXPECT_EQ(d[11], shapes[f].type) << names[f];
-            EXPECT_EQ(d[16], individual ? shapes[f].individualLength : shapes[f].teamLength) << names[f];
-            EXPECT_EQ(d[17], shapes[f].decimals) << names[f];
-            EXPECT_EQ(d[12] | d[13] | d[14] | d[15], 0);
-            for (int i = 18; i < 32; ++i) EXPECT_EQ(d[i], 0);
+            EXPECT_EQ(std::vector<uint8_t>(d + descriptor::kName, d + descriptor::kNameRoom), name) << names[f];
+            EXPECT_EQ(d[descriptor::kType], shapes[f].type) << names[f];
+            EXPECT_EQ(d[descriptor::kLength], individual ? shapes[f].individualLength : shapes[f].teamLength)
+                << names[f];
+            EXPECT_EQ(d[descriptor::kDecimals], shapes[f].decimals) << names[f];
+            for (std::size_t i = descriptor::kType + 1; i < descriptor::kLength; ++i) EXPECT_EQ(d[i], 0);
+            for (std::size_t i = descriptor::kDecimals + 1; i < descriptor::kSize; ++i) EXPECT_EQ(d[i], 0);
         }
         EXPECT_EQ(bytes[1152], 0x0D);
     }

@@ -9,6 +9,7 @@
 #include "foundation/MemoryStream.h"
 #include "output/ExportSample.h"
 #include "output/RealReaders.h"
+#include "output/XlsWriter.h"
 #include "support/TestSupport.h"
 
 namespace vivure {
@@ -58,11 +59,12 @@ std::vector<Label> Labels(const std::vector<uint8_t>& bytes) {
     for (std::size_t i = 3; i + 1 < records.size(); ++i) {
         const auto& d = records[i].data;
         EXPECT_EQ(records[i].code, 0x0004);
-        EXPECT_GE(d.size(), 8u);
-        if (d.size() < 8) continue;
-        EXPECT_EQ(d[4] | d[5] | d[6], 0);
-        EXPECT_EQ(d.size(), 8u + d[7]);
-        labels.push_back({Word(&d[0]), Word(&d[2]), std::string(d.begin() + 8, d.end())});
+        EXPECT_GE(d.size(), xls_label::kText);
+        if (d.size() < xls_label::kText) continue;
+        for (std::size_t a = xls_label::kAttributes; a < xls_label::kTextLength; ++a) EXPECT_EQ(d[a], 0);
+        EXPECT_EQ(d.size(), xls_label::kText + d[xls_label::kTextLength]);
+        labels.push_back({Word(&d[xls_label::kRow]), Word(&d[xls_label::kColumn]),
+                          std::string(d.begin() + xls_label::kText, d.end())});
     }
     return labels;
 }
