@@ -92,7 +92,7 @@ bool Write(const Competition& competition, const std::string& path) {
 bool WriteIndividualCompetition(const std::string& folder) {
     Competition c;
     c.SetTitle("Bezirksmeisterschaften im Rettungsschwimmen 1997");
-    c.SetOrganiser("Uferwacht Bezirk S\x81" "dheide");
+    c.SetOrganiser("Uferwacht Bezirk S\201dheide");
     c.SetHost("Ortsgruppe M\x81hlental");
     c.SetDateText("Samstag, den 14. Juni 1997");
     c.SetVenue("Hallenbad am Schlo\xE1park, K\x94nigsdorf");
@@ -102,12 +102,12 @@ bool WriteIndividualCompetition(const std::string& folder) {
     AddBranch(c, "MUE", "Ortsgruppe M\x81hlental");
     AddBranch(c, "KOE", "Ortsgruppe K\x94nigsdorf");
     AddBranch(c, "BAE", "Ortsgruppe B\x84renfeld");
-    AddBranch(c, "WEI", "Ortsgruppe Wei\xE1" "enbach");
+    AddBranch(c, "WEI", "Ortsgruppe Wei\341enbach");
 
     const auto obstacle = Discipline("50m Hindernisschwimmen", scoring_kind::kCurve, 4200, 0);
     const auto rescue = Discipline("50m Retten einer Puppe", scoring_kind::kCurve, 5600, 0);
     const auto fins = Discipline("25m Flossenschwimmen", scoring_kind::kLinear, 80000, 100);
-    const auto combined = Discipline("100m kombinierte \x9A" "bung", scoring_kind::kFormula, 11000, 10,
+    const auto combined = Discipline("100m kombinierte \232bung", scoring_kind::kFormula, 11000, 10,
                                      "(V1-T)*V2/10+1000*NEG(T-V1)-SP*100");
 
     AgeClass& girls = AddAgeClass(c, "AK 12w", 85, 86, 1, {obstacle, rescue, fins});
@@ -126,9 +126,9 @@ bool WriteIndividualCompetition(const std::string& folder) {
 
     const std::vector<Person> girlsList = {
         {"M\x81ller", "Anna", "03.05.85", "MUE", {4012, 5230, 1810, 0, 0}, {0, 0, 0, 0, 0}, 0, 0},
-        {"Schr\x94" "der", "J\x81lia", "12.11.86", "KOE", {3985, 5480, 1795, 0, 0}, {0, 2, 0, 0, 0}, 0, 0},
+        {"Schr\224der", "J\x81lia", "12.11.86", "KOE", {3985, 5480, 1795, 0, 0}, {0, 2, 0, 0, 0}, 0, 0},
         {"Stra\xE1", "Lena", "21.01.85", "BAE", {4120, 5199, 1902, 0, 0}, {0, 0, 0, 0, 0}, 0, 0},
-        {"\x80" "elik", "Aylin", "08.08.86", "WEI", {4460, 5702, 1988, 0, 0}, {0, 0, 0, 0, 0}, 0, 0},
+        {"\200elik", "Aylin", "08.08.86", "WEI", {4460, 5702, 1988, 0, 0}, {0, 0, 0, 0, 0}, 0, 0},
         {"Jos\x82", "Maria", "30.06.85", "MUE", {4301, 0, 1850, 0, 0}, {0, -2, 0, 0, 0}, 0, 0},
         {"Wei\xE1", "Sophie", "14.02.86", "KOE", {4075, 5390, 1830, 0, 0}, {0, 0, 0, 0, 0}, 0,
          participant_flags::kOutOfCompetition},
@@ -141,7 +141,7 @@ bool WriteIndividualCompetition(const std::string& folder) {
     };
     const std::vector<Person> womenList = {
         {"Fischer", "Lea", "11.03.83", "MUE", {3702, 4888, 1644, 10120, 0}, {0, 0, 0, 0, 0}, 1850, 0},
-        {"Sch\x84" "fer", "Clara", "22.05.84", "BAE", {3690, 4950, 1680, 10490, 0}, {0, 0, 0, 1, 0}, 1700, 0},
+        {"Sch\204fer", "Clara", "22.05.84", "BAE", {3690, 4950, 1680, 10490, 0}, {0, 0, 0, 1, 0}, 1700, 0},
         {"Kr\x81ger", "Emma", "02.10.83", "KOE", {3811, 5020, 1702, 11320, 0}, {0, 0, 0, 0, 0}, -100, 0},
         {"Zimmermann", "Hannah-Sophie", "17.12.84", "WEI", {3904, 0, 1755, 10600, 0}, {0, -4, 0, 0, 0}, 1600, 0},
         {"Braun", "Mia", "05.06.84", "MUE", {0, 0, 0, 0, 0}, {-3, -3, -3, -3, 0}, -200, 0},

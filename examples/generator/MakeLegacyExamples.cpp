@@ -43,12 +43,12 @@ LegacyFile1x County1995() {
     f.headerLength = 420;
     f.title = "Kreismeisterschaften im Rettungsschwimmen 1995";
     f.organiser = "Kreisverband M\x81hlental";
-    f.host = "Ortsgruppe Br\x81" "ckenau";
+    f.host = "Ortsgruppe Br\201ckenau";
     f.dateText = "Samstag, 20. Mai 1995";
     f.venue = "Stadtbad am Schlo\xE1park";
     f.lanes = 3;
     const std::vector<LegacyDiscipline> disciplines = {
-        {"50m Hindernisschwimmen", 1000, 5}, {"50m Retten einer Puppe", 1200, 10}, {"100m Kombinierte \x9A" "bung", 1500, 10}};
+        {"50m Hindernisschwimmen", 1000, 5}, {"50m Retten einer Puppe", 1200, 10}, {"100m Kombinierte \232bung", 1500, 10}};
 
     LegacyAgeClass girls;
     girls.name = "AK 13/14 weiblich";
@@ -60,7 +60,7 @@ LegacyFile1x County1995() {
     girls.entries[1] = Record("0:44,1", "Maike J\x84ger", 7);
     girls.entries[5] = Record("3100", "Kathrin B\x94hm", 12);
     girls.participants = {
-        Swimmer("B\x84" "cker", "Jana", "14.02.81", "BR\x9A", "AK 13/14 weiblich", {"0:41,2", "0:52,9", "1:48,3"}, 1),
+        Swimmer("B\204cker", "Jana", "14.02.81", "BR\x9A", "AK 13/14 weiblich", {"0:41,2", "0:52,9", "1:48,3"}, 1),
         Swimmer("Sch\x81tz", "Miriam", "03.07.82", "TAL", "AK 13/14 weiblich", {"0:39,8", "0:55,0", "1:51,6"}, 1),
         Swimmer("Kr\x94ger", "Lena", "29.10.81", "BR\x9A", "AK 13/14 weiblich", {"0:43,5", "0:50,2", "1:46,9"}, 2),
     };
@@ -82,7 +82,7 @@ LegacyFile1x County1995() {
     boys.participants[1].hlw = 44;
     boys.participants[2].penalties[2] = -3;
     f.ageClasses = {girls, boys};
-    f.branches = {{"BR\x9A", "Ortsgruppe Br\x81" "ckenau", 3, 0},
+    f.branches = {{"BR\x9A", "Ortsgruppe Br\201ckenau", 3, 0},
                   {"TAL", "Ortsgruppe M\x81hlental", 2, 0},
                   {"MOOR", "Ortsgruppe Moorbek", 1, 0}};
     return f;
@@ -91,8 +91,8 @@ LegacyFile1x County1995() {
 LegacyFile1x District1996() {
     LegacyFile1x f;
     f.title = "Bezirksmeisterschaften 1996";
-    f.organiser = "Bezirk Nord-S\x81" "d";
-    f.host = "Ortsgruppe Gro\xE1" "seedorf";
+    f.organiser = "Bezirk Nord-S\201d";
+    f.host = "Ortsgruppe Gro\341seedorf";
     f.dateText = "8. Juni 1996";
     f.venue = "Freibad an der H\x94he";
     f.lanes = 5;
@@ -128,7 +128,7 @@ LegacyFile1x District1996() {
     men.flags = 0;
     men.entries[5].recordValue = "7000";
     men.participants = {
-        Swimmer("Schr\x94" "der", "Malte", "12.12.75", "FLE", "Offene Klasse m\x84nnlich", {"2:22,9", "0:58,3", "0:25,8", "1:06,4"}, 3),
+        Swimmer("Schr\224der", "Malte", "12.12.75", "FLE", "Offene Klasse m\x84nnlich", {"2:22,9", "0:58,3", "0:25,8", "1:06,4"}, 3),
         Swimmer("K\x94hler", "Sven", "01.06.73", "HAV", "Offene Klasse m\x84nnlich", {"2:25,1", "0:59,9", "0:26,1", "1:04,8"}, 3),
         Swimmer("Neumann", "Dirk", "23.09.77", "GSD", "Offene Klasse m\x84nnlich", {"2:30,6", "1:01,2", "0:27,3", "1:09,5"}, 4),
     };
@@ -145,7 +145,7 @@ PqnFile CityContest() {
     f.eventCode = 2;
     f.levelCode = 0;
     f.lanesCode = 3;
-    f.venue = "Hallenbad S\x81" "dstadt";
+    f.venue = "Hallenbad S\201dstadt";
     f.organiser = "Ortsgruppe K\x94nigsau";
     f.dateText = "Sonntag, 10. November 1996";
     const std::array<LegacyDiscipline, 5> youth = {{{"50m Brustschwimmen", 0, 0, 900}, {"25m Schleppen", 0, 0, 700}}};
@@ -158,7 +158,7 @@ PqnFile CityContest() {
     f.participants = {
         Swimmer("Z\x94llner", "Tim", "02.02.85", "K\x99N", "", {"0:48,3", "0:29,7"}, 1),
         Swimmer("Brandt", "Ole", "14.06.84", "SUE", "", {"0:51,0", "0:27,4"}, 1),
-        Swimmer("Sch\x84" "fer", "Lina", "20.09.85", "K\x99N", "", {"0:46,9", "0:31,2"}, 2),
+        Swimmer("Sch\204fer", "Lina", "20.09.85", "K\x99N", "", {"0:46,9", "0:31,2"}, 2),
         Swimmer("Fuchs", "Emma", "08.12.84", "SUE", "", {"0:49,5", "0:28,8"}, 2),
         Swimmer("J\x81ngling", "Paul", "11.03.83", "SUE", "AK 13/14", {"1:31,4", "0:58,2", "0:55,0"}, 3),
         Swimmer("Maa\xE1", "Finn", "27.07.82", "K\x99N", "AK 13/14", {"1:28,8", "1:01,5", "0:53,7"}, 3),

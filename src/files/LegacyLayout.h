@@ -100,23 +100,29 @@ struct ParticipantFields {
 };
 
 // 1.5 and 1.0 are identical up to offset 158.
+// clang-format off
 constexpr ParticipantFields kParticipant15{
     .size = 181, .name = {0, 20}, .firstName = {21, 20}, .birthDate = {42, 10},
     .teamName = {0, 30}, .addition = {31, 21}, .branchCode = {53, 5}, .ageClassName = {59, 30},
     .flags = 90, .times = 92, .timeStride = 7, .penalties = 127, .heats = 137, .lanes = 147,
     .points = 167, .hlwPoints = 157, .totalPoints = 177, .place = 179};
+// clang-format on
+// clang-format off
 constexpr ParticipantFields kParticipant10{
     .size = 173, .name = {0, 20}, .firstName = {21, 20}, .birthDate = {42, 10},
     .teamName = {0, 30}, .addition = {31, 21}, .branchCode = {53, 5}, .ageClassName = {59, 30},
     .flags = 90, .times = 92, .timeStride = 7, .penalties = 127, .heats = 137, .lanes = 147,
     .points = 159, .hlwPoints = 157, .totalPoints = 169, .place = 171};
+// clang-format on
 // The team name runs on over the first name's length byte (30 taken from a
 // 20-character field), the branch code over the age-class name's.
+// clang-format off
 constexpr ParticipantFields kParticipantPqn{
     .size = 184, .name = {0, 20}, .firstName = {21, 20}, .birthDate = {42, 10},
     .teamName = {0, 30}, .addition = {21, 21}, .branchCode = {61, 5}, .ageClassName = {65, 30},
     .flags = 101, .times = 123, .timeStride = 7, .penalties = 158, .heats = 103, .lanes = 113,
     .points = 168, .hlwPoints = 178, .totalPoints = 180, .place = 182};
+// clang-format on
 
 // Files of the sibling program.
 namespace pqn {

@@ -43,12 +43,12 @@ long double RoundHalfEven(long double x) {
 // Code page 850: 0x81 is u-umlaut, 0x99 O-umlaut, 0xE1 sharp s.
 std::string_view ErrorText(uint8_t code) {
     switch (code) {
-        case formula_error::kStackOverflow: return "Stapelspeicher\x81" "berlauf im Formelparser.";
+        case formula_error::kStackOverflow: return "Stapelspeicher\201berlauf im Formelparser.";
         case formula_error::kOperandExpected: return "Ausdruck erwartet.";
         // Misspelt, but the users know the message as it is: keep it.
         case formula_error::kOperatorExpected: return "Opeartor erwartet.";
-        case formula_error::kOpenExpected: return "\x99" "ffnende Klammer erwartet.";
-        case formula_error::kOperatorOrCloseExpected: return "Operator oder schlie\xE1" "ende Klammer erwartet.";
+        case formula_error::kOpenExpected: return "\231ffnende Klammer erwartet.";
+        case formula_error::kOperatorOrCloseExpected: return "Operator oder schlie\341ende Klammer erwartet.";
         default: return "";
     }
 }

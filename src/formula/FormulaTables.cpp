@@ -27,6 +27,7 @@ constexpr std::array<uint8_t, 12> kColumnOfToken = {
     cPlus, cMinus, cTimes, cDivide, cPower, cOpen, cClose, cValue, cFunction, cEnd, cOther, cStop,
 };
 
+// clang-format off
 //                                Value   Function Plus    Minus   Times   Divide  Power   Open    Close   End     Stop    other
 constexpr Row kOperandRow    = {{S(10),  S(11),   Err(3), S(5),   Err(3), Err(3), Err(3), S(9),   Err(3), Err(3), kStp,   Err(3)}};
 constexpr Row kRow1          = {{Err(4), Err(4),  S(12),  S(13),  Err(4), Err(4), Err(4), Err(4), Err(4), kAcc,   Err(4), Err(4)}};
@@ -41,6 +42,7 @@ constexpr Row kRow28         = {{Err(6), Err(6),  S(12),  S(13),  Err(6), Err(6)
 // States 7, 18 and 26 do not occur; should one ever be reached, the parse
 // stops with an invalid result.
 constexpr Row kNoRow         = {{kStp, kStp, kStp, kStp, kStp, kStp, kStp, kStp, kStp, kStp, kStp, kStp}};
+// clang-format on
 
 constexpr std::array<Row, kFormulaStateCount> kActionTable = {
     /*  0 */ kOperandRow,

@@ -19,11 +19,11 @@ using DisciplineSet = std::array<PresetDiscipline, 4>;
 constexpr DisciplineSet kSetA = {{{"4x25m Hindernisstaffel", 5700, 0},
                                   {"4x25m Rettungsstaffel", 5000, 1},
                                   {"4x25m Gurtretterstaffel", 5600, 1},
-                                  {"4x25m R\x81" "ckenlage-Beinschlag", 6000, 1}}};
+                                  {"4x25m R\201ckenlage-Beinschlag", 6000, 1}}};
 constexpr DisciplineSet kSetB = {{{"4x25m Hindernisstaffel", 5100, 0},
                                   {"4x25m Rettungsstaffel", 4400, 1},
                                   {"4x25m Gurtretterstaffel", 5000, 1},
-                                  {"4x25m R\x81" "ckenlage-Beinschlag", 5600, 1}}};
+                                  {"4x25m R\201ckenlage-Beinschlag", 5600, 1}}};
 constexpr DisciplineSet kSetC = {{{"4x50m Hindernisstaffel", 11400, 1},
                                   {"4x50m kleine Rettungsstaffel", 13317, 1},
                                   {"4x50m Gurtretterstaffel", 11287, 1},

@@ -14,12 +14,14 @@ constexpr const char* kBinaryMark = "%\xE2\xE3\xCF\xD3";
 
 // Characters of WinAnsiEncoding at 0x80 .. 0x9F (0 where the code is unused);
 // 0xA0 .. 0xFF are those of Latin-1.
+// clang-format off
 constexpr std::array<char32_t, 32> kWinAnsiLowHalf = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
+// clang-format on
 
 uint8_t WinAnsiByte(char32_t codePoint) {
     if (codePoint >= 0xA0 && codePoint <= 0xFF) return static_cast<uint8_t>(codePoint);
@@ -42,12 +44,14 @@ struct BaseFont {
     const char* name;
     bool winAnsi;  // Symbol keeps its built-in encoding
 };
+// clang-format off
 constexpr std::array<BaseFont, 13> kBaseFonts = {{
     {"Courier", true},     {"Courier-Bold", true},   {"Courier-Oblique", true},   {"Courier-BoldOblique", true},
     {"Times-Roman", true}, {"Times-Bold", true},     {"Times-Italic", true},      {"Times-BoldItalic", true},
     {"Helvetica", true},   {"Helvetica-Bold", true}, {"Helvetica-Oblique", true}, {"Helvetica-BoldOblique", true},
     {"Symbol", false},
 }};
+// clang-format on
 
 std::string Decimal(int64_t value) { return std::to_string(value); }
 

@@ -106,7 +106,7 @@ TEST(Convert, MessagesGoToStandardErrorAsUtf8Lines) {
     test::WriteFileBytes(dir.File("in.erg"), test::BuildResultFile(draft));
     const ConvertRun run = Convert(dir, {dir.File("in.erg"), dir.File("out.erg")});
     EXPECT_EQ(run.status, 0);
-    const std::string formulaError = "Operator oder schlie\xC3\x9F" "ende Klammer erwartet.\nPosition: 5\nT*(2\n";
+    const std::string formulaError = "Operator oder schlie\xC3\237ende Klammer erwartet.\nPosition: 5\nT*(2\n";
     EXPECT_NE(run.err.find(formulaError), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Die Altersklasse AK 12w konnte nicht eingef\xC3\xBCgt werden (sie existiert bereits).\n"),
               std::string::npos)

@@ -29,7 +29,7 @@ TEST(LegacyImport, HeaderFillsTheSettingsAndZeroesTheProgramSettings) {
         EXPECT_TRUE(messages.Messages().empty());
         EXPECT_EQ(c->Title(), "Kreismeisterschaft");
         EXPECT_EQ(c->Kind(), 0);
-        EXPECT_EQ(c->Organiser(), "Kreisverband S\x81" "dheide");
+        EXPECT_EQ(c->Organiser(), "Kreisverband S\201dheide");
         EXPECT_EQ(c->Host(), "Ortsgruppe Seeblick");
         EXPECT_EQ(c->DateText(), "14. Mai 1995");
         EXPECT_EQ(c->Venue(), "Hallenbad am M\x81hlenteich");
@@ -57,7 +57,7 @@ TEST(LegacyImport, DisciplinesBecomeLinearScoringTimesHundred) {
         draft.ageClasses.resize(1);
         draft.ageClasses[0].participants.clear();
         draft.ageClasses[0].disciplines = {{"50m Hindernis", 1000, 5}, {"50m Retten", -20, 0}, {"A", 1, 1},
-                                          {"B", 2, 2}, {"Kombinierte \x9A" "bung", 32767, -32768}};
+                                          {"B", 2, 2}, {"Kombinierte \232bung", 32767, -32768}};
         draft.ageClasses[0].disciplineCount = k.count;
         auto c = Import1x(draft);
         ASSERT_EQ(c->Count(), 1);
@@ -116,7 +116,7 @@ TEST(LegacyImport, ParticipantsShowComputedPointsNeverTheStoredOnes) {
         EXPECT_EQ(anna.HlwLane(), 0);
         EXPECT_EQ(anna.Bytes().Int32At(participant_layout::kSpare), 0);
 
-        EXPECT_EQ(girls->ParticipantAt(1)->Name(), "Schr\x94" "der");
+        EXPECT_EQ(girls->ParticipantAt(1)->Name(), "Schr\224der");
         EXPECT_EQ(girls->ParticipantAt(1)->TotalPoints(), 133000);
         const Participant& bauer = *girls->ParticipantAt(2);
         EXPECT_EQ(bauer.HlwPoints(), 1200);

@@ -75,7 +75,7 @@ inline LegacyFile1x SampleFile1x(bool version10) {
     LegacyFile1x f;
     f.version10 = version10;
     f.title = "Kreismeisterschaft";
-    f.organiser = "Kreisverband S\x81" "dheide";
+    f.organiser = "Kreisverband S\201dheide";
     f.host = "Ortsgruppe Seeblick";
     f.dateText = "14. Mai 1995";
     f.venue = "Hallenbad am M\x81hlenteich";
@@ -108,7 +108,7 @@ inline LegacyFile1x SampleFile1x(bool version10) {
     girls.participants = {
         Person("M\x81ller", "Anna", "12.03.81", "SEE", "AK 13/14w", "0:45,1", "0:38,2"),
         Person("Bauer", "J\x81rgen", "02.11.82", "NORD", "AK 13/14w", "0:48,9", "0:41,0"),
-        Person("Schr\x94" "der", "Lea", "30.06.81", "SEE", "AK 13/14w", "0:51,3", "0:36,7"),
+        Person("Schr\224der", "Lea", "30.06.81", "SEE", "AK 13/14w", "0:51,3", "0:36,7"),
     };
 
     LegacyAgeClass boys = girls;

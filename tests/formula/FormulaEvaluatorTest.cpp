@@ -151,11 +151,11 @@ TEST(FormulaEvaluator, MessagesAreByteExact) {
         std::string message;
     } cases[] = {
         {"((((((((((((( 1)))))))))))))",
-         "Stapelspeicher\x81" "berlauf im Formelparser.\rPosition: 18\r((((((((((((( 1)))))))))))))"},
+         "Stapelspeicher\201berlauf im Formelparser.\rPosition: 18\r((((((((((((( 1)))))))))))))"},
         {"(V1-T)*V6", "Ausdruck erwartet.\rPosition: 10\r(V1-T)*V6"},
         {"v1 t", "Opeartor erwartet.\rPosition: 4\rV1 T"},
-        {"sqrt 2", "\x99" "ffnende Klammer erwartet.\rPosition: 6\rSQRT 2"},
-        {"(1", "Operator oder schlie\xE1" "ende Klammer erwartet.\rPosition: 3\r(1"},
+        {"sqrt 2", "\231ffnende Klammer erwartet.\rPosition: 6\rSQRT 2"},
+        {"(1", "Operator oder schlie\341ende Klammer erwartet.\rPosition: 3\r(1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("formula \"" + c.formula + "\"");

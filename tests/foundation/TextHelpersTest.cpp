@@ -49,7 +49,7 @@ TEST(TextHelpers, FixedToday) {
 TEST(Text, CompareTextsIsBytewiseWithPrefixFirst) {
     EXPECT_EQ(CompareTexts("ab", "abc"), -1);
     EXPECT_EQ(CompareTexts("abc", "ab"), 1);
-    EXPECT_EQ(CompareTexts("Zorro", "\x81" "ber"), -1) << "bytes compare unsigned";
+    EXPECT_EQ(CompareTexts("Zorro", "\201ber"), -1) << "bytes compare unsigned";
     EXPECT_EQ(CompareTexts("a", "a"), 0);
 }
 
@@ -65,7 +65,7 @@ TEST(Bytes, StoringATextKeepsTheRoomBehindIt) {
 }
 
 TEST(CodePage850, ConvertsToUtf8) {
-    EXPECT_EQ(Cp850ToUtf8("M\x81ller Stra\xE1" "e \x80" "elik Jos\x82"), "Müller Straße Çelik José");
+    EXPECT_EQ(Cp850ToUtf8("M\x81ller Stra\341e \200elik Jos\x82"), "Müller Straße Çelik José");
     EXPECT_EQ(Cp850ToUnicode(0xC9), 0x2554u);
     EXPECT_EQ(Utf8ToCp850("Wasser-\xC3\xBC\xC3\x9F.gif \xE2\x82\xAC \xFF"), "Wasser-\x81\xE1.gif ? ?");
 }

@@ -77,9 +77,11 @@ TEST(Competition, DefaultPresetSet) {
     ApplyPreset(c, kDefaultPresetKind);
     EXPECT_EQ(c.Kind(), competition_kind::kTeam);
     c.BirthYearShift(1997, 1990);
+    // clang-format off
     const std::vector<std::string> names = {"AK 12w",    "AK 12m",    "AK 13/14w", "AK 13/14m",
                                             "AK 15/16w", "AK 15/16m", "AK 17/18w", "AK 17/18m",
                                             "Offene Altersklasse (w)", "Offene Altersklasse (m)"};
+    // clang-format on
     ASSERT_EQ(c.Count(), 10);
     for (int i = 0; i < 10; ++i) {
         const AgeClass& a = *c.AgeClassAt(i);
@@ -97,7 +99,7 @@ TEST(Competition, DefaultPresetSet) {
     EXPECT_FALSE(first.HasHlw());
     EXPECT_EQ(first.Discipline(1).Name(), "4x25m Hindernisstaffel");
     EXPECT_EQ(first.Discipline(1).Value(1), 5700);
-    EXPECT_EQ(first.Discipline(4).Name(), "4x25m R\x81" "ckenlage-Beinschlag");
+    EXPECT_EQ(first.Discipline(4).Name(), "4x25m R\201ckenlage-Beinschlag");
     EXPECT_EQ(c.AgeClassAt(3)->Flags(), 2);
     EXPECT_EQ(c.AgeClassAt(8)->BirthYearFrom(), 1971);
 }

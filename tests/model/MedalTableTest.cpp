@@ -185,14 +185,14 @@ TEST(MedalTable, LinesHaveFixedColumns) {
     first->SetStarters(27);
     first->SetMedalPlace(1);
     branches.Insert(std::move(first));
-    auto wide = MakeBranch("ZWEIT", "Ortsgruppe Zweibr\x81" "cken-Ixheimer", 1, 0, 1000);  // 31 characters, cut
+    auto wide = MakeBranch("ZWEIT", "Ortsgruppe Zweibr\201cken-Ixheimer", 1, 0, 1000);  // 31 characters, cut
     wide->SetStarters(-3);
     wide->SetMedalPlace(1000);
     branches.Insert(std::move(wide));
 
     EXPECT_EQ(MedalTableLine(branches, 0), "Pl. Abk.   TN  Go  Si  Br Gliederung                    ");
     EXPECT_EQ(MedalTableLine(branches, 1), "  1 AB     27  12   3   0 Aachen-Burtscheid             ");
-    EXPECT_EQ(MedalTableLine(branches, 2), "000 ZWEIT  -3   1   0 000 Ortsgruppe Zweibr\x81" "cken-Ixheime");
+    EXPECT_EQ(MedalTableLine(branches, 2), "000 ZWEIT  -3   1   0 000 Ortsgruppe Zweibr\201cken-Ixheime");
     for (int line = 0; line <= 2; ++line) EXPECT_EQ(MedalTableLine(branches, line).size(), 56u) << line;
 }
 

@@ -119,7 +119,7 @@ TEST(DbfExport, IndividualRecords) {
     const auto order = sample.RowOrder();
     for (std::size_t r = 0; r < order.size(); ++r) {
         const char* record = reinterpret_cast<const char*>(&bytes[1153 + r * 266]);
-        if (order[r] == "Garc\xA1" "a") {
+        if (order[r] == "Garc\241a") {
             EXPECT_EQ(std::string(record + 1 + 98 + 7, 5), "disq.");
         }
         if (order[r] == "M\x81ller") {

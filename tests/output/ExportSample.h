@@ -18,6 +18,7 @@ namespace vivure::test {
 using ExpectedRow = std::array<std::optional<std::string>, 35>;
 
 // The column (field) names, written out once for both exports.
+// clang-format off
 inline const std::array<std::string, 35> kIndividualColumnNames = {
     "NAME",   "VORNAME", "GEBDATUM", "GESAMTPKT", "PLATZ",   "ALTERSKL", "GLIEDERUNG",
     "ZEIT1",  "ABZUG1",  "PUNKTE1",  "LAUF1",     "BAHN1",   "ZEIT2",    "ABZUG2",
@@ -25,6 +26,7 @@ inline const std::array<std::string, 35> kIndividualColumnNames = {
     "BAHN3",  "ZEIT4",   "ABZUG4",   "PUNKTE4",   "LAUF4",   "BAHN4",    "ZEIT5",
     "ABZUG5", "PUNKTE5", "LAUF5",    "BAHN5",     "HLW",     "HLWZEIT",  "HLWBAHN",
 };
+// clang-format on
 
 inline std::array<std::string, 35> TeamColumnNames() {
     auto names = kIndividualColumnNames;
@@ -120,7 +122,7 @@ inline ExportSample MakeIndividualSample() {
     AddSampleAgeClass(c, "Offene Klasse m\x84nnlich", 1900, 1982, age_class_flags::kWithHlw, 5);
 
     SampleValues strasse;
-    strasse.name = "Stra\xE1" "e";
+    strasse.name = "Stra\341e";
     strasse.firstName = "J\x81rgen";
     strasse.birthDate = "1985";
     strasse.branch = "BS";
@@ -133,16 +135,18 @@ inline ExportSample MakeIndividualSample() {
     strasse.heats = {2, 1, 0, 0, 0};
     strasse.lanes = {3, 6, 0, 0, 0};
     AddSampleParticipant(c, strasse);
-    s.expected[strasse.name] = {"Stra\xE1" "e", "J\x81rgen", "1985", "123,45", "1", "AK 12", "BS",
+    // clang-format off
+    s.expected[strasse.name] = {"Stra\341e", "J\x81rgen", "1985", "123,45", "1", "AK 12", "BS",
                                 "1:01,07", "0", "50,05", "2", "3",
                                 "10:00,0", "5", "73,40", "1", "6",
                                 "0:00,00", "0", "0,00", "0", "0",
                                 "0:00,00", "0", "0,00", "0", "0",
                                 "0:00,00", "0", "0,00", "0", "0",
                                 "0,00", "00:00", "0"};
+    // clang-format on
 
     SampleValues celik;
-    celik.name = "\x80" "elik";
+    celik.name = "\200elik";
     celik.firstName = "Deniz";
     celik.birthDate = "12.03.1985";
     celik.branch = "HH";
@@ -156,16 +160,18 @@ inline ExportSample MakeIndividualSample() {
     celik.heats = {1, 1, 0, 0, 0};
     celik.lanes = {4, 2, 0, 0, 0};
     AddSampleParticipant(c, celik);
-    s.expected[celik.name] = {"\x80" "elik", "Deniz", "12.03.1985", "99,90", "2", "AK 12", "HH",
+    // clang-format off
+    s.expected[celik.name] = {"\200elik", "Deniz", "12.03.1985", "99,90", "2", "AK 12", "HH",
                               "1:10,00", "0", "99,90", "1", "4",
                               "0:00,05", "n.a.", "0,00", "1", "2",
                               "0:00,00", "0", "0,00", "0", "0",
                               "0:00,00", "0", "0,00", "0", "0",
                               "0:00,00", "0", "0,00", "0", "0",
                               "0,00", "00:00", "0"};
+    // clang-format on
 
     SampleValues jose;
-    jose.name = "Garc\xA1" "a";
+    jose.name = "Garc\241a";
     jose.firstName = "Jos\x82";
     jose.birthDate = "1970";
     jose.branch = "M";
@@ -181,13 +187,15 @@ inline ExportSample MakeIndividualSample() {
     jose.hlwTime = 123;
     jose.hlwLane = 4;
     AddSampleParticipant(c, jose);
-    s.expected[jose.name] = {"Garc\xA1" "a", "Jos\x82", "1970", "300,05", "1", "Offene Klasse m\x84nnlich", "M",
+    // clang-format off
+    s.expected[jose.name] = {"Garc\241a", "Jos\x82", "1970", "300,05", "1", "Offene Klasse m\x84nnlich", "M",
                              "0:35,99", "disq.", "12,34", "1", "6",  // the stored points despite the code
                              "2:00,00", "0", "100,00", "2", "5",
                              "0:45,10", "12", "90,00", "3", "4",
                              "1:39,99", "0", "80,00", "4", "3",
                              "0:01,00", "0", "17,71", "5", "2",
                              "15,50", "01:23", "4"};
+    // clang-format on
 
     SampleValues mueller;
     mueller.name = "M\x81ller";
@@ -203,6 +211,7 @@ inline ExportSample MakeIndividualSample() {
     mueller.hlwTime = 12345;
     mueller.hlwLane = 12;
     AddSampleParticipant(c, mueller);
+    // clang-format off
     s.expected[mueller.name] = {"M\x81ller", "", "", "0,00", "2", "Offene Klasse m\x84nnlich", "",
                                 "0:00,00", "n.er.", "0,00", "0", "0",
                                 "0:00,00", "n.a.", "0,00", "0", "0",
@@ -210,6 +219,7 @@ inline ExportSample MakeIndividualSample() {
                                 "0:00,00", "0", "0,00", "0", "0",
                                 "0:00,00", "0", "0,00", "0", "0",
                                 "n.er.", "123:45", "12"};
+    // clang-format on
     return s;
 }
 
@@ -234,6 +244,7 @@ inline ExportSample MakeTeamSample() {
     toelz.heats = {1, 1, 2, 2, 0};
     toelz.lanes = {1, 2, 3, 4, 0};
     AddSampleParticipant(c, toelz);
+    // clang-format off
     s.expected[toelz.name] = {"OG Bad T\x94lz-Wolfratshausen e.V", "I", std::nullopt, "456,78", "1", "Jugend", "BY",
                               "2:03,45", "0", "100,00", "1", "1",
                               "3:54,56", "0", "110,00", "1", "2",
@@ -241,10 +252,11 @@ inline ExportSample MakeTeamSample() {
                               "7:36,78", "0", "126,78", "2", "4",
                               "0:00,00", "0", "0,00", "0", "0",
                               "0,00", "00:00", "0"};
+    // clang-format on
 
     SampleValues koeln;
-    koeln.name = "K\x94ln-S\x81" "d";
-    koeln.firstName = "Stra\xE1" "enmannschaft";
+    koeln.name = "K\x94ln-S\201d";
+    koeln.firstName = "Stra\341enmannschaft";
     koeln.branch = "NR";
     koeln.ageClass = "Senioren";
     koeln.total = 500;
@@ -257,7 +269,8 @@ inline ExportSample MakeTeamSample() {
     koeln.hlwTime = 5;
     koeln.hlwLane = 1;
     AddSampleParticipant(c, koeln);
-    s.expected[koeln.name] = {"K\x94ln-S\x81" "d", "Stra\xE1" "enmannschaft", std::nullopt, "5,00", "1", "Senioren",
+    // clang-format off
+    s.expected[koeln.name] = {"K\x94ln-S\201d", "Stra\341enmannschaft", std::nullopt, "5,00", "1", "Senioren",
                               "NR",
                               "1:30,00", "0", "5,00", "3", "5",
                               "0:00,00", "0", "0,00", "0", "0",
@@ -265,6 +278,7 @@ inline ExportSample MakeTeamSample() {
                               "0:00,00", "0", "0,00", "0", "0",
                               "0:00,00", "0", "0,00", "0", "0",
                               "disq.", "00:05", "1"};
+    // clang-format on
     return s;
 }
 

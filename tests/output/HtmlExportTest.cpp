@@ -280,8 +280,8 @@ TEST_F(HtmlExport, TextConversion) {
     const Case cases[] = {
         {"\x84\x8E\x94\x99\x81\x9A\xE1", "&auml;&Auml;&ouml;&Ouml;&uuml;&Uuml;&szlig;"},
         {"a&b<c>d\"e'f", "a&amp;b&lt;c&gt;d&quot;e'f"},
-        {"\x80" "elik Jos\x82", "&#199;elik Jos&#233;"},
-        {"Garc\xA1" "a \x9B \xFF\xB0\x7F~", "Garc&#237;a &#248; &#160;&#9617;\x7F~"},
+        {"\200elik Jos\x82", "&#199;elik Jos&#233;"},
+        {"Garc\241a \x9B \xFF\xB0\x7F~", "Garc&#237;a &#248; &#160;&#9617;\x7F~"},
     };
     for (const Case& k : cases) {
         auto c = MakePage();
@@ -349,9 +349,9 @@ TEST_F(HtmlExport, RealParserFindsEveryParticipant) {
     c.SetTitle("Landesmeisterschaft D\x81sseldorf");
     AgeClass& youth = AddAgeClass(c, "Jugend m\x84nnlich", 1985, 1986, age_class_flags::kWithHlw, 1);
     AddPerson(youth, "Strau\xE1", "J\x81rgen", "1985", "D\x9A", 2600, 0, 1550);
-    AddPerson(youth, "\x80" "elik", "Deniz", "1986", "K&L", 3900, 2, 0);
+    AddPerson(youth, "\200elik", "Deniz", "1986", "K&L", 3900, 2, 0);
     AgeClass& open = AddAgeClass(c, "Offene Klasse", 1900, 1984, 0, 1);
-    AddPerson(open, "Garc\xA1" "a", "Jos\x82", "1970", "M", 5200, 0, 0);
+    AddPerson(open, "Garc\241a", "Jos\x82", "1970", "M", 5200, 0, 0);
 
     test::TempDir dir;
     const std::string path = dir.File("ERGEBNIS.HTM");
@@ -397,9 +397,9 @@ for row in parser.rows:
     const std::vector<std::string> expected = {
         "Pl.|GesPkt|Glied.|Name|Vorname|Jg|Zeit1|Abz1|Pkt1|HLW",
         "1.|1015,50|D\xC3\x9C|Strau\xC3\x9F|J\xC3\xBCrgen|85|0:26,00|0|1000,00|15,50",
-        "2.|581,25|K&L|\xC3\x87" "elik|Deniz|86|0:39,00|2|581,25|0,00",
+        "2.|581,25|K&L|\xC3\207elik|Deniz|86|0:39,00|2|581,25|0,00",
         "Pl.|GesPkt|Glied.|Name|Vorname|Jg|Zeit1|Abz1|Pkt1",
-        "1.|400,00|M|Garc\xC3\xAD" "a|Jos\xC3\xA9|70|0:52,00|0|400,00",
+        "1.|400,00|M|Garc\xC3\255a|Jos\xC3\xA9|70|0:52,00|0|400,00",
     };
     EXPECT_EQ(rows, expected) << result.output;
 }

@@ -83,6 +83,7 @@ TEST(ResultListing, IndividualLinesWithHlwAndMarks) {
         "         0,00           Langnamige-Teilnehme Dora                    0,00 ",
     };
     // The guest's 1000,00 equals the best of discipline 1 and is marked like anyone's.
+    // clang-format off
     const std::array<std::string, 5> disciplines = {
         " Zeit 1  Abz1  Pkt. 1 Zeit 2  Abz2  Pkt. 2",
         " 0:26,00    0E1000,00 0:26,00    0 1000,00",
@@ -90,6 +91,7 @@ TEST(ResultListing, IndividualLinesWithHlwAndMarks) {
         " 0:39,00    2  581,25 0:26,00 disq.   0,00",
         " 0:00,00    0    0,00 0:00,00    0    0,00",
     };
+    // clang-format on
     for (int line = 0; line <= 4; ++line) {
         const auto i = static_cast<std::size_t>(line);
         EXPECT_EQ(ListingLineBase(c, 0, line, true, true), base[i]) << line;

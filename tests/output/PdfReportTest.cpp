@@ -83,7 +83,7 @@ void AddBranch(Competition& competition, const std::string& code, const std::str
 std::unique_ptr<Competition> NewCompetition(const std::string& title) {
     auto competition = std::make_unique<Competition>();
     competition->SetTitle(title);
-    competition->SetVenue("Hallenbad S\x81" "d");
+    competition->SetVenue("Hallenbad S\201d");
     competition->SetHost("SV Nordsee");
     competition->SetOrganiser("Bezirk K\x94ln");
     competition->SetDateText("3. Mai 1997");
@@ -183,7 +183,7 @@ std::unique_ptr<Competition> SmallCompetition() {
     AgeClass& ageClass = AddAgeClass(*competition, "AK 13/14", 1983, 1984, age_class_flags::kWithHlw,
                                      {Curve("50m Retten", 2600), Curve("100m kombiniert", 5200)});
     AddPerson(ageClass, {"Strau\xE1", "J\x94rg", "1984", "XY", {2600, 5200}, {0, 0}, 5000});
-    AddPerson(ageClass, {"\x80" "elik", "Jos\x82", "1983", "ABC", {3900, 10400}, {2, 0}, -100});
+    AddPerson(ageClass, {"\200elik", "Jos\x82", "1983", "ABC", {3900, 10400}, {2, 0}, -100});
     AddPerson(ageClass, {"Zander", "Uwe", "84", "XY", {3900, 0}, {-1, 0}, 0});
     AddBranch(*competition, "XY", "Bad M\x81nster (Ost)");
     AddBranch(*competition, "ZZZ", "Niemand");
@@ -215,11 +215,11 @@ Lines TitlePageLines(const std::string& centredTitle, const std::string& kind, c
         Show("==============="),
         "T*",
         "/F1 12 Tf",
-        Show("Austragungsort: Hallenbad S\xFC" "d"),
+        Show("Austragungsort: Hallenbad S\374d"),
         Show("Ausrichter:     SV Nordsee"),
         Show("Veranstalter:   Bezirk K\xF6ln"),
         Show("Datum:          3. Mai 1997"),
-        Show("Beckengr\xF6\xDF" "e:    " + pool),
+        Show("Beckengr\xF6\337e:    " + pool),
         "T*",
         "/F2 12 Tf",
         Show("Erl\xE4uterungen:"),
@@ -259,6 +259,7 @@ TEST(PdfReport, SmallCompetitionPagesAreWrittenLineForLine) {
     EXPECT_EQ(pages[0], Joined(TitlePageLines(centredTitle, Spaces(28) + "Einzelwettbewerb", "8 x 50m Bahnen"),
                                Footer(kPdfTitle, 1)));
 
+    // clang-format off
     const Lines resultPage = {
         "BT", "/F1 9 Tf", "1 0 0 1 28 814 Tm", "0 0 0 rg", "8 TL", "-0.8 Tc",
         "/F2 12 Tf", "12 TL", "0 Tc",
@@ -278,7 +279,7 @@ TEST(PdfReport, SmallCompetitionPagesAreWrittenLineForLine) {
         "8 TL",
         Show(Spaces(13) + " 0:26,00    0?1000,00 0:52,00    0?1000,00"),
         "10 TL",
-        Show(" 2.    981,25 ABC    83 \xC7" "elik                Jos\xE9                   disq. "),
+        Show(" 2.    981,25 ABC    83 \307elik                Jos\xE9                   disq. "),
         "8 TL",
         Show(Spaces(13) + " 0:39,00    2  581,25 1:44,00    0  400,00"),
         "10 TL",
@@ -287,6 +288,7 @@ TEST(PdfReport, SmallCompetitionPagesAreWrittenLineForLine) {
         Show(Spaces(13) + " 0:39,00 disq.   0,00 0:00,00    0    0,00"),
         Show(""),
     };
+    // clang-format on
     EXPECT_EQ(pages[1], Joined(resultPage, Footer(kPdfTitle, 2)));
 
     // XY: gold and bronze (place 3 with 0 points still counts); ABC: silver.
@@ -596,14 +598,14 @@ std::unique_ptr<Competition> SampleCompetition() {
     AgeClass& young = AddAgeClass(*competition, "AK 12 weiblich", 1985, 1986, age_class_flags::kFemale,
                                   {Curve("50m Retten", 2600), Curve("25m Flossen", 1500)});
     AddPerson(young, {"Strau\xE1", "J\x81rgen", "1985", "KOE", {2700, 1600}, {0, 1}, 0});
-    AddPerson(young, {"\x80" "elik", "Aylin", "1986", "BON", {2900, 1700}, {0, 0}, 0});
+    AddPerson(young, {"\200elik", "Aylin", "1986", "BON", {2900, 1700}, {0, 0}, 0});
     AgeClass& older = AddAgeClass(*competition, "AK 13/14", 1983, 1984, age_class_flags::kWithHlw,
                                   {Curve("100m Lifesaver", 5200), Curve("50m Hindernis", 3000),
                                    Curve("4x25m Staffel", 5700)});
-    AddPerson(older, {"Jos\x82", "Garc\xA1" "a", "1983", "KOE", {5300, 3100, 5800}, {0, 0, 0}, 4000});
+    AddPerson(older, {"Jos\x82", "Garc\241a", "1983", "KOE", {5300, 3100, 5800}, {0, 0, 0}, 4000});
     AddPerson(older, {"M\x81ller", "\x99zlem", "1984", "AAC", {5400, 3000, 5900}, {0, -1, 0}, 3000});
     AddPerson(older, {"B\x84r", "Lukas", "1984", "BON", {6000, 0, 6000}, {0, 0, -2}, -200});
-    AddBranch(*competition, "KOE", "DLRG K\x94ln-S\x81" "d");
+    AddBranch(*competition, "KOE", "DLRG K\x94ln-S\201d");
     AddBranch(*competition, "BON", "Bonn (Beuel)");
     return competition;
 }
@@ -620,17 +622,17 @@ TEST(PdfReportReaders, QpdfAcceptsAndPdftotextFindsEveryName) {
 
     const test::CommandResult text = test::RunCommand("pdftotext -layout '" + file + "' -");
     ASSERT_EQ(text.exitCode, 0) << text.output;
-    for (const char* expected : {"Strau\xC3\x9F", "J\xC3\xBCrgen", "\xC3\x87" "elik", "Jos\xC3\xA9", "Garc\xC3\xAD" "a",
+    for (const char* expected : {"Strau\xC3\x9F", "J\xC3\xBCrgen", "\xC3\207elik", "Jos\xC3\xA9", "Garc\xC3\255a",
                                  "M\xC3\xBCller", "\xC3\x96zlem", "B\xC3\xA4r", "Lukas",
                                  "Bezirksmeisterschaft K\xC3\xB6ln (Rettungssport)", "Medaillenspiegel",
-                                 "DLRG K\xC3\xB6ln-S\xC3\xBC" "d", "Bonn (Beuel)", "AAC", "Altersklasse AK 13/14",
-                                 "Beckengr\xC3\xB6\xC3\x9F" "e", "Seite 3"})
+                                 "DLRG K\xC3\xB6ln-S\xC3\274d", "Bonn (Beuel)", "AAC", "Altersklasse AK 13/14",
+                                 "Beckengr\xC3\xB6\xC3\237e", "Seite 3"})
         EXPECT_NE(text.output.find(expected), std::string::npos) << expected << "\n" << text.output;
 }
 
 TEST(PdfReportReaders, ReportOfMoreThan200PagesAnd1000ObjectsStaysValid) {
     if (!test::HasProgram("qpdf")) GTEST_SKIP() << "qpdf missing";
-    auto competition = NewCompetition("Langer Bericht (Test) \x9A" "bergro\xE1");
+    auto competition = NewCompetition("Langer Bericht (Test) \232bergro\xE1");
     // 120 classes of 100 participants: about three pages each.
     for (int k = 0; k < 120; ++k) {
         AgeClass& ageClass =
@@ -646,7 +648,7 @@ TEST(PdfReportReaders, ReportOfMoreThan200PagesAnd1000ObjectsStaysValid) {
     const std::string pdf(bytes.begin(), bytes.end());
     const std::vector<Lines> pages = ContentStreams(pdf);
     ASSERT_GT(pages.size(), 330u);  // 21 + 3 * 330 objects: past 1000
-    ExpectEveryFooter(pages, "Langer Bericht \\(Test\\) \xDC" "bergro\xDF");
+    ExpectEveryFooter(pages, "Langer Bericht \\(Test\\) \334bergro\xDF");
     EXPECT_NE(pdf.find("/Count " + std::to_string(pages.size()) + "/Kids [21 0 R 24 0 R "), std::string::npos);
     EXPECT_NE(pdf.find("<</Size " + std::to_string(21 + 3 * pages.size()) + "/Root 2 0 R/Info 1 0 R>>"),
               std::string::npos);

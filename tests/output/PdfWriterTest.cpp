@@ -144,18 +144,18 @@ TEST(PdfWriter, TextLineConvertsItsText) {
     MemoryStream stream;
     PdfWriter writer(stream, PdfDocumentInfo{});
     const std::size_t objects = stream.Bytes().size();
-    writer.WriteTextLine("(Gr\x94\xE1" "e)");
-    EXPECT_EQ(Text(stream).substr(objects), "T* (\\(Gr\xF6\xDF" "e\\)) Tj\n");
+    writer.WriteTextLine("(Gr\x94\341e)");
+    EXPECT_EQ(Text(stream).substr(objects), "T* (\\(Gr\xF6\337e\\)) Tj\n");
     EXPECT_EQ(writer.Position(), static_cast<int64_t>(stream.Bytes().size()));
 }
 
 TEST(PdfWriter, DocumentInformationPassesThroughPdfText) {
     MemoryStream stream;
     PdfDocumentInfo info;
-    info.Title = "Beckengr\x94\xE1" "e (50 m)";
+    info.Title = "Beckengr\x94\341e (50 m)";
     info.Author = "a\\b";
     const PdfWriter writer(stream, info);
-    EXPECT_NE(Text(stream).find("1 0 obj<</Producer()/CreationDate()/Title(Beckengr\xF6\xDF" "e \\(50 m\\))"
+    EXPECT_NE(Text(stream).find("1 0 obj<</Producer()/CreationDate()/Title(Beckengr\xF6\337e \\(50 m\\))"
                                 "/Author(a\\\\b)/Creator()/Keywords()/Subject()>>endobj\n"),
               std::string::npos);
 }
@@ -167,11 +167,11 @@ TEST(PdfText, EscapesAndMapsCodePage850) {
     } cases[] = {
         {"(a)", "\\(a\\)"},
         {"a\\b", "a\\\\b"},
-        {"Beckengr\x94\xE1" "e", "Beckengr\xF6\xDF" "e"},
+        {"Beckengr\x94\341e", "Beckengr\xF6\337e"},
         // The seven German letters: ä ö ü Ä Ö Ü ß.
         {"\x84\x94\x81\x8E\x99\x9A\xE1", "\xE4\xF6\xFC\xC4\xD6\xDC\xDF"},
         {"Jos\x82", "Jos\xE9"},          // é
-        {"\x80" "elik", "\xC7" "elik"},  // Ç
+        {"\200elik", "\307elik"},  // Ç
         {"\x9F", "\x83"},                // ƒ sits in WinAnsi's 0x80 .. 0x9F range
         {"\xA4\xFF\xF8", "\xF1\xA0\xB0"},  // ñ, no-break space, degree sign
         // Box drawing, shading and the dotless i have no WinAnsi byte.
@@ -221,9 +221,9 @@ TEST(PdfWriter, RealReadersAcceptASmallDocument) {
     if (!test::HasProgram("qpdf") || !test::HasProgram("pdftotext")) GTEST_SKIP() << "qpdf or pdftotext missing";
     MemoryStream stream;
     PdfDocumentInfo info = OneLetterInfo();
-    info.Title = "Stra\xE1" "e";
+    info.Title = "Stra\341e";
     PdfWriter writer(stream, info);
-    for (const char* line : {"Stra\xE1" "e (Gr\x94\xE1" "e)", "\x80" "elik Jos\x82 M\x81ller"}) {
+    for (const char* line : {"Stra\341e (Gr\x94\341e)", "\200elik Jos\x82 M\x81ller"}) {
         writer.BeginPage();
         writer.WriteLine("BT");
         writer.WriteLine(FontOperator(pdf_font::kHelvetica, 12));

@@ -73,8 +73,8 @@ TEST(XlsWriter, XlrdReadsLabelsAsUnicodeText) {
     const std::string path = dir.File("sheet.xls");
     MemoryStream stream;
     XlsWriter writer(stream);
-    writer.WriteLabel(0, 0, "Stra\xE1" "e");
-    writer.WriteLabel(0, 1, "\x80" "elik");
+    writer.WriteLabel(0, 0, "Stra\341e");
+    writer.WriteLabel(0, 1, "\200elik");
     writer.WriteLabel(2, 1, "Jos\x82");
     writer.WriteLabel(2, 0, "");
     writer.Finish();

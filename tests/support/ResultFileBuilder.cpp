@@ -117,8 +117,8 @@ struct ClassDraft {
     int participants;
 };
 
-const char* const kNames[] = {"M\x81ller", "Schr\x94" "der", "Gro\xE1", "J\x84ger", "Wei\xE1", "Becker", "Koch",
-                              "Fischer", "Wagner", "Hoffmann", "Sch\x84" "fer", "K\x94hler", "Braun", "Zimmermann",
+const char* const kNames[] = {"M\x81ller", "Schr\224der", "Gro\xE1", "J\x84ger", "Wei\xE1", "Becker", "Koch",
+                              "Fischer", "Wagner", "Hoffmann", "Sch\204fer", "K\x94hler", "Braun", "Zimmermann",
                               "Kr\x81ger", "Hartmann", "Lange", "Werner", "Krause", "Meier"};
 const char* const kFirstNames[] = {"Anna", "J\x81rgen", "Lena", "Tobias", "Sophie", "Max", "Lea", "Bj\x94rn"};
 const char* const kBranches[] = {"BAD", "HAM", "K\x99L", "MUC", "STR"};
@@ -133,13 +133,14 @@ ResultFileDraft RichCompetitionDraft(uint32_t seed, bool team) {
     FillRandom(c, 700, random);
     Text(c + 0, 80, team ? "Mannschaftsmeisterschaften der Uferwacht" : "Bezirksmeisterschaften im Rettungsschwimmen", random);
     PutInt16(c + 81, team ? 1 : 0);
-    Text(c + 83, 80, "Uferwacht Bezirk S\x81" "d", random);
+    Text(c + 83, 80, "Uferwacht Bezirk S\201d", random);
     Text(c + 164, 80, "Ortsgruppe M\x81hlheim", random);
     Text(c + 245, 80, "Samstag, den 14. Juni 1997", random);
     Text(c + 326, 80, "Hallenbad am Stadtpark", random);
     PutInt16(c + 407, 3);
     PutInt16(c + 409, 1);
 
+    // clang-format off
     const std::vector<ClassDraft> classes = {
         {"AK 12w", 85, 88, 1,
          {{"50m Hindernisschwimmen", 1, {3600, 0, 0, 0, 0}, ""},
@@ -153,7 +154,7 @@ ResultFileDraft RichCompetitionDraft(uint32_t seed, bool team) {
         {"AK 13/14w", 83, 84, 1 | 4,
          {{"100m Hindernisschwimmen", 1, {8000, 0, 0, 0, 0}, ""},
           {"50m Retten mit Flossen", 2, {50000, 55, 0, 0, 0}, ""},
-          {"Kombinierte \x9A" "bung", 1, {9000, 0, 0, 0, 0}, ""},
+          {"Kombinierte \232bung", 1, {9000, 0, 0, 0, 0}, ""},
           {"Puppe tauchen", 2, {40000, 0, 0, 0, 0}, ""},
           {"200m Super Lifesaver", 1, {20000, 0, 0, 0, 0}, ""}},
          true, 8},
@@ -161,6 +162,7 @@ ResultFileDraft RichCompetitionDraft(uint32_t seed, bool team) {
          {{"200m Hindernisschwimmen", 1, {15000, 0, 0, 0, 0}, ""}},
          false, 6},
     };
+    // clang-format on
 
     for (std::size_t k = 0; k < classes.size(); ++k) {
         const ClassDraft& cs = classes[k];
