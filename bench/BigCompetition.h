@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/MemoryStream.h"
 #include "files/ResultFileWriter.h"
+#include "foundation/MemoryStream.h"
 #include "model/Competition.h"
 
 namespace vivure::bench {

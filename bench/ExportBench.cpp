@@ -23,9 +23,9 @@ int main(int argc, char** argv) {
         const char* name;
         int number;
     };
-    for (const Format f : {Format{"result file", save_format::kResultFile}, Format{"dBASE", save_format::kDbf},
-                           Format{"Excel", save_format::kXls}, Format{"HTML", save_format::kHtml},
-                           Format{"PDF", save_format::kPdf}}) {
+    for (const Format f :
+         {Format{"result file", save_format::kResultFile}, Format{"dBASE", save_format::kDbf},
+          Format{"Excel", save_format::kXls}, Format{"HTML", save_format::kHtml}, Format{"PDF", save_format::kPdf}}) {
         std::size_t bytes = 0;
         long writes = 0;
         const auto start = Clock::now();

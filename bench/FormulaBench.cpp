@@ -36,11 +36,8 @@ double NanosecondsPerEvaluation(const char* formula, Evaluate evaluate, int64_t&
 
 int main() {
     const char* const formulas[] = {
-        "(V1-T)*V2/100",
-        "V1*SQR(V2/T)-SP*100",
-        "NEG(T-V1)*V2+POS(T-V1)*(V1*2-T)",
-        "1000*EXP(LN(V1/T)*1.5)",
-        "ROUND((V1/T)^2*V2)-SP*100",
+        "(V1-T)*V2/100",          "V1*SQR(V2/T)-SP*100",       "NEG(T-V1)*V2+POS(T-V1)*(V1*2-T)",
+        "1000*EXP(LN(V1/T)*1.5)", "ROUND((V1/T)^2*V2)-SP*100",
     };
     int64_t checksum = 0;
     std::printf("%-36s %16s %16s\n", "formula", "fresh ns/eval", "scoring ns/eval");

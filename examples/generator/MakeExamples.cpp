@@ -15,7 +15,8 @@ namespace {
 
 using namespace vivure;
 
-DisciplineRecord Discipline(const std::string& name, int16_t kind, int32_t v1, int32_t v2, const std::string& formula = "") {
+DisciplineRecord Discipline(const std::string& name, int16_t kind, int32_t v1, int32_t v2,
+                            const std::string& formula = "") {
     DisciplineRecord d;
     d.SetName(name);
     d.SetKind(kind);
@@ -130,7 +131,13 @@ bool WriteIndividualCompetition(const std::string& folder) {
         {"Stra\xE1", "Lena", "21.01.85", "BAE", {4120, 5199, 1902, 0, 0}, {0, 0, 0, 0, 0}, 0, 0},
         {"\200elik", "Aylin", "08.08.86", "WEI", {4460, 5702, 1988, 0, 0}, {0, 0, 0, 0, 0}, 0, 0},
         {"Jos\x82", "Maria", "30.06.85", "MUE", {4301, 0, 1850, 0, 0}, {0, -2, 0, 0, 0}, 0, 0},
-        {"Wei\xE1", "Sophie", "14.02.86", "KOE", {4075, 5390, 1830, 0, 0}, {0, 0, 0, 0, 0}, 0,
+        {"Wei\xE1",
+         "Sophie",
+         "14.02.86",
+         "KOE",
+         {4075, 5390, 1830, 0, 0},
+         {0, 0, 0, 0, 0},
+         0,
          participant_flags::kOutOfCompetition},
     };
     const std::vector<Person> boysList = {
@@ -175,11 +182,10 @@ bool WriteTeamCompetition(const std::string& folder) {
     AddBranch(c, "DUE", "Ortsgruppe D\x81nenhof");
     AddBranch(c, "MOE", "Ortsgruppe M\x94wenstein");
 
-    const std::vector<DisciplineRecord> relays = {
-        Discipline("4x50m Hindernisstaffel", scoring_kind::kCurve, 11400, 1),
-        Discipline("4x50m Rettungsstaffel", scoring_kind::kCurve, 13317, 1),
-        Discipline("4x50m Gurtretterstaffel", scoring_kind::kCurve, 11287, 1),
-        Discipline("4x25m Puppenstaffel", scoring_kind::kCurve, 9825, 1)};
+    const std::vector<DisciplineRecord> relays = {Discipline("4x50m Hindernisstaffel", scoring_kind::kCurve, 11400, 1),
+                                                  Discipline("4x50m Rettungsstaffel", scoring_kind::kCurve, 13317, 1),
+                                                  Discipline("4x50m Gurtretterstaffel", scoring_kind::kCurve, 11287, 1),
+                                                  Discipline("4x25m Puppenstaffel", scoring_kind::kCurve, 9825, 1)};
     AgeClass& women = AddAgeClass(c, "Offene Altersklasse (w)", 1971, 1978, 3, relays);
     women.Entry(1).SetRecordTime(11020);
     women.Entry(2).SetRecordTime(12950);

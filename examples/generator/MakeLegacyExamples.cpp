@@ -47,8 +47,9 @@ LegacyFile1x County1995() {
     f.dateText = "Samstag, 20. Mai 1995";
     f.venue = "Stadtbad am Schlo\xE1park";
     f.lanes = 3;
-    const std::vector<LegacyDiscipline> disciplines = {
-        {"50m Hindernisschwimmen", 1000, 5}, {"50m Retten einer Puppe", 1200, 10}, {"100m Kombinierte \232bung", 1500, 10}};
+    const std::vector<LegacyDiscipline> disciplines = {{"50m Hindernisschwimmen", 1000, 5},
+                                                       {"50m Retten einer Puppe", 1200, 10},
+                                                       {"100m Kombinierte \232bung", 1500, 10}};
 
     LegacyAgeClass girls;
     girls.name = "AK 13/14 weiblich";
@@ -97,9 +98,10 @@ LegacyFile1x District1996() {
     f.venue = "Freibad an der H\x94he";
     f.lanes = 5;
     f.poolLength = 1;
-    const std::vector<LegacyDiscipline> disciplines = {
-        {"200m Hindernisschwimmen", 2000, 5}, {"100m Lifesaver", 1800, 10}, {"50m Flossenschwimmen", 900, 5},
-        {"100m Retten", 1600, 10}};
+    const std::vector<LegacyDiscipline> disciplines = {{"200m Hindernisschwimmen", 2000, 5},
+                                                       {"100m Lifesaver", 1800, 10},
+                                                       {"50m Flossenschwimmen", 900, 5},
+                                                       {"100m Retten", 1600, 10}};
 
     LegacyAgeClass women;
     women.name = "Offene Klasse weiblich";
@@ -115,9 +117,12 @@ LegacyFile1x District1996() {
     }
     women.entries[5].recordValue = "6500";
     women.participants = {
-        Swimmer("M\x81ller", "Sabine", "17.03.74", "GSD", "Offene Klasse weiblich", {"2:44,0", "1:09,1", "0:30,2", "1:18,7"}, 1),
-        Swimmer("Hoffmann", "Tanja", "30.11.76", "FLE", "Offene Klasse weiblich", {"2:39,5", "1:12,4", "0:31,0", "1:15,9"}, 1),
-        Swimmer("Gr\x81n", "Elke", "05.08.71", "GSD", "Offene Klasse weiblich", {"2:51,3", "1:07,6", "0:29,5", "1:21,2"}, 2),
+        Swimmer("M\x81ller", "Sabine", "17.03.74", "GSD", "Offene Klasse weiblich",
+                {"2:44,0", "1:09,1", "0:30,2", "1:18,7"}, 1),
+        Swimmer("Hoffmann", "Tanja", "30.11.76", "FLE", "Offene Klasse weiblich",
+                {"2:39,5", "1:12,4", "0:31,0", "1:15,9"}, 1),
+        Swimmer("Gr\x81n", "Elke", "05.08.71", "GSD", "Offene Klasse weiblich",
+                {"2:51,3", "1:07,6", "0:29,5", "1:21,2"}, 2),
         Swimmer("Wagner", "Petra", "19.04.78", "HAV", "Offene Klasse weiblich", {"2:47,8", "", "0:32,4", "1:19,0"}, 2),
     };
     women.participants[3].penalties[1] = -2;
@@ -128,9 +133,12 @@ LegacyFile1x District1996() {
     men.flags = 0;
     men.entries[5].recordValue = "7000";
     men.participants = {
-        Swimmer("Schr\224der", "Malte", "12.12.75", "FLE", "Offene Klasse m\x84nnlich", {"2:22,9", "0:58,3", "0:25,8", "1:06,4"}, 3),
-        Swimmer("K\x94hler", "Sven", "01.06.73", "HAV", "Offene Klasse m\x84nnlich", {"2:25,1", "0:59,9", "0:26,1", "1:04,8"}, 3),
-        Swimmer("Neumann", "Dirk", "23.09.77", "GSD", "Offene Klasse m\x84nnlich", {"2:30,6", "1:01,2", "0:27,3", "1:09,5"}, 4),
+        Swimmer("Schr\224der", "Malte", "12.12.75", "FLE", "Offene Klasse m\x84nnlich",
+                {"2:22,9", "0:58,3", "0:25,8", "1:06,4"}, 3),
+        Swimmer("K\x94hler", "Sven", "01.06.73", "HAV", "Offene Klasse m\x84nnlich",
+                {"2:25,1", "0:59,9", "0:26,1", "1:04,8"}, 3),
+        Swimmer("Neumann", "Dirk", "23.09.77", "GSD", "Offene Klasse m\x84nnlich",
+                {"2:30,6", "1:01,2", "0:27,3", "1:09,5"}, 4),
     };
     men.participants[2].penalties[0] = -1;
     f.ageClasses = {women, men};

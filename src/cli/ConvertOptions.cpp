@@ -114,7 +114,8 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
         } else if (a == "--background-image") {
             if (!value(options.HtmlBackgroundImage)) return {std::nullopt, "--background-image braucht einen Wert"};
         } else if (a == "--") {
-            positional.insert(positional.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
+            positional.insert(positional.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                              arguments.end());
             break;
         } else if (a.size() > 1 && a[0] == '-' && a != "-") {
             return {std::nullopt, "unbekannte Option: " + a};

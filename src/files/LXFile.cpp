@@ -40,9 +40,7 @@ TLXFile::TLXFile(void* owner, const std::string& fileName) : owner_(owner), file
 
 TLXFile::~TLXFile() = default;
 
-bool TLXFile::HasAgeClass(int index) const {
-    return competition_ && index >= 0 && index < competition_->Count();
-}
+bool TLXFile::HasAgeClass(int index) const { return competition_ && index >= 0 && index < competition_->Count(); }
 AgeClass* TLXFile::AgeClassAt(int index) { return HasAgeClass(index) ? competition_->AgeClassAt(index) : nullptr; }
 const AgeClass* TLXFile::AgeClassAt(int index) const {
     return HasAgeClass(index) ? competition_->AgeClassAt(index) : nullptr;
@@ -65,9 +63,18 @@ std::unique_ptr<Competition> LoadCompetitionFromStream(Stream& stream) {
         known = true;
         switch (known_signature.generation) {
             case FileGeneration::kCurrent: loaded = ReadCompetition(*competition, stream); break;
-            case FileGeneration::kVersion15: ImportResultFile15(*competition, stream); loaded = true; break;
-            case FileGeneration::kVersion10: ImportResultFile10(*competition, stream); loaded = true; break;
-            case FileGeneration::kPqn30: ImportPQNFile(*competition, stream); loaded = true; break;
+            case FileGeneration::kVersion15:
+                ImportResultFile15(*competition, stream);
+                loaded = true;
+                break;
+            case FileGeneration::kVersion10:
+                ImportResultFile10(*competition, stream);
+                loaded = true;
+                break;
+            case FileGeneration::kPqn30:
+                ImportPQNFile(*competition, stream);
+                loaded = true;
+                break;
         }
         break;
     }
@@ -90,8 +97,7 @@ std::unique_ptr<Competition> LoadCompetition(const std::string& fileName) {
     return competition;
 }
 
-bool SaveCompetition(const std::string& fileName, Competition& competition, int format,
-                     const ExportOptions& options) {
+bool SaveCompetition(const std::string& fileName, Competition& competition, int format, const ExportOptions& options) {
     SetStatusText("Wettkampf speichern...");
     if (!IsKnownFormat(format)) {
         // An unknown format writes nothing and must not pass for a save.
@@ -99,9 +105,8 @@ bool SaveCompetition(const std::string& fileName, Competition& competition, int 
         SetStatusText("");
         return false;
     }
-    const bool saved = SaveFileSafely(fileName, BackupName(fileName), [&](Stream& stream) {
-        WriteFormat(format, competition, stream, options);
-    });
+    const bool saved = SaveFileSafely(fileName, BackupName(fileName),
+                                      [&](Stream& stream) { WriteFormat(format, competition, stream, options); });
     if (!saved) ReportMessage("Fehler beim Speichern der Datei.");
     SetStatusText("");
     return saved;

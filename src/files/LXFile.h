@@ -51,8 +51,7 @@ std::unique_ptr<Competition> LoadCompetitionFromStream(Stream& stream);
 // options matter only to the formats that read them (HTML, PDF). The file is
 // written safely: an existing target becomes its backup only once the new
 // content is complete on the disk, and a failed save changes nothing.
-bool SaveCompetition(const std::string& fileName, Competition& competition, int format,
-                     const ExportOptions& options);
+bool SaveCompetition(const std::string& fileName, Competition& competition, int format, const ExportOptions& options);
 // The path up to and including the first "." of its file-name part, then "BAK".
 std::string BackupName(const std::string& fileName);
 std::unique_ptr<Competition> NewCompetition(int16_t presetKind);

@@ -113,8 +113,8 @@ AgeClassBlock BlockFromHeader(StoredBytes header) {
     const int16_t disciplineCount = FieldInt16(header, kDisciplineCount);
     block.SetInt16At(age_class_layout::kDisciplineCount, disciplineCount);
     for (int n = 1; n <= UsedDisciplines(disciplineCount); ++n) {
-        const StoredBytes stored =
-            header.subspan(kDisciplines + legacy_discipline::kSize * DisciplineSlot(n), legacy_discipline::kSize);
+        const StoredBytes stored = header.subspan(kDisciplines + legacy_discipline::kSize * DisciplineSlot(n),
+                                                  legacy_discipline::kSize);
         DisciplineRecord discipline;
         discipline.SetName(FieldText(stored, legacy_discipline::kName, legacy_discipline::kNameRoom));
         discipline.SetKind(scoring_kind::kLinear);
@@ -127,8 +127,8 @@ AgeClassBlock BlockFromHeader(StoredBytes header) {
 
 // How the reading of one age class after its header ended.
 enum class ClassEnd {
-    kComplete,  // read to its last byte
-    kCut,  // a read failed, or the class cannot hold another participant
+    kComplete,     // read to its last byte
+    kCut,          // a read failed, or the class cannot hold another participant
     kWrongMarker,  // the participant framing is broken
 };
 

@@ -64,7 +64,7 @@ constexpr HolderFields kHolder{.text = 20, .rest = 42, .restSize = 54};  // the 
 }  // namespace record_entry_15
 
 namespace record_entry_10 {
-constexpr std::size_t kRecordValue = 53;  // text[6]
+constexpr std::size_t kRecordValue = 53;       // text[6]
 constexpr std::size_t kHolderNumberText = 91;  // text[4]
 constexpr std::size_t kHolderNumberRoom = 4;
 constexpr HolderFields kHolder{.text = 60, .rest = 0, .restSize = 53};
@@ -93,8 +93,8 @@ struct ParticipantFields {
     std::size_t penalties;  // one int16 per discipline slot each
     std::size_t heats;
     std::size_t lanes;
-    std::size_t points;  // whole points
-    std::size_t hlwPoints;  // int16, whole points
+    std::size_t points;       // whole points
+    std::size_t hlwPoints;    // int16, whole points
     std::size_t totalPoints;  // int16, whole points
     std::size_t place;
 };

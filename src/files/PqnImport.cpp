@@ -16,8 +16,8 @@ namespace pqn = legacy_layout::pqn;
 using legacy::StoredBytes;
 
 // Level codes 0 .. 3; any other code adds nothing to the title.
-constexpr std::array<const char*, 4> kLevelTexts = {
-    "Ortsgruppenebene ", "Bezirksebene ", "Landesebene ", "Bundesebene "};
+constexpr std::array<const char*, 4> kLevelTexts = {"Ortsgruppenebene ", "Bezirksebene ", "Landesebene ",
+                                                    "Bundesebene "};
 
 // Lanes value 5 is the eight-lane pool, whose competitions have no HLW.
 constexpr int16_t kLanesWithoutHlw = 5;
@@ -66,8 +66,8 @@ AgeClassBlock PqnAgeClassBlock(StoredBytes stored, int position, int16_t lanesIn
     block.SetInt16At(age_class_layout::kFlags, flags);
     int16_t named = 0;
     for (int n = 1; n <= kDisciplineSlots; ++n) {
-        const StoredBytes legacy =
-            stored.subspan(pqn::kDisciplines + legacy_discipline::kSize * DisciplineSlot(n), legacy_discipline::kSize);
+        const StoredBytes legacy = stored.subspan(pqn::kDisciplines + legacy_discipline::kSize * DisciplineSlot(n),
+                                                  legacy_discipline::kSize);
         const std::string name = FieldText(legacy, legacy_discipline::kName, legacy_discipline::kNameRoom);
         if (name.empty()) continue;
         DisciplineRecord discipline;

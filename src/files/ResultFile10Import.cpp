@@ -41,6 +41,8 @@ void ReadFile10(Competition& competition, Stream& stream, CheckedReader& in) {
 
 }  // namespace
 
-void ImportResultFile10(Competition& competition, Stream& stream) { legacy::ImportFile(competition, stream, ReadFile10); }
+void ImportResultFile10(Competition& competition, Stream& stream) {
+    legacy::ImportFile(competition, stream, ReadFile10);
+}
 
 }  // namespace vivure

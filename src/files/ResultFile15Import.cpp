@@ -36,6 +36,8 @@ void ReadFile15(Competition& competition, Stream&, CheckedReader& in) {
 
 }  // namespace
 
-void ImportResultFile15(Competition& competition, Stream& stream) { legacy::ImportFile(competition, stream, ReadFile15); }
+void ImportResultFile15(Competition& competition, Stream& stream) {
+    legacy::ImportFile(competition, stream, ReadFile15);
+}
 
 }  // namespace vivure

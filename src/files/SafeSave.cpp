@@ -81,7 +81,7 @@ uint64_t NameNumber() {
     if (::getrandom(&number, sizeof number, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof number)) return number;
     // Only unlikely names are needed; the exclusive create rules out collisions.
     static uint64_t counter = 0;
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return (static_cast<uint64_t>(now.tv_nsec) << 20) ^ static_cast<uint64_t>(::getpid()) ^ (++counter << 40);
 }

@@ -57,14 +57,22 @@ std::string_view ErrorText(uint8_t code) {
 
 bool FormulaEvaluator::LookupVariable(std::string_view name, long double& value) {
     int32_t field;
-    if (name == "T") field = T;
-    else if (name == "SP") field = SP;
-    else if (name == "V1") field = V1;
-    else if (name == "V2") field = V2;
-    else if (name == "V3") field = V3;
-    else if (name == "V4") field = V4;
-    else if (name == "V5") field = V5;
-    else return false;
+    if (name == "T")
+        field = T;
+    else if (name == "SP")
+        field = SP;
+    else if (name == "V1")
+        field = V1;
+    else if (name == "V2")
+        field = V2;
+    else if (name == "V3")
+        field = V3;
+    else if (name == "V4")
+        field = V4;
+    else if (name == "V5")
+        field = V5;
+    else
+        return false;
     value = static_cast<long double>(field);
     return true;
 }

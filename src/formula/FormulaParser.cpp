@@ -72,10 +72,14 @@ void FormulaParser::ScanFormula() {
             scanned.token = FormulaToken::End;
         } else {
             const char c = formula_[static_cast<std::size_t>(position - 1)];
-            if (c == '!') scanned.token = FormulaToken::Stop;
-            else if (IsDigit(c) || c == '.') ScanNumber(scanned);
-            else if (IsLetter(c)) ScanName(scanned);
-            else ScanOperator(scanned);
+            if (c == '!')
+                scanned.token = FormulaToken::Stop;
+            else if (IsDigit(c) || c == '.')
+                ScanNumber(scanned);
+            else if (IsLetter(c))
+                ScanName(scanned);
+            else
+                ScanOperator(scanned);
         }
         scanned_.push_back(scanned);
         if (scanned.positionAfter == position) break;

@@ -69,9 +69,9 @@ private:
     // What scanning the text from one position gives; the parse reads these.
     struct ScannedToken {
         FormulaToken token = FormulaToken::End;
-        bool isName = false;       // an identifier, looked up when read
-        bool badNumber = false;    // a number that did not convert: a silent error when read
-        int16_t length = 0;        // the token length the error position is taken back by
+        bool isName = false;     // an identifier, looked up when read
+        bool badNumber = false;  // a number that did not convert: a silent error when read
+        int16_t length = 0;      // the token length the error position is taken back by
         int16_t positionAfter = 1;
         uint8_t nameStart = 0;
         uint8_t nameLength = 0;
@@ -82,9 +82,9 @@ private:
     struct ValueStep {
         enum class Kind : uint8_t { Number, Name, Binary, Negate, Apply };
         Kind kind = Kind::Number;
-        uint8_t production = 0;        // Binary: which operator
+        uint8_t production = 0;  // Binary: which operator
         FormulaFunction function = FormulaFunction::Abs;
-        uint16_t token = 0;            // Number, Name: the scanned token
+        uint16_t token = 0;  // Number, Name: the scanned token
     };
 
     void ParseFormula();

@@ -9,9 +9,7 @@
 
 namespace vivure {
 
-inline int16_t GetInt16(const uint8_t* p) {
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
+inline int16_t GetInt16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))); }
 inline void SetInt16(uint8_t* p, int16_t v) {
     const auto u = static_cast<uint16_t>(v);
     p[0] = static_cast<uint8_t>(u & 0xFF);

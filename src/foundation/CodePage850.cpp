@@ -27,9 +27,7 @@ constexpr std::array<char32_t, 128> kUpperHalf = {
 // clang-format on
 }  // namespace
 
-char32_t Cp850ToUnicode(uint8_t byte) {
-    return byte < 0x80 ? char32_t{byte} : kUpperHalf[byte - 0x80];
-}
+char32_t Cp850ToUnicode(uint8_t byte) { return byte < 0x80 ? char32_t{byte} : kUpperHalf[byte - 0x80]; }
 
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -63,23 +61,46 @@ std::string Utf8ToCp850(std::string_view text) {
         const auto lead = static_cast<uint8_t>(text[i]);
         char32_t cp = 0;
         std::size_t length = 1;
-        if (lead < 0x80) cp = lead;
-        else if ((lead & 0xE0) == 0xC0) { cp = lead & 0x1F; length = 2; }
-        else if ((lead & 0xF0) == 0xE0) { cp = lead & 0x0F; length = 3; }
-        else if ((lead & 0xF8) == 0xF0) { cp = lead & 0x07; length = 4; }
-        else { out += '?'; ++i; continue; }
+        if (lead < 0x80)
+            cp = lead;
+        else if ((lead & 0xE0) == 0xC0) {
+            cp = lead & 0x1F;
+            length = 2;
+        } else if ((lead & 0xF0) == 0xE0) {
+            cp = lead & 0x0F;
+            length = 3;
+        } else if ((lead & 0xF8) == 0xF0) {
+            cp = lead & 0x07;
+            length = 4;
+        } else {
+            out += '?';
+            ++i;
+            continue;
+        }
         bool valid = i + length <= text.size();
         for (std::size_t k = 1; valid && k < length; ++k) {
             const auto next = static_cast<uint8_t>(text[i + k]);
-            if ((next & 0xC0) != 0x80) valid = false;
-            else cp = (cp << 6) | (next & 0x3F);
+            if ((next & 0xC0) != 0x80)
+                valid = false;
+            else
+                cp = (cp << 6) | (next & 0x3F);
         }
-        if (!valid) { out += '?'; ++i; continue; }
+        if (!valid) {
+            out += '?';
+            ++i;
+            continue;
+        }
         i += length;
-        if (cp < 0x80) { out += static_cast<char>(cp); continue; }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+            continue;
+        }
         char found = '?';
         for (int byte = 0x80; byte <= 0xFF; ++byte)
-            if (Cp850ToUnicode(static_cast<uint8_t>(byte)) == cp) { found = static_cast<char>(byte); break; }
+            if (Cp850ToUnicode(static_cast<uint8_t>(byte)) == cp) {
+                found = static_cast<char>(byte);
+                break;
+            }
         out += found;
     }
     return out;

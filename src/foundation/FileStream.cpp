@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 namespace vivure {
 namespace {
 int16_t StatusOfErrno(int error) {
@@ -107,8 +106,10 @@ void FileStream::Read(void* buffer, std::size_t count) {
     }
     auto* out = static_cast<uint8_t*>(buffer);
     const ssize_t done = TransferAll([&](std::size_t at) { return ::read(fd_, out + at, count - at); }, count);
-    if (done < 0) SetStatus(StatusOfErrno(errno));
-    else SetStatus(static_cast<std::size_t>(done) == count ? stream_status::kOk : stream_status::kReadPastEnd);
+    if (done < 0)
+        SetStatus(StatusOfErrno(errno));
+    else
+        SetStatus(static_cast<std::size_t>(done) == count ? stream_status::kOk : stream_status::kReadPastEnd);
 }
 
 void FileStream::Seek(int32_t position) {
@@ -131,8 +132,10 @@ void FileStream::Write(const void* buffer, std::size_t count) {
     }
     const auto* in = static_cast<const uint8_t*>(buffer);
     const ssize_t done = TransferAll([&](std::size_t at) { return ::write(fd_, in + at, count - at); }, count);
-    if (done < 0) SetStatus(StatusOfErrno(errno));
-    else SetStatus(static_cast<std::size_t>(done) == count ? stream_status::kOk : stream_status::kDiskFull);
+    if (done < 0)
+        SetStatus(StatusOfErrno(errno));
+    else
+        SetStatus(static_cast<std::size_t>(done) == count ? stream_status::kOk : stream_status::kDiskFull);
 }
 
 int32_t FileStream::GetSize() {

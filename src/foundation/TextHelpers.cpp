@@ -10,8 +10,8 @@ namespace {
 constexpr std::array<const char*, 7> kWeekdayNames = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
                                                       "Donnerstag", "Freitag", "Samstag"};
 // "März" with the code page 850 a-umlaut.
-constexpr std::array<const char*, 12> kMonthNames = {"Januar", "Februar", "M\x84rz",     "April",
-                                                     "Mai",    "Juni",    "Juli",        "August",
+constexpr std::array<const char*, 12> kMonthNames = {"Januar",    "Februar", "M\x84rz",  "April",
+                                                     "Mai",       "Juni",    "Juli",     "August",
                                                      "September", "Oktober", "November", "Dezember"};
 }  // namespace
 
@@ -28,10 +28,14 @@ int32_t TextToInteger(std::string_view text) {
         for (; i < text.size(); ++i) {
             const char c = text[i];
             int digit;
-            if (c >= '0' && c <= '9') digit = c - '0';
-            else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-            else return 0;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            else
+                return 0;
             value = value * 16 + static_cast<uint64_t>(digit);
             if (value > 0xFFFFFFFFull) return 0;
         }
@@ -97,9 +101,8 @@ std::string DateText() {
     std::string first = std::string(kWeekdayNames[static_cast<std::size_t>(kToday.weekday)]) + ", den " +
                         IntegerText(kToday.day) + ".";
     first = CutText(first, 80);
-    return CutText(first + " " + kMonthNames[static_cast<std::size_t>(kToday.month - 1)] + " " +
-                       IntegerText(kToday.year),
-                   80);
+    return CutText(
+        first + " " + kMonthNames[static_cast<std::size_t>(kToday.month - 1)] + " " + IntegerText(kToday.year), 80);
 }
 
 int16_t CurrentYear() { return kToday.year; }

@@ -9,8 +9,12 @@
 namespace vivure {
 
 namespace {
-std::size_t DisciplineOffset(int n) { return age_class_layout::kDisciplines + discipline_layout::kSize * DisciplineSlot(n); }
-std::size_t EntryOffset(int n) { return age_class_layout::kRecordEntries + record_entry_layout::kSize * DisciplineSlot(n); }
+std::size_t DisciplineOffset(int n) {
+    return age_class_layout::kDisciplines + discipline_layout::kSize * DisciplineSlot(n);
+}
+std::size_t EntryOffset(int n) {
+    return age_class_layout::kRecordEntries + record_entry_layout::kSize * DisciplineSlot(n);
+}
 }  // namespace
 
 AgeClass::AgeClass() : SortedCollection<Participant>(15, 5) {

@@ -22,7 +22,7 @@ constexpr std::size_t kBirthYearTo = 33;
 constexpr std::size_t kFlags = 35;
 constexpr std::size_t kDisciplineCount = 37;
 constexpr std::size_t kNameRoom = 30;
-constexpr std::size_t kDisciplines = 39;  // kDisciplineSlots discipline records
+constexpr std::size_t kDisciplines = 39;      // kDisciplineSlots discipline records
 constexpr std::size_t kRecordEntries = 2249;  // kDisciplineSlots record entries
 constexpr std::size_t kTotalEntry = 2699;
 }  // namespace age_class_layout

@@ -20,10 +20,8 @@ int CompareBranches(const BranchCollection& collection, const Branch& a, const B
             if (c == 0) c = MoreFirst(a.Bronze(), b.Bronze());
             return c;
         }
-        case branch_order::kByStarters:
-            return MoreFirst(a.Starters(), b.Starters());
-        default:
-            return CompareTexts(a.Code(), b.Code());
+        case branch_order::kByStarters: return MoreFirst(a.Starters(), b.Starters());
+        default: return CompareTexts(a.Code(), b.Code());
     }
 }
 

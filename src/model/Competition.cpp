@@ -29,7 +29,8 @@ std::unique_ptr<AgeClass> Competition::Insert(std::unique_ptr<AgeClass> ageClass
     const int16_t before = Count();
     std::unique_ptr<AgeClass> rest = SortedInsert(std::move(ageClass));
     if (Count() == before && rest) {
-        ReportMessage("Die Altersklasse " + rest->Name() + " konnte nicht eingef\x81gt werden (sie existiert bereits).");
+        ReportMessage("Die Altersklasse " + rest->Name() +
+                      " konnte nicht eingef\x81gt werden (sie existiert bereits).");
         rest.reset();
     }
     return rest;

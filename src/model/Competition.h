@@ -49,17 +49,29 @@ public:
     const SupplementaryCollection& Supplements() const { return supplements_; }
 
     std::string Title() const { return block_.TextAt(competition_layout::kTitle, competition_layout::kTextRoom); }
-    void SetTitle(const std::string& t) { block_.SetTextAt(competition_layout::kTitle, competition_layout::kTextRoom, t); }
+    void SetTitle(const std::string& t) {
+        block_.SetTextAt(competition_layout::kTitle, competition_layout::kTextRoom, t);
+    }
     int16_t Kind() const { return block_.Int16At(competition_layout::kKind); }
     void SetKind(int16_t k) { block_.SetInt16At(competition_layout::kKind, k); }
-    std::string Organiser() const { return block_.TextAt(competition_layout::kOrganiser, competition_layout::kTextRoom); }
-    void SetOrganiser(const std::string& t) { block_.SetTextAt(competition_layout::kOrganiser, competition_layout::kTextRoom, t); }
+    std::string Organiser() const {
+        return block_.TextAt(competition_layout::kOrganiser, competition_layout::kTextRoom);
+    }
+    void SetOrganiser(const std::string& t) {
+        block_.SetTextAt(competition_layout::kOrganiser, competition_layout::kTextRoom, t);
+    }
     std::string Host() const { return block_.TextAt(competition_layout::kHost, competition_layout::kTextRoom); }
-    void SetHost(const std::string& t) { block_.SetTextAt(competition_layout::kHost, competition_layout::kTextRoom, t); }
+    void SetHost(const std::string& t) {
+        block_.SetTextAt(competition_layout::kHost, competition_layout::kTextRoom, t);
+    }
     std::string DateText() const { return block_.TextAt(competition_layout::kDateText, competition_layout::kTextRoom); }
-    void SetDateText(const std::string& t) { block_.SetTextAt(competition_layout::kDateText, competition_layout::kTextRoom, t); }
+    void SetDateText(const std::string& t) {
+        block_.SetTextAt(competition_layout::kDateText, competition_layout::kTextRoom, t);
+    }
     std::string Venue() const { return block_.TextAt(competition_layout::kVenue, competition_layout::kTextRoom); }
-    void SetVenue(const std::string& t) { block_.SetTextAt(competition_layout::kVenue, competition_layout::kTextRoom, t); }
+    void SetVenue(const std::string& t) {
+        block_.SetTextAt(competition_layout::kVenue, competition_layout::kTextRoom, t);
+    }
     int16_t LanesIndex() const { return block_.Int16At(competition_layout::kLanes); }
     void SetLanesIndex(int16_t v) { block_.SetInt16At(competition_layout::kLanes, v); }
     int16_t PoolLengthIndex() const { return block_.Int16At(competition_layout::kPoolLength); }

@@ -48,17 +48,23 @@ public:
     std::string Name() const { return GetText(data_ + discipline_layout::kName, discipline_layout::kNameRoom); }
     int16_t Kind() const { return GetInt16(data_ + discipline_layout::kKind); }
     // Parameter i = 1 .. 5.
-    int32_t Value(int i) const { return GetInt32(data_ + discipline_layout::kValues + 4 * static_cast<std::size_t>(i - 1)); }
+    int32_t Value(int i) const {
+        return GetInt32(data_ + discipline_layout::kValues + 4 * static_cast<std::size_t>(i - 1));
+    }
     std::array<int32_t, discipline_layout::kValueCount> Values() const {
         return {Value(1), Value(2), Value(3), Value(4), Value(5)};
     }
-    std::string Formula() const { return GetText(data_ + discipline_layout::kFormula, discipline_layout::kFormulaRoom); }
+    std::string Formula() const {
+        return GetText(data_ + discipline_layout::kFormula, discipline_layout::kFormulaRoom);
+    }
     // The same characters without a copy; valid while the record lives.
     std::string_view FormulaView() const {
         return GetTextView(data_ + discipline_layout::kFormula, discipline_layout::kFormulaRoom);
     }
     int16_t Code() const { return GetInt16(data_ + discipline_layout::kCode); }
-    std::string RuleSet() const { return GetText(data_ + discipline_layout::kRuleSet, discipline_layout::kRuleSetRoom); }
+    std::string RuleSet() const {
+        return GetText(data_ + discipline_layout::kRuleSet, discipline_layout::kRuleSetRoom);
+    }
 
 private:
     const uint8_t* data_;
@@ -70,9 +76,13 @@ struct DisciplineRecord : ByteRecord<discipline_layout::kSize> {
     void SetName(const std::string& text) { SetTextAt(discipline_layout::kName, discipline_layout::kNameRoom, text); }
     void SetKind(int16_t kind) { SetInt16At(discipline_layout::kKind, kind); }
     void SetValue(int i, int32_t v) { SetInt32At(discipline_layout::kValues + 4 * static_cast<std::size_t>(i - 1), v); }
-    void SetFormula(const std::string& text) { SetTextAt(discipline_layout::kFormula, discipline_layout::kFormulaRoom, text); }
+    void SetFormula(const std::string& text) {
+        SetTextAt(discipline_layout::kFormula, discipline_layout::kFormulaRoom, text);
+    }
     void SetCode(int16_t code) { SetInt16At(discipline_layout::kCode, code); }
-    void SetRuleSet(const std::string& text) { SetTextAt(discipline_layout::kRuleSet, discipline_layout::kRuleSetRoom, text); }
+    void SetRuleSet(const std::string& text) {
+        SetTextAt(discipline_layout::kRuleSet, discipline_layout::kRuleSetRoom, text);
+    }
 };
 
 }  // namespace vivure

@@ -10,35 +10,73 @@ namespace vivure {
 
 Participant::Participant() { record_.SetInt16At(participant_layout::kFlags, participant_flags::kNewEntry); }
 
-std::string Participant::Name() const { return record_.TextAt(participant_layout::kName, participant_layout::kTeamNameRoom); }
-std::string Participant::FirstName() const { return record_.TextAt(participant_layout::kFirstName, participant_layout::kFirstNameRoom); }
-std::string Participant::BirthDateText() const { return record_.TextAt(participant_layout::kBirthDate, participant_layout::kBirthDateRoom); }
-std::string Participant::Addition() const { return record_.TextAt(participant_layout::kAddition, participant_layout::kAdditionRoom); }
-std::string Participant::BranchCode() const { return record_.TextAt(participant_layout::kBranchCode, participant_layout::kBranchCodeRoom); }
-std::string Participant::AgeClassName() const { return record_.TextAt(participant_layout::kAgeClassName, participant_layout::kAgeClassNameRoom); }
-void Participant::SetName(const std::string& text) { record_.SetTextAt(participant_layout::kName, participant_layout::kNameRoom, text); }
-void Participant::SetFirstName(const std::string& text) { record_.SetTextAt(participant_layout::kFirstName, participant_layout::kFirstNameRoom, text); }
-void Participant::SetBirthDateText(const std::string& text) { record_.SetTextAt(participant_layout::kBirthDate, participant_layout::kBirthDateRoom, text); }
+std::string Participant::Name() const {
+    return record_.TextAt(participant_layout::kName, participant_layout::kTeamNameRoom);
+}
+std::string Participant::FirstName() const {
+    return record_.TextAt(participant_layout::kFirstName, participant_layout::kFirstNameRoom);
+}
+std::string Participant::BirthDateText() const {
+    return record_.TextAt(participant_layout::kBirthDate, participant_layout::kBirthDateRoom);
+}
+std::string Participant::Addition() const {
+    return record_.TextAt(participant_layout::kAddition, participant_layout::kAdditionRoom);
+}
+std::string Participant::BranchCode() const {
+    return record_.TextAt(participant_layout::kBranchCode, participant_layout::kBranchCodeRoom);
+}
+std::string Participant::AgeClassName() const {
+    return record_.TextAt(participant_layout::kAgeClassName, participant_layout::kAgeClassNameRoom);
+}
+void Participant::SetName(const std::string& text) {
+    record_.SetTextAt(participant_layout::kName, participant_layout::kNameRoom, text);
+}
+void Participant::SetFirstName(const std::string& text) {
+    record_.SetTextAt(participant_layout::kFirstName, participant_layout::kFirstNameRoom, text);
+}
+void Participant::SetBirthDateText(const std::string& text) {
+    record_.SetTextAt(participant_layout::kBirthDate, participant_layout::kBirthDateRoom, text);
+}
 void Participant::SetTeamName(const std::string& text) {
     record_.SetTextAt(participant_layout::kName, participant_layout::kTeamNameRoom, text);
 }
-void Participant::SetAddition(const std::string& text) { record_.SetTextAt(participant_layout::kAddition, participant_layout::kAdditionRoom, text); }
-void Participant::SetBranchCode(const std::string& text) { record_.SetTextAt(participant_layout::kBranchCode, participant_layout::kBranchCodeRoom, text); }
-void Participant::SetAgeClassName(const std::string& text) { record_.SetTextAt(participant_layout::kAgeClassName, participant_layout::kAgeClassNameRoom, text); }
+void Participant::SetAddition(const std::string& text) {
+    record_.SetTextAt(participant_layout::kAddition, participant_layout::kAdditionRoom, text);
+}
+void Participant::SetBranchCode(const std::string& text) {
+    record_.SetTextAt(participant_layout::kBranchCode, participant_layout::kBranchCodeRoom, text);
+}
+void Participant::SetAgeClassName(const std::string& text) {
+    record_.SetTextAt(participant_layout::kAgeClassName, participant_layout::kAgeClassNameRoom, text);
+}
 
 int16_t Participant::Flags() const { return record_.Int16At(participant_layout::kFlags); }
 void Participant::SetFlags(int16_t flags) { record_.SetInt16At(participant_layout::kFlags, flags); }
 
 int32_t Participant::Time(int n) const { return record_.Int32At(participant_layout::kTimes + 4 * DisciplineSlot(n)); }
-void Participant::SetTime(int n, int32_t v) { record_.SetInt32At(participant_layout::kTimes + 4 * DisciplineSlot(n), v); }
-int16_t Participant::Penalty(int n) const { return record_.Int16At(participant_layout::kPenalties + 2 * DisciplineSlot(n)); }
-void Participant::SetPenalty(int n, int16_t v) { record_.SetInt16At(participant_layout::kPenalties + 2 * DisciplineSlot(n), v); }
+void Participant::SetTime(int n, int32_t v) {
+    record_.SetInt32At(participant_layout::kTimes + 4 * DisciplineSlot(n), v);
+}
+int16_t Participant::Penalty(int n) const {
+    return record_.Int16At(participant_layout::kPenalties + 2 * DisciplineSlot(n));
+}
+void Participant::SetPenalty(int n, int16_t v) {
+    record_.SetInt16At(participant_layout::kPenalties + 2 * DisciplineSlot(n), v);
+}
 int16_t Participant::Heat(int n) const { return record_.Int16At(participant_layout::kHeats + 2 * DisciplineSlot(n)); }
-void Participant::SetHeat(int n, int16_t v) { record_.SetInt16At(participant_layout::kHeats + 2 * DisciplineSlot(n), v); }
+void Participant::SetHeat(int n, int16_t v) {
+    record_.SetInt16At(participant_layout::kHeats + 2 * DisciplineSlot(n), v);
+}
 int16_t Participant::Lane(int n) const { return record_.Int16At(participant_layout::kLanes + 2 * DisciplineSlot(n)); }
-void Participant::SetLane(int n, int16_t v) { record_.SetInt16At(participant_layout::kLanes + 2 * DisciplineSlot(n), v); }
-int32_t Participant::Points(int n) const { return record_.Int32At(participant_layout::kPoints + 4 * DisciplineSlot(n)); }
-void Participant::SetPoints(int n, int32_t v) { record_.SetInt32At(participant_layout::kPoints + 4 * DisciplineSlot(n), v); }
+void Participant::SetLane(int n, int16_t v) {
+    record_.SetInt16At(participant_layout::kLanes + 2 * DisciplineSlot(n), v);
+}
+int32_t Participant::Points(int n) const {
+    return record_.Int32At(participant_layout::kPoints + 4 * DisciplineSlot(n));
+}
+void Participant::SetPoints(int n, int32_t v) {
+    record_.SetInt32At(participant_layout::kPoints + 4 * DisciplineSlot(n), v);
+}
 
 int32_t Participant::HlwPoints() const { return record_.Int32At(participant_layout::kHlwPoints); }
 void Participant::SetHlwPoints(int32_t v) { record_.SetInt32At(participant_layout::kHlwPoints, v); }
@@ -85,8 +123,10 @@ void ComputeParticipantPoints(const AgeClass& ageClass, Participant& participant
         if (participant.Penalty(n) == state_code::kAbsentVoidsTotal) valid = false;
     }
     const int32_t hlw = participant.HlwPoints();
-    if (hlw >= 0) total = Add32(total, hlw);
-    else if (hlw == state_code::Hlw(state_code::kAbsentVoidsTotal)) valid = false;
+    if (hlw >= 0)
+        total = Add32(total, hlw);
+    else if (hlw == state_code::Hlw(state_code::kAbsentVoidsTotal))
+        valid = false;
     if (!valid) total = 0;
     participant.SetTotalPoints(total);
 }

@@ -44,9 +44,7 @@ int32_t DisciplinePoints(int32_t time, int16_t penalty, const DisciplineView& di
             value = Wrap32(int64_t{discipline.Value(1)} - 10 * cut - 100 * int64_t{penalty});
             break;
         }
-        default:
-            value = time;
-            break;
+        default: value = time; break;
     }
     if (value < 0 || penalty < 0) return 0;
     return value;

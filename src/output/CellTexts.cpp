@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "foundation/TextHelpers.h"
 #include "foundation/RaceTimeText.h"
+#include "foundation/TextHelpers.h"
 #include "model/AgeClass.h"
 #include "model/Participant.h"
 
@@ -60,8 +60,8 @@ KindSlot SlotOfKind(int kind, bool individual) {
     const int base = static_cast<int>(individual ? kIndividualColumns.size() : kTeamColumns.size());
     if (kind < 0) return {};
     if (kind < base) {
-        const FixedColumn& c =
-            individual ? kIndividualColumns[static_cast<std::size_t>(kind)] : kTeamColumns[static_cast<std::size_t>(kind)];
+        const FixedColumn& c = individual ? kIndividualColumns[static_cast<std::size_t>(kind)]
+                                          : kTeamColumns[static_cast<std::size_t>(kind)];
         return {c.key, c.width};
     }
     const int offset = kind - base;
@@ -109,7 +109,8 @@ std::string HeadingText(std::string_view key) {
         if (key == h.key) return h.heading;
     int number = 0;
     const int column = DisciplineColumnOf(key, number);
-    if (column >= 0) return std::string(kDisciplineColumns[static_cast<std::size_t>(column)].heading) + IntegerText(number);
+    if (column >= 0)
+        return std::string(kDisciplineColumns[static_cast<std::size_t>(column)].heading) + IntegerText(number);
     return {};
 }
 

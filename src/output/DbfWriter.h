@@ -15,9 +15,9 @@ class Stream;
 // The file header; the field descriptors follow it, then the terminator.
 namespace dbf_header {
 constexpr std::size_t kVersion = 0;
-constexpr std::size_t kUpdateDate = 1;  // year since 1900, month, day
-constexpr std::size_t kRecordCount = 4;  // uint32
-constexpr std::size_t kHeaderLength = 8;  // uint16
+constexpr std::size_t kUpdateDate = 1;     // year since 1900, month, day
+constexpr std::size_t kRecordCount = 4;    // uint32
+constexpr std::size_t kHeaderLength = 8;   // uint16
 constexpr std::size_t kRecordLength = 10;  // uint16
 constexpr std::size_t kDescriptors = 32;
 }  // namespace dbf_header
@@ -33,7 +33,7 @@ constexpr std::size_t kDecimals = 17;
 
 struct DbfField {
     std::string name;  // cut to 10 characters
-    char type;  // 'C' character, 'N' numeric
+    char type;         // 'C' character, 'N' numeric
     uint8_t length;
     uint8_t decimals;
 };

@@ -140,9 +140,10 @@ private:
         // Stored as codes: lanes from 3 on, lengths in steps of 25 m.
         const int32_t lanes = int32_t{competition_.LanesIndex()} + kFewestLanes;
         const int32_t poolLength = kPoolLengthStep * (int32_t{competition_.PoolLengthIndex()} + 1);
-        Show("Beckengr\x94\xE1"
-             "e:    " +
-             IntegerText(lanes) + " x " + IntegerText(poolLength) + "m Bahnen");
+        Show(
+            "Beckengr\x94\xE1"
+            "e:    " +
+            IntegerText(lanes) + " x " + IntegerText(poolLength) + "m Bahnen");
         Op("T*");
         Op(FontOperator(pdf_font::kCourierBold, 12));
         Show("Erl\x84uterungen:");

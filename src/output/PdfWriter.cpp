@@ -113,9 +113,7 @@ void PdfWriter::WriteLine(std::string_view text) {
     WriteRaw(line);
 }
 
-void PdfWriter::WriteTextLine(std::string_view text) {
-    WriteLine("T* (" + PdfText(text) + ") Tj");
-}
+void PdfWriter::WriteTextLine(std::string_view text) { WriteLine("T* (" + PdfText(text) + ") Tj"); }
 
 void PdfWriter::BeginObject(int64_t number) {
     if (number >= 0) {
@@ -198,8 +196,8 @@ void PdfWriter::EndPage() {
 }
 
 void PdfWriter::WritePagesObject() {
-    std::string body = "<</Type /Pages/MediaBox [0 0 " + Decimal(kA4Width) + " " + Decimal(kA4Height) +
-                       "]/Resources " + Ref(pdf_object::kResources) + "/Count " + Decimal(pageCount_) + "/Kids [";
+    std::string body = "<</Type /Pages/MediaBox [0 0 " + Decimal(kA4Width) + " " + Decimal(kA4Height) + "]/Resources " +
+                       Ref(pdf_object::kResources) + "/Count " + Decimal(pageCount_) + "/Kids [";
     for (std::size_t p = 0; p < pageObjects_.size(); ++p) {
         if (p > 0) body += ' ';
         body += Ref(pageObjects_[p]);

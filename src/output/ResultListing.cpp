@@ -44,8 +44,10 @@ const AgeClass* LineAgeClass(const Competition& competition, int position, int l
 char BestMark(bool withMarks, int32_t value, int32_t b, int32_t p, bool recordKnown) {
     if (!withMarks || value != b || b <= 0) return ' ';
     char mark = 'R';
-    if (p > b) mark = '*';
-    else if (p == b) mark = 'E';
+    if (p > b)
+        mark = '*';
+    else if (p == b)
+        mark = 'E';
     return recordKnown ? mark : '?';
 }
 
@@ -91,8 +93,8 @@ std::string ListingLineBase(const Competition& competition, int ageClassPosition
     return CutText(text);
 }
 
-std::string ListingLineDisciplines(const Competition& competition, int ageClassPosition, int line,
-                                   bool withDisciplines, bool withMarks) {
+std::string ListingLineDisciplines(const Competition& competition, int ageClassPosition, int line, bool withDisciplines,
+                                   bool withMarks) {
     const AgeClass* ageClass = LineAgeClass(competition, ageClassPosition, line);
     if (ageClass == nullptr || !withDisciplines) return {};
     const int disciplines = ageClass->UsedDisciplineCount();

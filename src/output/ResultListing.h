@@ -11,8 +11,8 @@ class Competition;
 // number is negative or above the number of participants.
 std::string ListingLineBase(const Competition& competition, int ageClassPosition, int line, bool withDisciplines,
                             bool withMarks);
-std::string ListingLineDisciplines(const Competition& competition, int ageClassPosition, int line,
-                                   bool withDisciplines, bool withMarks);
+std::string ListingLineDisciplines(const Competition& competition, int ageClassPosition, int line, bool withDisciplines,
+                                   bool withMarks);
 // Both parts joined, cut to 255 characters.
 std::string ListingLine(const Competition& competition, int ageClassPosition, int line, bool withDisciplines,
                         bool withMarks);

@@ -116,8 +116,12 @@ TEST(Convert, MessagesGoToStandardErrorAsUtf8Lines) {
 TEST(Convert, UsageErrors) {
     TempDir dir;
     for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{}, {kSample}, {kSample, dir.File("out.txt")}, {"--format", "doc", kSample, dir.File("a.erg")},
-                                               {"--bogus", kSample, dir.File("a.erg")}, {kSample, dir.File("a.erg"), "extra"}}) {
+         std::vector<std::vector<std::string>>{{},
+                                               {kSample},
+                                               {kSample, dir.File("out.txt")},
+                                               {"--format", "doc", kSample, dir.File("a.erg")},
+                                               {"--bogus", kSample, dir.File("a.erg")},
+                                               {kSample, dir.File("a.erg"), "extra"}}) {
         const ConvertRun run = Convert(dir, arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find("Aufruf: vivure-convert"), std::string::npos);
@@ -142,8 +146,9 @@ TEST(Convert, HtmlOptionsReachTheExport) {
     EXPECT_NE(table.find("<TH>Zeit1 "), std::string::npos);
     EXPECT_EQ(table.find("<BODY"), std::string::npos) << "no colour, no image: no opening body tag";
 
-    const ConvertRun run = Convert(dir, {"--html-text", "--no-jump-targets", "--no-disciplines", "--background-colour",
-                                  "blau", "--background-image", "wasser \"blau\".gif", kSample, dir.File("text.HTML")});
+    const ConvertRun run = Convert(
+        dir, {"--html-text", "--no-jump-targets", "--no-disciplines", "--background-colour", "blau",
+              "--background-image", "wasser \"blau\".gif", kSample, dir.File("text.HTML")});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string text = Text(ReadFileBytes(dir.File("text.HTML")));
     EXPECT_NE(text.find("</A></B><PRE>"), std::string::npos);

@@ -95,8 +95,8 @@ TEST(LegacyDamage, CutInsideAnAgeClassKeepsItWithTheParticipantsRead) {
         constexpr std::size_t kEntries = layout::kRecordEntryCount * layout::kRecordEntrySize;
         const std::size_t record = (version10 ? layout::kParticipant10 : layout::kParticipant15).size;
         const std::size_t lists = kSignatureSize + (version10 ? 2 : 0) + layout::competition_header::kSize + kFrame;
-        const std::size_t secondClass =
-            lists + kMarker + layout::age_class_header::kSize + kEntries + kFrame + 3 * (kMarker + record) + 1;
+        const std::size_t secondClass = lists + kMarker + layout::age_class_header::kSize + kEntries + kFrame +
+                                        3 * (kMarker + record) + 1;
         const std::size_t secondHeaderEnd = secondClass + kMarker + layout::age_class_header::kSize;
         const std::vector<uint8_t> bytes = test::BuildLegacyFile1x(SampleFile1x(version10));
         const Importer importer = version10 ? ImportResultFile10 : ImportResultFile15;
@@ -139,7 +139,12 @@ TEST(LegacyDamage, OddListCountsNeitherLoopOnNorOverflow) {
         bool endsEarly = false;  // the count reaches past the end of the file
     };
     const Case cases[] = {
-        {"negative age-class count", [](LegacyFile1x& f) { f.ageClasses.clear(); f.ageClassCount = -3; }, 0, 0, 3},
+        {"negative age-class count",
+         [](LegacyFile1x& f) {
+             f.ageClasses.clear();
+             f.ageClassCount = -3;
+         },
+         0, 0, 3},
         {"age-class count 32767", [](LegacyFile1x& f) { f.ageClassCount = 32767; }, 2, 5, 0},
         {"negative participant count",
          [](LegacyFile1x& f) {
@@ -157,7 +162,12 @@ TEST(LegacyDamage, OddListCountsNeitherLoopOnNorOverflow) {
          2, 5, 2},
         {"negative branch limit", [](LegacyFile1x& f) { f.branchLimit = -5; }, 2, 5, 3},
         {"branch count 32767", [](LegacyFile1x& f) { f.branchCount = 32767; }, 2, 5, 3, true},
-        {"negative header length", [](LegacyFile1x& f) { f.version10 = true; f.headerLength = -40; }, 0, 0, 0},
+        {"negative header length",
+         [](LegacyFile1x& f) {
+             f.version10 = true;
+             f.headerLength = -40;
+         },
+         0, 0, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "files/LXFile.h"
-#include "files/ResultFileFormat.h"
 #include "files/LegacyLayout.h"
 #include "files/LegacyTestHelpers.h"
+#include "files/ResultFileFormat.h"
 #include "output/CellTexts.h"
 #include "support/TestSupport.h"
 
@@ -56,8 +56,11 @@ TEST(LegacyImport, DisciplinesBecomeLinearScoringTimesHundred) {
         LegacyFile1x draft = SampleFile1x(false);
         draft.ageClasses.resize(1);
         draft.ageClasses[0].participants.clear();
-        draft.ageClasses[0].disciplines = {{"50m Hindernis", 1000, 5}, {"50m Retten", -20, 0}, {"A", 1, 1},
-                                          {"B", 2, 2}, {"Kombinierte \232bung", 32767, -32768}};
+        draft.ageClasses[0].disciplines = {{"50m Hindernis", 1000, 5},
+                                           {"50m Retten", -20, 0},
+                                           {"A", 1, 1},
+                                           {"B", 2, 2},
+                                           {"Kombinierte \232bung", 32767, -32768}};
         draft.ageClasses[0].disciplineCount = k.count;
         auto c = Import1x(draft);
         ASSERT_EQ(c->Count(), 1);
@@ -186,7 +189,8 @@ TEST(LegacyImport, RecordEntriesAndHolderDetailsAreCarriedIntoAnEmptyClass) {
     };
     for (bool version10 : {false, true}) {
         SCOPED_TRACE(GenerationName(version10));
-        const Expected e = version10 ? Expected{3520, 0, 0, 0, 0, 0, 0} : Expected{3520, 4010, 1, 2, 0xAB, 150000, 0x22};
+        const Expected e = version10 ? Expected{3520, 0, 0, 0, 0, 0, 0}
+                                     : Expected{3520, 4010, 1, 2, 0xAB, 150000, 0x22};
         LegacyFile1x draft = SampleFile1x(version10);
         for (auto& a : draft.ageClasses) a.participants.clear();
         auto c = Import1x(draft);
@@ -280,7 +284,10 @@ TEST(LegacyImport, WrongMarkerEndsTheWholeImport) {
         {"first age-class marker", [](LegacyFile1x& f) { f.ageClasses[0].marker = 1000; }, {}, 0},
         {"second age-class marker", [](LegacyFile1x& f) { f.ageClasses[1].marker = 1002; }, {"AK 13/14w"}, 0},
         // The class being read is not inserted.
-        {"participant marker", [](LegacyFile1x& f) { f.ageClasses[1].participants[1].marker = 1001; }, {"AK 13/14w"}, 0},
+        {"participant marker",
+         [](LegacyFile1x& f) { f.ageClasses[1].participants[1].marker = 1001; },
+         {"AK 13/14w"},
+         0},
         {"count above the classes held", [](LegacyFile1x& f) { f.ageClassCount = 3; }, {"AK 13/14w", "AK 13/14m"}, 0},
         {"branch marker", [](LegacyFile1x& f) { f.branches[1].marker = 1001; }, {"AK 13/14w", "AK 13/14m"}, 1},
     };
@@ -362,13 +369,15 @@ TEST(LegacyImport, LoaderRecognisesAllThreeGenerations) {
 }
 
 TEST(LegacyImport, ShippedSamplesLoadQuietlyAndRoundTrip) {
-    for (const char* name : {"Kreismeisterschaft-1995.erg", "Bezirksmeisterschaft-1996.erg", "Stadtwettkampf-PQN.erg"}) {
+    for (const char* name :
+         {"Kreismeisterschaft-1995.erg", "Bezirksmeisterschaft-1996.erg", "Stadtwettkampf-PQN.erg"}) {
         SCOPED_TRACE(name);
         const std::vector<uint8_t> bytes = test::ReadFileBytes(std::string(VIVURE_SOURCE_DIR) + "/examples/" + name);
         ASSERT_GT(bytes.size(), 38u);
         const std::string signature(bytes.begin(), bytes.begin() + 38);
         bool legacy = false;
-        for (std::size_t i = 1; i < kKnownSignatures.size(); ++i) legacy = legacy || signature == kKnownSignatures[i].text;
+        for (std::size_t i = 1; i < kKnownSignatures.size(); ++i)
+            legacy = legacy || signature == kKnownSignatures[i].text;
         EXPECT_TRUE(legacy) << "a signature of an older generation";
         test::MessageCapture messages;
         MemoryStream stream(bytes);

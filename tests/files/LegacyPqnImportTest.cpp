@@ -172,12 +172,19 @@ TEST(PqnImport, PlacementByBirthYearAndTheRetryWithoutFemaleFlag) {
         // Only the male class covers 85: the first try leaves "?" behind, so
         // the second one does not look at the birth year again.
         {"female, only a male class fits", "", 1, {questionMark, questionMark}, nullptr, false},
-        {"named class exists only for men", "AK 15/16", 1,
-         {"Wolf, Nina (Altersklasse AK 15/16) konnte nicht eingef\x81gt werden."}, "AK 15/16", false},
-        {"unknown class name", "AK 99", 0,
+        {"named class exists only for men",
+         "AK 15/16",
+         1,
+         {"Wolf, Nina (Altersklasse AK 15/16) konnte nicht eingef\x81gt werden."},
+         "AK 15/16",
+         false},
+        {"unknown class name",
+         "AK 99",
+         0,
          {"Wolf, Nina (Altersklasse AK 99) konnte nicht eingef\x81gt werden.",
           "Wolf, Nina (Altersklasse AK 99) konnte nicht eingef\x81gt werden."},
-         nullptr, false},
+         nullptr,
+         false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -28,7 +28,9 @@ inline std::unique_ptr<Competition> Import1x(const LegacyFile1x& draft) {
     return RunImporter(draft.version10 ? ImportResultFile10 : ImportResultFile15, BuildLegacyFile1x(draft));
 }
 
-inline std::unique_ptr<Competition> ImportPqn(const PqnFile& draft) { return RunImporter(ImportPQNFile, BuildPqnFile(draft)); }
+inline std::unique_ptr<Competition> ImportPqn(const PqnFile& draft) {
+    return RunImporter(ImportPQNFile, BuildPqnFile(draft));
+}
 
 inline std::vector<uint8_t> SaveCurrent(const Competition& competition) {
     MemoryStream stream;
@@ -119,7 +121,8 @@ inline LegacyFile1x SampleFile1x(bool version10) {
         Person("Kaya", "Deniz", "17.08.82", "NORD", "AK 13/14m", "0:44,0", "0:37,3"),
     };
     f.ageClasses = {girls, boys};
-    f.branches = {{"SEE", "Ortsgruppe Seeblick", 3, 1}, {"NORD", "Ortsgruppe Nordhafen", 2, 0},
+    f.branches = {{"SEE", "Ortsgruppe Seeblick", 3, 1},
+                  {"NORD", "Ortsgruppe Nordhafen", 2, 0},
                   {"OST", "Ortsgruppe \x99stlich", 1, 1}};
     return f;
 }

@@ -38,7 +38,8 @@ std::vector<bool> RecomputedMask(const ResultFileDraft& draft, std::size_t size)
         const std::size_t block = at;
         for (std::size_t n = 0; n < kDisciplineSlots; ++n) {
             const std::size_t e = block + age_class_layout::kRecordEntries + record_entry_layout::kSize * n;
-            for (std::size_t i = record_entry_layout::kBestTime; i < record_entry_layout::kSize; ++i) mask[e + i] = true;
+            for (std::size_t i = record_entry_layout::kBestTime; i < record_entry_layout::kSize; ++i)
+                mask[e + i] = true;
         }
         const std::size_t total = block + age_class_layout::kTotalEntry;
         for (std::size_t i = total_entry_layout::kBestTotal; i < total_entry_layout::kSize; ++i) mask[total + i] = true;
@@ -58,7 +59,8 @@ TEST(ResultFile, EmptyCompetitionIsExactly763Bytes) {
     competition.FreeAll();
     const std::vector<uint8_t> bytes = Save(competition);
     ASSERT_EQ(bytes.size(), 763u);
-    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 38), std::string("Ergebnisdatei von LX.EXE Version 2.1 \x1A", 38));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 38),
+              std::string("Ergebnisdatei von LX.EXE Version 2.1 \x1A", 38));
     EXPECT_EQ(bytes[38], 0xBC);  // 700
     EXPECT_EQ(bytes[39], 0x02);
     // Three empty frames: age classes 0/50/10, branches and supplements 0/20/5, flags 0.
@@ -198,7 +200,7 @@ TEST(ResultFile, TruncationAnywhereFailsToLoadWithoutCrashing) {
 TEST(ResultFile, ListFramesFollowTheGrowthRule) {
     ResultFileDraft draft = test::RichCompetitionDraft(4);
     draft.ageClasses[0].frame = test::FrameDraft{2, 3};  // 9 participants: 2 -> 5 -> 8 -> 11
-    draft.branchFrame = test::FrameDraft{3, 0};            // 5 branches cannot fit
+    draft.branchFrame = test::FrameDraft{3, 0};          // 5 branches cannot fit
     auto failed = Load(BuildResultFile(draft));
     EXPECT_EQ(failed, nullptr) << "delta 0 with a limit below the count is damage";
 
@@ -244,8 +246,9 @@ TEST(ResultFile, AgeClassStoredTwiceIsReportedAndDropped) {
     auto competition = Load(BuildResultFile(draft));
     ASSERT_NE(competition, nullptr);
     EXPECT_EQ(competition->Count(), 4);
-    EXPECT_EQ(messages.Messages(),
-              std::vector<std::string>{"Die Altersklasse AK 12m konnte nicht eingef\x81gt werden (sie existiert bereits)."});
+    EXPECT_EQ(
+        messages.Messages(),
+        std::vector<std::string>{"Die Altersklasse AK 12m konnte nicht eingef\x81gt werden (sie existiert bereits)."});
 }
 
 TEST(ResultFile, ExactTiesSwapOnEveryLoad) {

@@ -68,7 +68,9 @@ std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder)
     return entries;
 }
 
-std::filesystem::perms PermissionsOf(const std::string& path) { return std::filesystem::symlink_status(path).permissions(); }
+std::filesystem::perms PermissionsOf(const std::string& path) {
+    return std::filesystem::symlink_status(path).permissions();
+}
 
 struct SaveResult {
     bool saved = false;
@@ -382,8 +384,10 @@ class LockedFolder {
 public:
     explicit LockedFolder(const std::filesystem::path& folder) : folder_(folder) {
         if (::geteuid() != 0) {
-            std::filesystem::permissions(folder_, std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
-                            std::filesystem::perm_options::remove);
+            std::filesystem::permissions(folder_,
+                                         std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                             std::filesystem::perms::others_write,
+                                         std::filesystem::perm_options::remove);
             how_ = kPermissions;
         } else if (SetImmutable(true)) {
             how_ = kImmutable;
@@ -403,7 +407,9 @@ public:
         }
     }
     ~LockedFolder() {
-        if (how_ == kPermissions) std::filesystem::permissions(folder_, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+        if (how_ == kPermissions)
+            std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add);
         if (how_ == kImmutable) SetImmutable(false);
         if (how_ == kBindMount) ::umount2(folder_.c_str(), MNT_DETACH);
     }
@@ -498,8 +504,9 @@ TEST(SaveSafety, AReplacedTargetKeepsItsPermissionsAndANewFileGetsTheUsualOnes) 
     EXPECT_EQ(PermissionsOf(dir.File("privat.erg")), static_cast<std::filesystem::perms>(0600));
     ::umask(mask);
 
-    for (const std::filesystem::perms kept : {static_cast<std::filesystem::perms>(0640), static_cast<std::filesystem::perms>(0604),
-                                 static_cast<std::filesystem::perms>(0444)}) {
+    for (const std::filesystem::perms kept :
+         {static_cast<std::filesystem::perms>(0640), static_cast<std::filesystem::perms>(0604),
+          static_cast<std::filesystem::perms>(0444)}) {
         SCOPED_TRACE(static_cast<int>(kept));
         WriteFileBytes(dir.File("wk.erg"), kOld);
         std::filesystem::permissions(dir.File("wk.erg"), kept);
@@ -519,7 +526,8 @@ TEST(SaveSafety, ALinkAsTargetIsReplacedAndTheFileItPointsToIsNeverWritten) {
     EXPECT_FALSE(std::filesystem::is_symlink(dir.Path() / "link.htm"));
     const auto page = ReadFileBytes(dir.File("link.htm"));
     EXPECT_EQ(std::string(page.begin(), page.begin() + 6), "<HTML>");
-    EXPECT_EQ(PermissionsOf(dir.File("link.htm")), static_cast<std::filesystem::perms>(0640)) << "those of the file it showed";
+    EXPECT_EQ(PermissionsOf(dir.File("link.htm")), static_cast<std::filesystem::perms>(0640))
+        << "those of the file it showed";
     EXPECT_EQ(ReadFileBytes(dir.File("echt.htm")), kOld);
     EXPECT_EQ(std::filesystem::read_symlink(dir.Path() / "link.BAK"), "echt.htm") << "the link itself is the backup";
 

@@ -107,7 +107,7 @@ TEST(FormulaEvaluator, FailedArithmetic) {
         {"1E4932/1E-1", kFails, 0},
         {"1E-4000*1E-4000", kOk, 0.0L},  // underflow is no failure
         {"10^4931", kOk, std::exp(std::log(ten) * 4931.0L)},
-        {"10^4932", kFails, 0},          // ln(10) * 4932 is above 11356
+        {"10^4932", kFails, 0},  // ln(10) * 4932 is above 11356
         {"10^-4931", kOk, std::exp(std::log(ten) * -4931.0L)},
         {"10^-4932", kFails, 0},
         {"0^1", kFails, 0},

@@ -27,20 +27,20 @@ TEST(FormulaParser, SyntaxErrorsGiveCodeAndPosition) {
         {"(1", formula_error::kOperatorOrCloseExpected, 3},
         {"ABS(1", formula_error::kOperatorOrCloseExpected, 6},
         {"ABS(1 2)", formula_error::kOperatorOrCloseExpected, 7},
-        {"3+X", formula_error::kOperandExpected, 4},       // an unknown name: the position stays after it
+        {"3+X", formula_error::kOperandExpected, 4},  // an unknown name: the position stays after it
         {"3+SPX", formula_error::kOperandExpected, 6},
         {"T_1", formula_error::kOperandExpected, 4},
         {"V6", formula_error::kOperandExpected, 3},
-        {"3+?", formula_error::kOperandExpected, 3},       // a bad character: the position stays on it
+        {"3+?", formula_error::kOperandExpected, 3},  // a bad character: the position stays on it
         {"1+\x81", formula_error::kOperandExpected, 3},
         {"2!", formula_error::kOperatorExpected, 2},
-        {"-!", formula_error::kOperandExpected, 2},        // no stop directly after a unary minus
+        {"-!", formula_error::kOperandExpected, 2},  // no stop directly after a unary minus
         {"1.2.3", formula_error::kOperatorExpected, 4},
         {".", formula_error::kOperandExpected, 1},
         {"3+.", formula_error::kOperandExpected, 3},
         {"1E12345", formula_error::kOperatorExpected, 7},
         {"ABSX", formula_error::kOpenExpected, 5},
-        {"ABST", formula_error::kOpenExpected, 4},      // T is known: the position moves back over it
+        {"ABST", formula_error::kOpenExpected, 4},  // T is known: the position moves back over it
         {"--3", formula_error::kOperandExpected, 2},
         {"- -3", formula_error::kOperandExpected, 3},
         {"1)", formula_error::kOperatorExpected, 2},
@@ -50,7 +50,7 @@ TEST(FormulaParser, SyntaxErrorsGiveCodeAndPosition) {
         {"2^", formula_error::kOperandExpected, 3},
         {"2*^3", formula_error::kOperandExpected, 3},
         {"T V1", formula_error::kOperatorExpected, 3},
-        {"1\t+2", formula_error::kOperatorExpected, 2},     // only byte 32 is skipped
+        {"1\t+2", formula_error::kOperatorExpected, 2},  // only byte 32 is skipped
         {"\t1", formula_error::kOperandExpected, 1},
         {"1\n", formula_error::kOperatorExpected, 2},
         {"1,5", formula_error::kOperatorExpected, 2},

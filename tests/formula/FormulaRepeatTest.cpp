@@ -19,10 +19,10 @@ const std::vector<std::string> kFormulas = {
     "1000*EXP(LN(V1/T)*1.5)+NEG(T-V1)*V2-SP*100",
     "ROUND((V1/T)^2*V2)-SP*100",
     "-T+-V1*-(SP+1)",
-    "LN(T-5000)*100",        // fails for T = 5000 only
-    "V1/(T-6000)",           // division by zero for T = 6000 only
+    "LN(T-5000)*100",  // fails for T = 5000 only
+    "V1/(T-6000)",     // division by zero for T = 6000 only
     "SQRT(T-V1)+ABS(-SP)",
-    "1E5000*0+T",            // a number that does not convert: always invalid
+    "1E5000*0+T",  // a number that does not convert: always invalid
     "TRUNC(T/7)+SIN(T)*COS(SP)+ATAN(V2)+POS(T-V1)+SQR(SP)",
     "  t * ( v2 + 1 )   ",
 };

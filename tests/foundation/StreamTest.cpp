@@ -11,7 +11,6 @@
 namespace vivure {
 namespace {
 
-
 class StreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,8 +42,10 @@ TEST_F(StreamTest, ShortReadDeliversWhatIsThereAndMovesToTheEnd) {
     for (int kind = 0; kind < 2; ++kind) {
         SCOPED_TRACE(kind == 0 ? "file" : "memory");
         std::unique_ptr<Stream> stream;
-        if (kind == 0) stream = std::make_unique<FileStream>(File("six"), FileStream::kOpenRead);
-        else stream = std::make_unique<MemoryStream>(std::vector<uint8_t>{'a', 'b', 'c', 'd', 'e', 'f'});
+        if (kind == 0)
+            stream = std::make_unique<FileStream>(File("six"), FileStream::kOpenRead);
+        else
+            stream = std::make_unique<MemoryStream>(std::vector<uint8_t>{'a', 'b', 'c', 'd', 'e', 'f'});
         stream->Seek(4);
         char buffer[4] = {'w', 'x', 'y', 'z'};
         stream->Read(buffer, 4);

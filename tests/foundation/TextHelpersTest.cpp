@@ -26,8 +26,8 @@ TEST(TextHelpers, TimeText) {
         int32_t value;
         const char* text;
     };
-    for (const Case c : {Case{930, "09:30"}, Case{5, "00:05"}, Case{12345, "123:45"}, Case{0, "00:00"},
-                         Case{2359, "23:59"}})
+    for (const Case c :
+         {Case{930, "09:30"}, Case{5, "00:05"}, Case{12345, "123:45"}, Case{0, "00:00"}, Case{2359, "23:59"}})
         EXPECT_EQ(TimeText(c.value), c.text);
 }
 

@@ -62,8 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         Check(std::isfinite(evaluator.Result()));
         const long double whole = std::trunc(evaluator.Result());
-        if (whole >= -2147483648.0L && whole <= 2147483647.0L) Check(score == static_cast<int32_t>(whole));
-        else Check(score == 0);
+        if (whole >= -2147483648.0L && whole <= 2147483647.0L)
+            Check(score == static_cast<int32_t>(whole));
+        else
+            Check(score == 0);
     }
 
     // A repeating evaluator must agree with fresh parses for other times too.

@@ -4,9 +4,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "ModelFixtures.h"
 #include "foundation/Hooks.h"
 #include "model/Scoring.h"
-#include "ModelFixtures.h"
 
 namespace vivure {
 namespace {
@@ -37,7 +37,8 @@ TEST(AgeClass, PlacesFollowStandardCompetitionRanking) {
     for (const Case& c : cases) {
         auto ageClass = MakeAgeClass("AK", 80, 81, 2, {}, 0);
         char name = 'A';
-        for (auto [total, flags] : c.totalsAndFlags) ageClass->InsertParticipant(WithTotal(std::string(1, name++), total, flags));
+        for (auto [total, flags] : c.totalsAndFlags)
+            ageClass->InsertParticipant(WithTotal(std::string(1, name++), total, flags));
         EXPECT_EQ(PlacesInDisplayOrder(*ageClass), c.places);
     }
 }
@@ -122,7 +123,8 @@ TEST(AgeClass, BestsOfTheCompetition) {
     EXPECT_NE(last.Name(), "Ausser");
     int32_t best = 0;
     for (int i = 0; i < ageClass->Count(); ++i)
-        if (!ageClass->ParticipantAt(i)->IsOutOfCompetition()) best = std::max(best, ageClass->ParticipantAt(i)->TotalPoints());
+        if (!ageClass->ParticipantAt(i)->IsOutOfCompetition())
+            best = std::max(best, ageClass->ParticipantAt(i)->TotalPoints());
     EXPECT_EQ(ageClass->TotalEntry().BestTotal(), best) << "out of competition never holds the best";
 }
 
@@ -168,7 +170,9 @@ TEST(AgeClass, DisciplineNumbersOutsideTheSlotsAreRefused) {
 }
 
 template <class Entry>
-concept WritableEntry = requires(Entry entry) { entry.SetRecordTime(1); };
+concept WritableEntry = requires(Entry entry) {
+    entry.SetRecordTime(1);
+};
 
 TEST(AgeClass, AConstAgeClassHandsOutNothingWritable) {
     static_assert(WritableEntry<RecordEntryRef>);
@@ -187,7 +191,8 @@ TEST(AgeClass, IdentityAndBelonging) {
     auto female = MakeAgeClass("AK 12", 85, 88, age_class_flags::kFemale, {}, 0);
     auto male = MakeAgeClass("AK 12", 85, 88, 0, {}, 0);
     EXPECT_EQ(CompareAgeClasses(*female, *male), -1);
-    EXPECT_EQ(CompareAgeClasses(*MakeAgeClass("x", 1985, 1988, 0, {}, 0), *MakeAgeClass("x", 1983, 1984, 0, {}, 0)), -1);
+    EXPECT_EQ(CompareAgeClasses(*MakeAgeClass("x", 1985, 1988, 0, {}, 0), *MakeAgeClass("x", 1983, 1984, 0, {}, 0)),
+              -1);
     EXPECT_EQ(CompareAgeClasses(*MakeAgeClass("A", 80, 81, 0, {}, 0), *MakeAgeClass("B", 80, 81, 0, {}, 0)), -1);
     Participant p;
     p.SetAgeClassName("AK 12");
@@ -210,7 +215,8 @@ TEST(AgeClass, PresetNameIsCutAndYearsShift) {
 
 TEST(Participant, BirthYearAndMedalCompleteness) {
     Participant p;
-    for (auto [text, year] : std::vector<std::pair<std::string, int>>{{"12.03.85", 85}, {"x", 0}, {"7", 7}, {"", 0}, {"1985", 85}}) {
+    for (auto [text, year] :
+         std::vector<std::pair<std::string, int>>{{"12.03.85", 85}, {"x", 0}, {"7", 7}, {"", 0}, {"1985", 85}}) {
         p.SetBirthDateText(text);
         EXPECT_EQ(BirthYearOfParticipant(p), year) << text;
     }

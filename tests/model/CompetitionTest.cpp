@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "ModelFixtures.h"
 #include "model/AgeClassPresets.h"
 #include "support/TestSupport.h"
-#include "ModelFixtures.h"
 
 namespace vivure {
 namespace {
@@ -35,8 +35,9 @@ TEST(Competition, AgeClassOrderAndDuplicates) {
     c.Insert(MakeAgeClass("AK 12w", 1985, 1988, 1, {}, 0));
     EXPECT_EQ(c.Count(), 2);
     EXPECT_EQ(c.AgeClassAt(0)->BirthYearFrom(), 1985);
-    EXPECT_EQ(messages.Messages(),
-              std::vector<std::string>{"Die Altersklasse AK 12w konnte nicht eingef\x81gt werden (sie existiert bereits)."});
+    EXPECT_EQ(
+        messages.Messages(),
+        std::vector<std::string>{"Die Altersklasse AK 12w konnte nicht eingef\x81gt werden (sie existiert bereits)."});
 }
 
 TEST(Competition, AddParticipantAssignsAndReports) {
@@ -69,7 +70,8 @@ TEST(Competition, AddParticipantAssignsAndReports) {
     team->SetTeamName("OG Nord");
     team->SetAgeClassName("Offen");
     EXPECT_NE(teams.AddParticipant(std::move(team)), nullptr);
-    EXPECT_EQ(messages.Messages(), std::vector<std::string>{"OG Nord (Altersklasse Offen) konnte nicht eingef\x81gt werden."});
+    EXPECT_EQ(messages.Messages(),
+              std::vector<std::string>{"OG Nord (Altersklasse Offen) konnte nicht eingef\x81gt werden."});
 }
 
 TEST(Competition, DefaultPresetSet) {

@@ -25,8 +25,7 @@ struct Medals {
 Medals MedalsOf(const Branch& b) { return {b.Starters(), b.Gold(), b.Silver(), b.Bronze(), b.MedalPlace()}; }
 
 std::ostream& operator<<(std::ostream& out, const Medals& m) {
-    return out << "(" << m.starters << " " << m.gold << "/" << m.silver << "/" << m.bronze << " pl " << m.place
-               << ")";
+    return out << "(" << m.starters << " " << m.gold << "/" << m.silver << "/" << m.bronze << " pl " << m.place << ")";
 }
 
 std::unique_ptr<Branch> MakeBranch(const std::string& code, const std::string& name, int16_t gold = 0,
@@ -48,8 +47,7 @@ AgeClass& AddAgeClass(Competition& c, const std::string& name, int16_t from) {
 }
 
 // Total = HLW points, so the age class gives the places in order of hlw.
-void AddStarter(AgeClass& ageClass, const std::string& name, const std::string& code, int32_t hlw,
-                int16_t flags = 0) {
+void AddStarter(AgeClass& ageClass, const std::string& name, const std::string& code, int32_t hlw, int16_t flags = 0) {
     auto p = WithTotal(name, hlw, flags);
     p->SetBranchCode(code);
     ASSERT_EQ(ageClass.InsertParticipant(std::move(p)), nullptr);
@@ -168,8 +166,8 @@ TEST(MedalTable, RankSharesPlacesForEqualMedalsAndRestoresCodeOrder) {
     for (const Case& c : cases) {
         BranchCollection branches;
         for (std::size_t i = 0; i < c.medals.size(); ++i)
-            branches.Insert(MakeBranch("B" + std::to_string(i + 1), "", c.medals[i][0], c.medals[i][1],
-                                       c.medals[i][2]));
+            branches.Insert(
+                MakeBranch("B" + std::to_string(i + 1), "", c.medals[i][0], c.medals[i][1], c.medals[i][2]));
         RankBranches(branches);
         EXPECT_EQ(branches.Mode(), branch_order::kByCode) << c.what;
         for (std::size_t i = 0; i < c.places.size(); ++i) {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "model/Scoring.h"
 #include "ModelFixtures.h"
+#include "model/Scoring.h"
 
 namespace vivure {
 namespace {
@@ -34,13 +34,16 @@ TEST(Scoring, CurveRoundsThroughDoubleThenHalvesToEven) {
         for (int32_t time = 1; time < 5 * reference; time += 7) {
             const long double r = static_cast<long double>(time) / reference;
             long double f = 0;
-            if (time < 2 * reference) f = ((467.0L * (r * r)) - (2001.0L * r)) + 2534.0L;
-            else f = 2000.0L / 3.0L - (400.0L / 3.0L) * r;
+            if (time < 2 * reference)
+                f = ((467.0L * (r * r)) - (2001.0L * r)) + 2534.0L;
+            else
+                f = 2000.0L / 3.0L - (400.0L / 3.0L) * r;
             const long double scaled = static_cast<long double>(static_cast<double>(f)) * 100.0L;
             const long double lower = std::floor(scaled);
             long double expected = scaled - lower < 0.5L ? lower : lower + 1;
             if (scaled - lower == 0.5L) expected = std::fmod(lower, 2.0L) == 0 ? lower : lower + 1;
-            ASSERT_EQ(CurvePointsBeforePenalty(time, reference), static_cast<int64_t>(expected)) << time << "/" << reference;
+            ASSERT_EQ(CurvePointsBeforePenalty(time, reference), static_cast<int64_t>(expected))
+                << time << "/" << reference;
         }
     }
 }

@@ -33,8 +33,7 @@ TEST(CellTexts, PointsTextCutsDigitsAndKeepsTheSignOfTheWholeValue) {
         {-12345, 2, "-123,45"},
         {std::numeric_limits<int32_t>::min(), 2, "-21474836,48"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(PointsText(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
+    for (const Case& c : cases) EXPECT_EQ(PointsText(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
 }
 
 TEST(CellTexts, ANegativeTotalShowsAsPointsWithoutAPlace) {

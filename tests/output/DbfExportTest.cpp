@@ -97,13 +97,12 @@ void ExpectRecords(const test::ExportSample& sample, bool individual) {
         EXPECT_EQ(record[0], 0x20);
         std::size_t offset = 1;
         for (std::size_t f = 0; f < 35; ++f) {
-            const std::size_t length =
-                static_cast<std::size_t>(individual ? shapes[f].individualLength : shapes[f].teamLength);
+            const std::size_t length = static_cast<std::size_t>(individual ? shapes[f].individualLength
+                                                                           : shapes[f].teamLength);
             std::string expected = sample.expected.at(order[r])[f].value_or("");
             if (expected.size() > length) expected.resize(length);
             expected.resize(length, '\0');
-            EXPECT_EQ(std::string(record + offset, record + offset + length), expected)
-                << order[r] << " field " << f;
+            EXPECT_EQ(std::string(record + offset, record + offset + length), expected) << order[r] << " field " << f;
             offset += length;
         }
         EXPECT_EQ(offset, recordLength);
@@ -159,8 +158,8 @@ TEST(DbfExport, DbfreadReadsEveryRecord) {
         for (const auto& name : sample.RowOrder()) {
             for (std::size_t f = 0; f < 35; ++f) {
                 std::string text = sample.expected.at(name)[f].value_or("");
-                text = text.substr(0, static_cast<std::size_t>(individual ? shapes[f].individualLength
-                                                                          : shapes[f].teamLength));
+                text = text.substr(
+                    0, static_cast<std::size_t>(individual ? shapes[f].individualLength : shapes[f].teamLength));
                 expected += (f ? "|" : "") + Cp850ToUtf8(text);
             }
             expected += "\n";

@@ -60,9 +60,9 @@ TEST(DbfWriter, RecordsAreCutZeroFilledAndCounted) {
     writer.ClearRecord();
     writer.WriteRecord();
 
-    const Bytes records = {0x20, 'A', 'B', 'C', 'D', '1', 0, 0,  //
-                           0x20, 0, 0, 0, 0, 'n', '.', 'e',       //
-                           0x20, 0, 0, 0, 0, 0, 0, 0};
+    const Bytes records = {0x20, 'A', 'B', 'C', 'D', '1', 0,   0,    //
+                           0x20, 0,   0,   0,   0,   'n', '.', 'e',  //
+                           0x20, 0,   0,   0,   0,   0,   0,   0};
     ASSERT_EQ(stream.Bytes().size(), header + records.size());
     EXPECT_EQ(Bytes(stream.Bytes().begin() + static_cast<long>(header), stream.Bytes().end()), records);
     EXPECT_EQ(CountBytes(stream), (Bytes{0, 0, 0, 0})) << "the header went out with a count of 0";

@@ -200,10 +200,10 @@ TEST_F(HtmlExport, TeamTableColumns) {
     const auto lines = Lines(c);
     ASSERT_GT(lines.size(), 23u);
     EXPECT_EQ(lines[15], "Mannschaftswettbewerbe<BR>");
-    EXPECT_EQ(lines[21],
-              "<B><A NAME=\"Ak1\">Mannschaft offen (Jahrg&auml;nge von 1900 bis 1999)</A></B>");
-    EXPECT_EQ(lines[23],
-              "<TH>Pl. <TH>GesPkt <TH>Glied. <TH>Mannschaft <TH>Zeit1 <TH>Abz1 <TH>Pkt1 <TH>Zeit2 <TH>Abz2 <TH>Pkt2 <TR>");
+    EXPECT_EQ(lines[21], "<B><A NAME=\"Ak1\">Mannschaft offen (Jahrg&auml;nge von 1900 bis 1999)</A></B>");
+    EXPECT_EQ(
+        lines[23],
+        "<TH>Pl. <TH>GesPkt <TH>Glied. <TH>Mannschaft <TH>Zeit1 <TH>Abz1 <TH>Pkt1 <TH>Zeit2 <TH>Abz2 <TH>Pkt2 <TR>");
     EXPECT_EQ(lines[24],
               "<TH>1. <TH>1400,00 <TH>BY <TH>OG Bad T&ouml;lz-Wolfratshausen e.V <TH>0:26,00 <TH>0 <TH>1000,00 "
               "<TH>0:52,00 <TH>0 <TH>400,00 <TR>");
@@ -214,8 +214,8 @@ TEST_F(HtmlExport, EmptyAgeClasses) {
     Competition c;
     AddAgeClass(c, "A", 1990, 1990, 0, 1);
     AddAgeClass(c, "B", 1980, 1980, 0, 1);
-    const std::vector<std::string> withLinks = {
-        "Zu den Ergebnissen der einzelnen Altersklassen: <BR>", "<HR>", "<HR>", "</BODY>", "</HTML>"};
+    const std::vector<std::string> withLinks = {"Zu den Ergebnissen der einzelnen Altersklassen: <BR>", "<HR>", "<HR>",
+                                                "</BODY>", "</HTML>"};
     EXPECT_EQ(Tail(Lines(c), 18), withLinks);
     Configure(true, false, true, "", "");
     EXPECT_EQ(Tail(Lines(c), 17), (std::vector<std::string>{"<HR>", "<HR>", "</BODY>", "</HTML>"}));
@@ -251,7 +251,8 @@ TEST_F(HtmlExport, BodyLines) {
         {"gr\xC3\xBCn", "", {"<BODY BGCOLOR=\"#ffffff\">"}},
         {"Rot", "", {"<BODY BGCOLOR=\"#ffffff\">"}},
         {"", "Bilder/wasser.gif", {"<BODY BACKGROUND=\"Bilder/wasser.gif\">"}},
-        {"blau", "w.gif",
+        {"blau",
+         "w.gif",
          {"<BODY BGCOLOR=\"#0000ff\" TEXT=\"#ffffff\" LINK=\"#ffff00\" VLINK=\"#80ffff\">",
           "<BODY BACKGROUND=\"w.gif\">"}},
         // The name is the user's and must not leave the attribute.

@@ -59,8 +59,8 @@ struct HlwClass {
         ageClass = &AddAgeClass(competition, "AK 12", 1985, 1986, age_class_flags::kWithHlw, 2);
         AddPerson(*ageClass, {"Meier", "Anna", "1985", "BS", {2600, 5200}, {0, 0}, 1550});
         AddPerson(*ageClass, {"Schulz", "Berta", "12.03.1985", "HH", {3900, 2600}, {2, -1}, -150});
-        AddPerson(*ageClass, {"Zander", "Carl", "86", "KI", {2600, 2600}, {0, 0}, 0,
-                              participant_flags::kOutOfCompetition});
+        AddPerson(*ageClass,
+                  {"Zander", "Carl", "86", "KI", {2600, 2600}, {0, 0}, 0, participant_flags::kOutOfCompetition});
         auto d = std::make_unique<Participant>();
         d->SetTeamName("Langnamige-Teilnehmerin");  // the record's first text, as a file may carry it
         d->SetFirstName("Dora");
@@ -149,12 +149,14 @@ TEST(ResultListing, FiveDisciplinesWithStatusCodes) {
     open.InsertParticipant(std::move(p));
     // Not started voids the total: no place, and a best total of 0 gets no mark.
     // Disciplines 1 and 5 are bests with no record behind them.
-    EXPECT_EQ(ListingLine(c, 0, 0, true, true),
-              "Pl.  GesamtP. Glied. Jg Name                 Vorname              "
-              " Zeit 1  Abz1  Pkt. 1 Zeit 2  Abz2  Pkt. 2 Zeit 3  Abz3  Pkt. 3 Zeit 4  Abz4  Pkt. 4 Zeit 5  Abz5  Pkt. 5");
-    EXPECT_EQ(ListingLine(c, 0, 1, true, true),
-              "         0,00 M      70 Voll                 Ina                  "
-              " 0:26,00    0?1000,00 0:26,00  n.a.   0,00 0:26,00  n.a.   0,00 0:26,00 n.er.   0,00 0:39,00    2? 581,25");
+    EXPECT_EQ(
+        ListingLine(c, 0, 0, true, true),
+        "Pl.  GesamtP. Glied. Jg Name                 Vorname              "
+        " Zeit 1  Abz1  Pkt. 1 Zeit 2  Abz2  Pkt. 2 Zeit 3  Abz3  Pkt. 3 Zeit 4  Abz4  Pkt. 4 Zeit 5  Abz5  Pkt. 5");
+    EXPECT_EQ(
+        ListingLine(c, 0, 1, true, true),
+        "         0,00 M      70 Voll                 Ina                  "
+        " 0:26,00    0?1000,00 0:26,00  n.a.   0,00 0:26,00  n.a.   0,00 0:26,00 n.er.   0,00 0:39,00    2? 581,25");
 }
 
 TEST(ResultListing, TeamLinesWithoutHlwOrDisciplines) {

@@ -56,7 +56,8 @@ void AddPerson(AgeClass& ageClass, const Person& person) {
     participant->SetFirstName(person.firstName);
     participant->SetBirthDateText(person.birth);
     participant->SetBranchCode(person.branch);
-    for (std::size_t n = 0; n < person.times.size(); ++n) participant->SetTime(static_cast<int>(n + 1), person.times[n]);
+    for (std::size_t n = 0; n < person.times.size(); ++n)
+        participant->SetTime(static_cast<int>(n + 1), person.times[n]);
     for (std::size_t n = 0; n < person.penalties.size(); ++n)
         participant->SetPenalty(static_cast<int>(n + 1), person.penalties[n]);
     participant->SetHlwPoints(person.hlw);
@@ -68,8 +69,13 @@ void AddNumbered(AgeClass& ageClass, const std::string& prefix, int count, int d
                  const std::string& branch = "ABC") {
     for (int i = 1; i <= count; ++i) {
         const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
-        AddPerson(ageClass, {prefix + number, "Vorname", "1984", branch,
-                             std::vector<int32_t>(static_cast<std::size_t>(disciplines), 2600 + 10 * i), {}, 0});
+        AddPerson(ageClass, {prefix + number,
+                             "Vorname",
+                             "1984",
+                             branch,
+                             std::vector<int32_t>(static_cast<std::size_t>(disciplines), 2600 + 10 * i),
+                             {},
+                             0});
     }
 }
 
@@ -135,8 +141,9 @@ Lines ShownTexts(const Lines& page) {
 }
 
 Lines Footer(const std::string& pdfTitle, int page) {
-    return {"/F1 8 Tf", "1 0 0 1 28 40 Tm", "0 0 0 rg", "12 TL", Show(pdfTitle),
-            "/F1 8 Tf", "1 0 0 1 520 40 Tm", "0 0 0 rg", "12 TL", Show("Seite " + std::to_string(page)), "ET"};
+    return {"/F1 8 Tf", "1 0 0 1 28 40 Tm",  "0 0 0 rg", "12 TL", Show(pdfTitle),
+            "/F1 8 Tf", "1 0 0 1 520 40 Tm", "0 0 0 rg", "12 TL", Show("Seite " + std::to_string(page)),
+            "ET"};
 }
 
 const Lines kContinuationStart = {"BT", "/F1 9 Tf", "1 0 0 1 28 814 Tm", "0 0 0 rg", "8 TL", "-0.8 Tc"};
@@ -174,7 +181,8 @@ int CountShowsContaining(const Lines& page, const std::string& part) {
 
 constexpr const char* kTitle = "Cup (Nord) M\x81nchen";
 constexpr const char* kPdfTitle = "Cup \\(Nord\\) M\xFCnchen";
-constexpr const char* kClosingLine = "Rettungssport - VIVure 1.0 - \\(C\\) 2000 Konrad Feldmeyer, alle Rechte vorbehalten";
+constexpr const char* kClosingLine =
+    "Rettungssport - VIVure 1.0 - \\(C\\) 2000 Konrad Feldmeyer, alle Rechte vorbehalten";
 
 std::unique_ptr<Competition> SmallCompetition() {
     auto competition = NewCompetition(kTitle);
@@ -336,7 +344,8 @@ TEST(PdfReport, DocumentFrameCarriesTheInformationAndThreeObjectsPerPage) {
               std::string::npos);
     // Three pages: objects 21 to 29, the page tree last.
     EXPECT_NE(pdf.find("21 0 obj<</Type/Page/Parent 4 0 R/Contents 22 0 R>>endobj\n"), std::string::npos);
-    EXPECT_NE(pdf.find("4 0 obj<</Type /Pages/MediaBox [0 0 595 842]/Resources 7 0 R/Count 3/Kids [21 0 R 24 0 R 27 0 R]>>endobj\n"),
+    EXPECT_NE(pdf.find("4 0 obj<</Type /Pages/MediaBox [0 0 595 842]/Resources 7 0 R/Count 3/Kids [21 0 R 24 0 R 27 0 "
+                       "R]>>endobj\n"),
               std::string::npos);
     EXPECT_NE(pdf.find("trailer\n<</Size 30/Root 2 0 R/Info 1 0 R>>\nstartxref\n"), std::string::npos);
     EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\n");
@@ -429,9 +438,9 @@ TEST(PdfReport, AgeClassWithFiveDisciplinesStartsANewPageAboveCounter61) {
     };
     for (const Case& c : cases) {
         auto competition = NewCompetition(kTitle);
-        AgeClass& first = AddAgeClass(*competition, "AK A", 1985, 1986, 0,
-                                      std::vector<DisciplineRecord>(static_cast<std::size_t>(c.firstDisciplines),
-                                                                    Curve("50m Retten", 2600)));
+        AgeClass& first = AddAgeClass(
+            *competition, "AK A", 1985, 1986, 0,
+            std::vector<DisciplineRecord>(static_cast<std::size_t>(c.firstDisciplines), Curve("50m Retten", 2600)));
         AddNumbered(first, "A", c.firstParticipants, c.firstDisciplines);
         AgeClass& five = AddAgeClass(*competition, "AK B", 1983, 1984, 0,
                                      std::vector<DisciplineRecord>(5, Curve("50m Retten", 2600)));
@@ -450,9 +459,9 @@ TEST(PdfReport, AgeClassWithFiveDisciplinesStartsANewPageAboveCounter61) {
 TEST(PdfReport, FullPageMovesTheParticipantAndRepeatsTheColumnHeading) {
     for (int disciplines : {1, 2}) {
         auto competition = NewCompetition(kTitle);
-        AgeClass& ageClass = AddAgeClass(*competition, "AK 12", 1985, 1986, 0,
-                                         std::vector<DisciplineRecord>(static_cast<std::size_t>(disciplines),
-                                                                       Curve("50m Retten", 2600)));
+        AgeClass& ageClass = AddAgeClass(
+            *competition, "AK 12", 1985, 1986, 0,
+            std::vector<DisciplineRecord>(static_cast<std::size_t>(disciplines), Curve("50m Retten", 2600)));
         AddNumbered(ageClass, "N", 40, disciplines);
 
         const std::vector<Lines> pages = ContentStreams(Export(*competition));
@@ -543,7 +552,7 @@ TEST(PdfReport, MedalTableSetsAnEmptyLineAfterEveryFifthBranchAcrossPages) {
     int row = 0;
     for (std::size_t p = medalPage; p < pages.size(); ++p) {
         Lines shown = ShownTexts(pages[p]);
-        shown.resize(shown.size() - 2);  // footer
+        shown.resize(shown.size() - 2);                   // footer
         const std::size_t skip = p == medalPage ? 6 : 0;  // header box and heading line
         Lines marks;
         for (std::size_t i = skip; i < shown.size(); ++i) {
@@ -599,9 +608,9 @@ std::unique_ptr<Competition> SampleCompetition() {
                                   {Curve("50m Retten", 2600), Curve("25m Flossen", 1500)});
     AddPerson(young, {"Strau\xE1", "J\x81rgen", "1985", "KOE", {2700, 1600}, {0, 1}, 0});
     AddPerson(young, {"\200elik", "Aylin", "1986", "BON", {2900, 1700}, {0, 0}, 0});
-    AgeClass& older = AddAgeClass(*competition, "AK 13/14", 1983, 1984, age_class_flags::kWithHlw,
-                                  {Curve("100m Lifesaver", 5200), Curve("50m Hindernis", 3000),
-                                   Curve("4x25m Staffel", 5700)});
+    AgeClass& older = AddAgeClass(
+        *competition, "AK 13/14", 1983, 1984, age_class_flags::kWithHlw,
+        {Curve("100m Lifesaver", 5200), Curve("50m Hindernis", 3000), Curve("4x25m Staffel", 5700)});
     AddPerson(older, {"Jos\x82", "Garc\241a", "1983", "KOE", {5300, 3100, 5800}, {0, 0, 0}, 4000});
     AddPerson(older, {"M\x81ller", "\x99zlem", "1984", "AAC", {5400, 3000, 5900}, {0, -1, 0}, 3000});
     AddPerson(older, {"B\x84r", "Lukas", "1984", "BON", {6000, 0, 6000}, {0, 0, -2}, -200});
@@ -622,11 +631,11 @@ TEST(PdfReportReaders, QpdfAcceptsAndPdftotextFindsEveryName) {
 
     const test::CommandResult text = test::RunCommand("pdftotext -layout '" + file + "' -");
     ASSERT_EQ(text.exitCode, 0) << text.output;
-    for (const char* expected : {"Strau\xC3\x9F", "J\xC3\xBCrgen", "\xC3\207elik", "Jos\xC3\xA9", "Garc\xC3\255a",
-                                 "M\xC3\xBCller", "\xC3\x96zlem", "B\xC3\xA4r", "Lukas",
-                                 "Bezirksmeisterschaft K\xC3\xB6ln (Rettungssport)", "Medaillenspiegel",
-                                 "DLRG K\xC3\xB6ln-S\xC3\274d", "Bonn (Beuel)", "AAC", "Altersklasse AK 13/14",
-                                 "Beckengr\xC3\xB6\xC3\237e", "Seite 3"})
+    for (const char* expected :
+         {"Strau\xC3\x9F", "J\xC3\xBCrgen", "\xC3\207elik", "Jos\xC3\xA9", "Garc\xC3\255a", "M\xC3\xBCller",
+          "\xC3\x96zlem", "B\xC3\xA4r", "Lukas", "Bezirksmeisterschaft K\xC3\xB6ln (Rettungssport)", "Medaillenspiegel",
+          "DLRG K\xC3\xB6ln-S\xC3\274d", "Bonn (Beuel)", "AAC", "Altersklasse AK 13/14", "Beckengr\xC3\xB6\xC3\237e",
+          "Seite 3"})
         EXPECT_NE(text.output.find(expected), std::string::npos) << expected << "\n" << text.output;
 }
 
@@ -635,9 +644,8 @@ TEST(PdfReportReaders, ReportOfMoreThan200PagesAnd1000ObjectsStaysValid) {
     auto competition = NewCompetition("Langer Bericht (Test) \232bergro\xE1");
     // 120 classes of 100 participants: about three pages each.
     for (int k = 0; k < 120; ++k) {
-        AgeClass& ageClass =
-            AddAgeClass(*competition, "AK " + std::to_string(100 + k), static_cast<int16_t>(1900 + k),
-                        static_cast<int16_t>(1900 + k), 0, {Curve("50m Retten", 2600)});
+        AgeClass& ageClass = AddAgeClass(*competition, "AK " + std::to_string(100 + k), static_cast<int16_t>(1900 + k),
+                                         static_cast<int16_t>(1900 + k), 0, {Curve("50m Retten", 2600)});
         AddNumbered(ageClass, "N", 100, 1, "B" + std::to_string(k % 30));
     }
     test::TempDir dir;

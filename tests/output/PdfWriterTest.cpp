@@ -12,9 +12,7 @@
 namespace vivure {
 namespace {
 
-std::string Text(const MemoryStream& stream) {
-    return std::string(stream.Bytes().begin(), stream.Bytes().end());
-}
+std::string Text(const MemoryStream& stream) { return std::string(stream.Bytes().begin(), stream.Bytes().end()); }
 
 PdfDocumentInfo OneLetterInfo() {
     PdfDocumentInfo info;
@@ -170,9 +168,9 @@ TEST(PdfText, EscapesAndMapsCodePage850) {
         {"Beckengr\x94\341e", "Beckengr\xF6\337e"},
         // The seven German letters: ä ö ü Ä Ö Ü ß.
         {"\x84\x94\x81\x8E\x99\x9A\xE1", "\xE4\xF6\xFC\xC4\xD6\xDC\xDF"},
-        {"Jos\x82", "Jos\xE9"},          // é
-        {"\200elik", "\307elik"},  // Ç
-        {"\x9F", "\x83"},                // ƒ sits in WinAnsi's 0x80 .. 0x9F range
+        {"Jos\x82", "Jos\xE9"},            // é
+        {"\200elik", "\307elik"},          // Ç
+        {"\x9F", "\x83"},                  // ƒ sits in WinAnsi's 0x80 .. 0x9F range
         {"\xA4\xFF\xF8", "\xF1\xA0\xB0"},  // ñ, no-break space, degree sign
         // Box drawing, shading and the dotless i have no WinAnsi byte.
         {"\xC4\xB0\xD5", "???"},

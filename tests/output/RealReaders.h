@@ -39,7 +39,8 @@ inline bool HasPythonModule(const std::string& module) {
 
 // Single quotes for the shell; the scripts themselves use double quotes only.
 inline CommandResult RunPython(const std::string& script, const std::string& argument) {
-    return RunCommand("PYTHONIOENCODING=utf-8 " + std::string(kSystemPython) + " -c '" + script + "' '" + argument + "'");
+    return RunCommand("PYTHONIOENCODING=utf-8 " + std::string(kSystemPython) + " -c '" + script + "' '" + argument +
+                      "'");
 }
 
 }  // namespace vivure::test

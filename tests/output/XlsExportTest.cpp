@@ -158,7 +158,8 @@ TEST(XlsExport, XlrdReadsEveryParticipant) {
         expected += "\n";
         for (const auto& name : sample.RowOrder()) {
             const auto& row = sample.expected.at(name);
-            for (std::size_t c = 0; c < 35; ++c) expected += (c ? "|" : "") + (row[c] ? Cp850ToUtf8(*row[c]) : "<none>");
+            for (std::size_t c = 0; c < 35; ++c)
+                expected += (c ? "|" : "") + (row[c] ? Cp850ToUtf8(*row[c]) : "<none>");
             expected += "\n";
         }
         const auto result = test::RunPython(script, path);

@@ -23,11 +23,11 @@ struct LegacyDiscipline {
 
 // One record entry of a 1.x age class; the fields a generation lacks are ignored.
 struct LegacyRecordEntry {
-    std::string recordValue;  // time text, or number text of whole points in the total entry
-    int16_t recordPenalty = 0;  // 1.5
-    std::string bestValue;      // 1.5
-    int16_t bestPenalty = 0;    // 1.5
-    int16_t holderNumber = 0;   // 1.5
+    std::string recordValue;       // time text, or number text of whole points in the total entry
+    int16_t recordPenalty = 0;     // 1.5
+    std::string bestValue;         // 1.5
+    int16_t bestPenalty = 0;       // 1.5
+    int16_t holderNumber = 0;      // 1.5
     std::string holderNumberText;  // 1.0
     std::string holderText;
     std::array<uint8_t, 53> holderBytes{};
@@ -61,9 +61,9 @@ struct LegacyAgeClass {
     int16_t birthYearFrom = 0;
     int16_t birthYearTo = 0;
     int16_t flags = 0;
-    std::optional<int16_t> disciplineCount;  // default: the number of disciplines given
+    std::optional<int16_t> disciplineCount;     // default: the number of disciplines given
     std::vector<LegacyDiscipline> disciplines;  // at most 5
-    std::array<LegacyRecordEntry, 6> entries;  // disciplines 1 .. 5, then the total
+    std::array<LegacyRecordEntry, 6> entries;   // disciplines 1 .. 5, then the total
     int16_t marker = 1001;
     std::optional<int16_t> participantCount;  // written instead of the real count
     std::vector<LegacyParticipant> participants;

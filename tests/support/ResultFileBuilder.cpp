@@ -52,7 +52,8 @@ std::vector<uint8_t> BuildResultFile(const ResultFileDraft& draft) {
     const std::string signature("Ergebnisdatei von LX.EXE Version 2.1 \x1A", 38);
     out.Bytes(reinterpret_cast<const uint8_t*>(signature.data()), signature.size());
     out.I32(draft.blockLength);
-    const std::size_t blockBytes = draft.blockLength < 700 ? static_cast<std::size_t>(std::max(draft.blockLength, 0)) : 700;
+    const std::size_t blockBytes = draft.blockLength < 700 ? static_cast<std::size_t>(std::max(draft.blockLength, 0))
+                                                           : 700;
     out.Bytes(draft.competition.data(), blockBytes);
     if (draft.blockLength > 700) out.Bytes(draft.blockExtra.data(), draft.blockExtra.size());
 
@@ -117,9 +118,9 @@ struct ClassDraft {
     int participants;
 };
 
-const char* const kNames[] = {"M\x81ller", "Schr\224der", "Gro\xE1", "J\x84ger", "Wei\xE1", "Becker", "Koch",
-                              "Fischer", "Wagner", "Hoffmann", "Sch\204fer", "K\x94hler", "Braun", "Zimmermann",
-                              "Kr\x81ger", "Hartmann", "Lange", "Werner", "Krause", "Meier"};
+const char* const kNames[] = {"M\x81ller", "Schr\224der", "Gro\xE1",  "J\x84ger",   "Wei\xE1",   "Becker", "Koch",
+                              "Fischer",   "Wagner",      "Hoffmann", "Sch\204fer", "K\x94hler", "Braun",  "Zimmermann",
+                              "Kr\x81ger", "Hartmann",    "Lange",    "Werner",     "Krause",    "Meier"};
 const char* const kFirstNames[] = {"Anna", "J\x81rgen", "Lena", "Tobias", "Sophie", "Max", "Lea", "Bj\x94rn"};
 const char* const kBranches[] = {"BAD", "HAM", "K\x99L", "MUC", "STR"};
 const char* const kBranchNames[] = {"Baden", "Hamburg", "K\x94ln", "M\x81nchen", "Stralsund"};
@@ -131,7 +132,8 @@ ResultFileDraft RichCompetitionDraft(uint32_t seed, bool team) {
     ResultFileDraft draft;
     uint8_t* c = draft.competition.data();
     FillRandom(c, 700, random);
-    Text(c + 0, 80, team ? "Mannschaftsmeisterschaften der Uferwacht" : "Bezirksmeisterschaften im Rettungsschwimmen", random);
+    Text(c + 0, 80, team ? "Mannschaftsmeisterschaften der Uferwacht" : "Bezirksmeisterschaften im Rettungsschwimmen",
+         random);
     PutInt16(c + 81, team ? 1 : 0);
     Text(c + 83, 80, "Uferwacht Bezirk S\201d", random);
     Text(c + 164, 80, "Ortsgruppe M\x81hlheim", random);
@@ -176,8 +178,10 @@ ResultFileDraft RichCompetitionDraft(uint32_t seed, bool team) {
         PutInt16(b + 37, static_cast<int16_t>(cs.disciplines.size()));
         for (std::size_t n = 0; n < 5; ++n) {
             uint8_t* d = b + 39 + 442 * n;
-            if (n < cs.disciplines.size()) PutDiscipline(d, cs.disciplines[n], random);
-            else std::fill(d, d + 442, 0);
+            if (n < cs.disciplines.size())
+                PutDiscipline(d, cs.disciplines[n], random);
+            else
+                std::fill(d, d + 442, 0);
         }
         if (k == 1) {
             // A scoring discipline record beyond the disciplines in use.
@@ -214,21 +218,23 @@ ResultFileDraft RichCompetitionDraft(uint32_t seed, bool team) {
             } else {
                 Text(r, 20, name, random);
                 Text(r + 21, 20, kFirstNames[static_cast<std::size_t>(i) % 8], random);
-                Text(r + 42, 10, "0" + std::to_string(1 + i % 9) + ".0" + std::to_string(1 + i % 9) + "." +
-                                     std::to_string(cs.from + i % (cs.to - cs.from + 1)),
+                Text(r + 42, 10,
+                     "0" + std::to_string(1 + i % 9) + ".0" + std::to_string(1 + i % 9) + "." +
+                         std::to_string(cs.from + i % (cs.to - cs.from + 1)),
                      random);
             }
             Text(r + 53, 5, kBranches[(static_cast<std::size_t>(i) + k) % 5], random);
             Text(r + 59, 30, cs.name, random);
             int16_t flags = static_cast<int16_t>(cs.flags & 1);
-            if (i == 3) flags = static_cast<int16_t>(flags | 2);  // out of competition
+            if (i == 3) flags = static_cast<int16_t>(flags | 2);                    // out of competition
             if (i == 5 && (cs.flags & 4)) flags = static_cast<int16_t>(flags | 4);  // front group
             if (i % 2 == 0) flags = static_cast<int16_t>(flags | 8);
             PutInt16(r + 90, flags);
             for (std::size_t n = 0; n < 5; ++n) {
                 const bool used = n < cs.disciplines.size();
                 int32_t time = used ? static_cast<int32_t>(cs.disciplines[n].values[0] + 173 * i + 31 * n) : 0;
-                if (cs.disciplines.size() > n && cs.disciplines[n].kind == 2) time = 2000 + 97 * i + 13 * static_cast<int32_t>(n);
+                if (cs.disciplines.size() > n && cs.disciplines[n].kind == 2)
+                    time = 2000 + 97 * i + 13 * static_cast<int32_t>(n);
                 if (!used && k == 1 && i == 2 && n == 4) time = 4000;  // a time beyond the disciplines in use
                 PutInt32(r + 92 + 4 * n, time);
                 int16_t penalty = static_cast<int16_t>((i + static_cast<int>(n)) % 3);
@@ -249,9 +255,8 @@ ResultFileDraft RichCompetitionDraft(uint32_t seed, bool team) {
             people.push_back(std::move(p));
         }
         for (auto& p : people) ComputeParticipantPoints(model, *p);
-        std::stable_sort(people.begin(), people.end(), [&](const auto& a, const auto& b) {
-            return CompareParticipants(model, *a, *b) < 0;
-        });
+        std::stable_sort(people.begin(), people.end(),
+                         [&](const auto& a, const auto& b) { return CompareParticipants(model, *a, *b) < 0; });
         for (auto& p : people) {
             ParticipantDraft ps;
             std::copy(p->Bytes().bytes.begin(), p->Bytes().bytes.end(), ps.bytes.begin());

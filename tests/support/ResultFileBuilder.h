@@ -2,8 +2,8 @@
 // Builds current-generation result files byte by byte, independently of the
 // model's writer, with room for the damage and the odd values tests need.
 #include <array>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
