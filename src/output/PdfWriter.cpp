@@ -52,6 +52,7 @@ constexpr std::array<BaseFont, 13> kBaseFonts = {{
     {"Symbol", false},
 }};
 // clang-format on
+static_assert(kBaseFonts.size() == pdf_font::kSymbol, "font k of pdf_font is kBaseFonts[k - 1]");
 
 std::string Decimal(int64_t value) { return std::to_string(value); }
 
