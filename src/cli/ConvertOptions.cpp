@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cctype>
+#include <filesystem>
+#include <getopt.h>
 
 #include "files/ExportDispatch.h"
 
@@ -12,31 +14,67 @@ struct FormatName {
     const char* word;
     int format;
 };
-constexpr std::array<FormatName, 5> kFormatWords = {{
+// The first word of a format is the one it is named by.
+constexpr std::array<FormatName, 9> kFormatWords = {{
     {"erg", save_format::kResultFile},
     {"dbf", save_format::kDbf},
     {"xls", save_format::kXls},
     {"html", save_format::kHtml},
+    {"htm", save_format::kHtml},
     {"pdf", save_format::kPdf},
+    {"xlsx", save_format::kXlsx},
+    {"csv", save_format::kCsv},
+    {"json", save_format::kJson},
 }};
 
 struct Extension {
     const char* extension;
     int format;
 };
-constexpr std::array<Extension, 6> kExtensions = {{
+// The first extension of a format is the one an output folder gets.
+constexpr std::array<Extension, 9> kExtensions = {{
     {".erg", save_format::kResultFile},
     {".dbf", save_format::kDbf},
     {".xls", save_format::kXls},
     {".htm", save_format::kHtml},
     {".html", save_format::kHtml},
     {".pdf", save_format::kPdf},
+    {".xlsx", save_format::kXlsx},
+    {".csv", save_format::kCsv},
+    {".json", save_format::kJson},
 }};
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
+
+enum OptionCode {
+    kHelp = 'h',
+    kVersion = 1000,
+    kFormat,
+    kOutputDir,
+    kHtmlText,
+    kNoJumpTargets,
+    kNoDisciplines,
+    kBackgroundColour,
+    kBackgroundImage,
+};
+
+constexpr std::array<option, 10> kOptions = {{
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {"format", required_argument, nullptr, kFormat},
+    {"output-dir", required_argument, nullptr, kOutputDir},
+    {"html-text", no_argument, nullptr, kHtmlText},
+    {"no-jump-targets", no_argument, nullptr, kNoJumpTargets},
+    {"no-disciplines", no_argument, nullptr, kNoDisciplines},
+    {"background-colour", required_argument, nullptr, kBackgroundColour},
+    {"background-image", required_argument, nullptr, kBackgroundImage},
+    {nullptr, 0, nullptr, 0},
+}};
+
+ParseResult Failure(std::string error) { return {std::nullopt, std::move(error)}; }
 
 }  // namespace
 
@@ -53,6 +91,12 @@ const char* FormatWord(int format) {
     return "?";
 }
 
+const char* FormatExtension(int format) {
+    for (const auto& e : kExtensions)
+        if (e.format == format) return e.extension;
+    return "";
+}
+
 int FormatOfFileName(const std::string& fileName) {
     const std::size_t slash = fileName.find_last_of('/');
     const std::string name = Lower(slash == std::string::npos ? fileName : fileName.substr(slash + 1));
@@ -64,72 +108,91 @@ int FormatOfFileName(const std::string& fileName) {
     return 0;
 }
 
+std::string OutputFileIn(const std::string& folder, const std::string& input, int format) {
+    const std::filesystem::path name = std::filesystem::path(input).filename();
+    return (std::filesystem::path(folder) / name.stem()).string() + FormatExtension(format);
+}
+
 std::string UsageText() {
-    return "Aufruf: vivure-convert [--format erg|dbf|xls|html|pdf] [--html-text] [--no-jump-targets]\n"
-           "                      [--no-disciplines] [--background-colour NAME] [--background-image NAME]\n"
-           "                      EINGABE AUSGABE\n"
+    return "Aufruf: vivure-convert [OPTIONEN] EINGABE AUSGABE\n"
+           "        vivure-convert [OPTIONEN] --format FORMAT --output-dir ORDNER EINGABE...\n"
            "\n"
            "Liest eine Ergebnisdatei (EINGABE, oder <unbenannt> fuer einen neuen Wettkampf) und speichert\n"
            "sie als Ergebnisdatei oder exportiert sie (AUSGABE). Das Format kommt aus --format, sonst aus\n"
-           "der Endung von AUSGABE: .erg, .dbf, .xls, .htm/.html, .pdf.\n"
+           "der Endung von AUSGABE: .erg, .dbf, .xls, .htm/.html, .pdf, .xlsx, .csv, .json.\n"
+           "Mit --output-dir wird jede EINGABE in ORDNER gespeichert, unter ihrem eigenen Namen mit der\n"
+           "Endung des Formats; was misslingt, steht auf der Standardfehlerausgabe, die anderen Dateien\n"
+           "werden trotzdem geschrieben.\n"
            "\n"
+           "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv oder json\n"
+           "  --output-dir=ORDNER       alle EINGABEN in diesen Ordner umwandeln\n"
            "  --html-text               HTML: Teilnehmer in Textform statt Tabellenform\n"
            "  --no-jump-targets         HTML: keine Sprungziele fuer Altersklassen\n"
            "  --no-disciplines          HTML: ohne Ergebnisse der Disziplinen\n"
-           "  --background-colour NAME  HTML: Hintergrundfarbe\n"
-           "  --background-image NAME   HTML: Hintergrundbild\n"
-           "  --help                    diese Hilfe\n"
-           "  --version                 Programmversion\n";
+           "  --background-colour=NAME  HTML: Hintergrundfarbe\n"
+           "  --background-image=NAME   HTML: Hintergrundbild\n"
+           "  -h, --help                diese Hilfe\n"
+           "  --version                 Programmversion\n"
+           "  --                        Ende der Optionen (fuer Dateinamen, die mit - beginnen)\n"
+           "\n"
+           "Ende-Status: 0 alles gespeichert, 1 Laden oder Speichern misslungen, 2 falscher Aufruf.\n";
 }
 
 ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
+    // getopt_long works on a C argument vector of its own, and it reorders it.
+    std::vector<std::string> storage = {"vivure-convert"};
+    storage.insert(storage.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : storage) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(storage.size());
+
     ConvertOptions options;
-    std::vector<std::string> positional;
     bool formatGiven = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= arguments.size()) return false;
-            out = arguments[++i];
-            return true;
-        };
-        if (a == "--help" || a == "-h") {
-            options.Help = true;
-        } else if (a == "--version") {
-            options.Version = true;
-        } else if (a == "--format") {
-            std::string word;
-            if (!value(word)) return {std::nullopt, "--format braucht einen Wert"};
-            options.Format = FormatOfWord(word);
-            if (options.Format == 0) return {std::nullopt, "unbekanntes Format: " + word};
-            formatGiven = true;
-        } else if (a == "--html-text") {
-            options.HtmlTableForm = false;
-        } else if (a == "--no-jump-targets") {
-            options.HtmlJumpTargets = false;
-        } else if (a == "--no-disciplines") {
-            options.HtmlWithDisciplines = false;
-        } else if (a == "--background-colour") {
-            if (!value(options.HtmlBackgroundColour)) return {std::nullopt, "--background-colour braucht einen Wert"};
-        } else if (a == "--background-image") {
-            if (!value(options.HtmlBackgroundImage)) return {std::nullopt, "--background-image braucht einen Wert"};
-        } else if (a == "--") {
-            positional.insert(positional.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                              arguments.end());
-            break;
-        } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-            return {std::nullopt, "unbekannte Option: " + a};
-        } else {
-            positional.push_back(a);
+    // Our own messages; a leading ":" tells a missing value from an unknown option.
+    opterr = 0;
+    optind = 0;  // a full restart of the parser, also on a second call
+    int code = 0;
+    int index = -1;
+    while ((code = getopt_long(argc, argv.data(), ":h", kOptions.data(), &index)) != -1) {
+        const std::string value = optarg != nullptr ? optarg : "";
+        switch (code) {
+            case kHelp: options.Help = true; break;
+            case kVersion: options.Version = true; break;
+            case kFormat:
+                options.Format = FormatOfWord(value);
+                if (options.Format == 0) return Failure("unbekanntes Format: " + value);
+                formatGiven = true;
+                break;
+            case kOutputDir:
+                if (value.empty()) return Failure("--output-dir braucht einen Ordner");
+                options.OutputDir = value;
+                break;
+            case kHtmlText: options.HtmlTableForm = false; break;
+            case kNoJumpTargets: options.HtmlJumpTargets = false; break;
+            case kNoDisciplines: options.HtmlWithDisciplines = false; break;
+            case kBackgroundColour: options.HtmlBackgroundColour = value; break;
+            case kBackgroundImage: options.HtmlBackgroundImage = value; break;
+            case ':': return Failure(std::string(argv[static_cast<std::size_t>(optind) - 1]) + " braucht einen Wert");
+            default: return Failure("unbekannte Option: " + std::string(argv[static_cast<std::size_t>(optind) - 1]));
         }
+        index = -1;
     }
     if (options.Help || options.Version) return {options, {}};
-    if (positional.size() != 2) return {std::nullopt, "EINGABE und AUSGABE erwartet"};
-    options.Input = positional[0];
+    const std::vector<std::string> positional(argv.begin() + optind, argv.end() - 1);
+
+    if (!options.OutputDir.empty()) {
+        if (!formatGiven) return Failure("--output-dir braucht --format");
+        if (positional.empty()) return Failure("mindestens eine EINGABE erwartet");
+        options.Inputs = positional;
+        return {options, {}};
+    }
+    if (positional.size() != 2) return Failure("EINGABE und AUSGABE erwartet");
+    options.Inputs = {positional[0]};
     options.Output = positional[1];
     if (!formatGiven) {
         options.Format = FormatOfFileName(options.Output);
-        if (options.Format == 0) return {std::nullopt, "Format der Ausgabe unbekannt: " + options.Output};
+        if (options.Format == 0) return Failure("Format der Ausgabe unbekannt: " + options.Output);
     }
     return {options, {}};
 }

@@ -13,8 +13,10 @@ struct ConvertOptions {
     bool HtmlWithDisciplines = true;
     std::string HtmlBackgroundColour;
     std::string HtmlBackgroundImage;
-    std::string Input;
+    // One input and its output, or with an output folder every input into it.
+    std::vector<std::string> Inputs;
     std::string Output;
+    std::string OutputDir;
     bool Help = false;
     bool Version = false;
 };
@@ -24,12 +26,17 @@ struct ParseResult {
     std::string error;  // set when options is empty
 };
 
+// GNU style: options anywhere, "--name value" or "--name=value", "--" ends them.
 ParseResult ParseConvertArguments(const std::vector<std::string>& arguments);
 // Save format number of an output file name's extension, or 0.
 int FormatOfFileName(const std::string& fileName);
 // Save format number of a --format word, or 0.
 int FormatOfWord(const std::string& word);
 const char* FormatWord(int format);
+// The extension a file of the format gets in an output folder (".xlsx").
+const char* FormatExtension(int format);
+// INPUT's file name without its last extension, then the format's extension, in folder.
+std::string OutputFileIn(const std::string& folder, const std::string& input, int format);
 std::string UsageText();
 
 }  // namespace vivure

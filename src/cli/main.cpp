@@ -1,6 +1,8 @@
 // vivure-convert: the headless converter, on the same document and save
 // dispatcher as the viewer.
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,18 +20,82 @@
 
 namespace {
 
+constexpr const char* kProgram = "vivure-convert: ";
+
+// The file the model's messages are about: the input while it loads, the
+// output while it is saved.
+std::string messageFile;
+
+void PrintLine(const std::string& text) {
+    std::fputs(text.c_str(), stderr);
+    std::fputc('\n', stderr);
+}
+
+// Every line of a message (the model ends lines with CR) names the program and the file.
 void PrintMessage(const std::string& text) {
-    std::string line = vivure::Cp850ToUtf8(text);
-    for (char& c : line)
-        if (c == '\r') c = '\n';
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    const std::string prefix = kProgram + messageFile + ": ";
+    const std::string utf8 = vivure::Cp850ToUtf8(text);
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = utf8.find_first_of("\r\n", start);
+        PrintLine(prefix + utf8.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + (utf8.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
     std::fflush(stderr);
 }
 
 int UsageError(const std::string& error) {
-    std::fprintf(stderr, "vivure-convert: %s\n\n%s", error.c_str(), vivure::UsageText().c_str());
+    std::fprintf(stderr, "%s%s\n\n%s", kProgram, error.c_str(), vivure::UsageText().c_str());
     return 2;
+}
+
+vivure::ExportOptions ExportOptionsFor(const vivure::ConvertOptions& options, const vivure::Competition& competition) {
+    using namespace vivure;
+    ExportOptions exportOptions;
+    HtmlExportSettings& html = exportOptions.Html;
+    html.HtmlTableForm = options.HtmlTableForm;
+    html.HtmlJumpTargets = options.HtmlJumpTargets;
+    html.HtmlWithDisciplines = options.HtmlWithDisciplines;
+    // The shell speaks UTF-8; the model's texts are code page 850. Cut as the
+    // options dialog cuts them.
+    html.HtmlBackgroundColour = CutText(Utf8ToCp850(options.HtmlBackgroundColour));
+    html.HtmlBackgroundImage = CutText(Utf8ToCp850(options.HtmlBackgroundImage));
+    exportOptions.Pdf = StandardPdfDocumentInfo(competition);
+    return exportOptions;
+}
+
+// True when the input was loaded and saved.
+bool Convert(const vivure::ConvertOptions& options, const std::string& input, const std::string& output) {
+    using namespace vivure;
+    messageFile = input;
+    TLXFile document(nullptr, input);
+    if (document.LoadFailed()) return false;
+    Competition& competition = *document.GetCompetition();
+    messageFile = output;
+    return SaveCompetition(output, competition, options.Format, ExportOptionsFor(options, competition));
+}
+
+// Every input into the folder; one failure does not stop the others.
+int ConvertIntoFolder(const vivure::ConvertOptions& options) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(options.OutputDir, error)) {
+        PrintLine(kProgram + options.OutputDir + ": kein Ordner");
+        return 2;
+    }
+    bool allSaved = true;
+    std::set<std::string> written;
+    for (const std::string& input : options.Inputs) {
+        const std::string output = vivure::OutputFileIn(options.OutputDir, input, options.Format);
+        // Two inputs of the same name would overwrite each other's output.
+        if (!written.insert(output).second) {
+            PrintLine(kProgram + input + ": " + output + " wurde schon aus einer anderen Eingabe geschrieben");
+            allSaved = false;
+            continue;
+        }
+        if (!Convert(options, input, output)) allSaved = false;
+    }
+    return allSaved ? 0 : 1;
 }
 
 }  // namespace
@@ -49,22 +115,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!IsKnownFormat(options.Format))
-        return UsageError(std::string("das Format ") + FormatWord(options.Format) +
-                          " kann noch nicht geschrieben werden");
+        return UsageError(std::string("das Format ") + FormatWord(options.Format) + " kann noch nicht geschrieben werden");
 
     SetMessageHook(&PrintMessage);
-    TLXFile document(nullptr, options.Input);
-    if (document.LoadFailed()) return 1;
-    Competition& competition = *document.GetCompetition();
-
-    ExportOptions exportOptions;
-    HtmlExportSettings& html = exportOptions.Html;
-    html.HtmlTableForm = options.HtmlTableForm;
-    html.HtmlJumpTargets = options.HtmlJumpTargets;
-    html.HtmlWithDisciplines = options.HtmlWithDisciplines;
-    // The shell speaks UTF-8; the model's texts are code page 850.
-    html.HtmlBackgroundColour = CutText(Utf8ToCp850(options.HtmlBackgroundColour));
-    html.HtmlBackgroundImage = CutText(Utf8ToCp850(options.HtmlBackgroundImage));
-    exportOptions.Pdf = StandardPdfDocumentInfo(competition);
-    return SaveCompetition(options.Output, competition, options.Format, exportOptions) ? 0 : 1;
+    if (!options.OutputDir.empty()) return ConvertIntoFolder(options);
+    return Convert(options, options.Inputs.front(), options.Output) ? 0 : 1;
 }

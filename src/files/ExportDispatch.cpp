@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "exports/CsvExport.h"
+#include "exports/JsonExport.h"
+#include "exports/XlsxExport.h"
 #include "files/ResultFileWriter.h"
 #include "model/Competition.h"
 #include "model/MedalTable.h"
@@ -13,14 +16,19 @@
 namespace vivure {
 namespace {
 
-using FormatWriter = void (*)(const Competition& competition, Stream& stream, const ExportOptions& options);
+// False when the writer could not make its output at all; write errors
+// show in the stream instead.
+using FormatWriter = bool (*)(const Competition& competition, Stream& stream, const ExportOptions& options);
 using FormatPreparation = void (*)(Competition& competition);
 
-void WriteResultFile(const Competition& c, Stream& s, const ExportOptions&) { WriteCompetition(c, s); }
-void WriteDbf(const Competition& c, Stream& s, const ExportOptions&) { ExportDbf(c, s); }
-void WriteXls(const Competition& c, Stream& s, const ExportOptions&) { ExportXls(c, s); }
-void WriteHtml(const Competition& c, Stream& s, const ExportOptions& o) { ExportHtml(c, s, o.Html); }
-void WritePdf(const Competition& c, Stream& s, const ExportOptions& o) { ExportPdf(c, s, o.Pdf); }
+bool WriteResultFile(const Competition& c, Stream& s, const ExportOptions&) { WriteCompetition(c, s); return true; }
+bool WriteDbf(const Competition& c, Stream& s, const ExportOptions&) { ExportDbf(c, s); return true; }
+bool WriteXls(const Competition& c, Stream& s, const ExportOptions&) { ExportXls(c, s); return true; }
+bool WriteHtml(const Competition& c, Stream& s, const ExportOptions& o) { ExportHtml(c, s, o.Html); return true; }
+bool WritePdf(const Competition& c, Stream& s, const ExportOptions& o) { ExportPdf(c, s, o.Pdf); return true; }
+bool WriteXlsx(const Competition& c, Stream& s, const ExportOptions&) { return ExportXlsx(c, s); }
+bool WriteCsv(const Competition& c, Stream& s, const ExportOptions&) { return ExportCsv(c, s); }
+bool WriteJson(const Competition& c, Stream& s, const ExportOptions&) { return ExportJson(c, s); }
 
 struct FormatEntry {
     int format;
@@ -28,12 +36,15 @@ struct FormatEntry {
     FormatWriter writer;
 };
 
-constexpr std::array<FormatEntry, 5> kWriters = {{
+constexpr std::array<FormatEntry, 8> kWriters = {{
     {save_format::kResultFile, nullptr, &WriteResultFile},
     {save_format::kDbf, nullptr, &WriteDbf},
     {save_format::kHtml, nullptr, &WriteHtml},
     {save_format::kXls, nullptr, &WriteXls},
     {save_format::kPdf, &PrepareMedalTable, &WritePdf},
+    {save_format::kXlsx, &PrepareMedalTable, &WriteXlsx},
+    {save_format::kCsv, nullptr, &WriteCsv},
+    {save_format::kJson, &PrepareMedalTable, &WriteJson},
 }};
 
 const FormatEntry* EntryOfFormat(int format) {
@@ -50,8 +61,7 @@ bool WriteFormat(int format, Competition& competition, Stream& stream, const Exp
     const FormatEntry* entry = EntryOfFormat(format);
     if (entry == nullptr) return false;
     if (entry->prepare != nullptr) entry->prepare(competition);
-    entry->writer(competition, stream, options);
-    return true;
+    return entry->writer(competition, stream, options);
 }
 
 }  // namespace vivure

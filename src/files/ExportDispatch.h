@@ -23,9 +23,10 @@ constexpr int kJson = 15;
 
 bool IsKnownFormat(int format);
 
-// Prepares what the format needs (the PDF report's medal table), then runs
-// its writer over the stream. False, with nothing written, for an unknown
-// number. The writers do not check the stream; the caller looks at it.
+// Prepares what the format needs (the medal table), then runs its writer
+// over the stream. False, with nothing written, for an unknown number, and
+// when the writer could not make its output. The writers do not check the
+// stream; the caller looks at it.
 bool WriteFormat(int format, Competition& competition, Stream& stream, const ExportOptions& options);
 
 }  // namespace vivure

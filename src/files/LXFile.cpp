@@ -105,8 +105,10 @@ bool SaveCompetition(const std::string& fileName, Competition& competition, int 
         SetStatusText("");
         return false;
     }
-    const bool saved = SaveFileSafely(fileName, BackupName(fileName),
-                                      [&](Stream& stream) { WriteFormat(format, competition, stream, options); });
+    // A writer that could not make its output fails the save like a failed write.
+    const bool saved = SaveFileSafely(fileName, BackupName(fileName), [&](Stream& stream) {
+        return WriteFormat(format, competition, stream, options);
+    });
     if (!saved) ReportMessage("Fehler beim Speichern der Datei.");
     SetStatusText("");
     return saved;

@@ -109,14 +109,14 @@ void TakePermissions(int fd, mode_t permissions) {
 // The stream is judged only after flush, sync and close: a full disk or a
 // network folder may tell of a lost write no earlier than that.
 bool WriteTemporaryFile(int fd, const std::string& name, const std::optional<mode_t>& permissions,
-                        const std::function<void(Stream&)>& write) {
+                        const std::function<bool(Stream&)>& write) {
     if (permissions) TakePermissions(fd, *permissions);
     FileStream stream(fd, name);
-    write(stream);
+    const bool made = write(stream);
     stream.Flush();
-    if (!stream.HasFailed()) stream.Sync();  // a broken file is thrown away unsynced
+    if (made && !stream.HasFailed()) stream.Sync();  // a broken file is thrown away unsynced
     stream.Close();
-    return !stream.HasFailed();
+    return made && !stream.HasFailed();
 }
 
 int Rename(const char* from, const char* to) { return RenameCallOfSaves()(from, to); }
@@ -190,7 +190,7 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 bool SaveFileSafely(const std::string& target, const std::string& backup,
-                    const std::function<void(Stream& stream)>& write) {
+                    const std::function<bool(Stream& stream)>& write) {
     TargetState state;
     if (!InspectTarget(target, state)) return false;
     const std::string folder = FolderOf(target);

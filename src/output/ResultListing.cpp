@@ -5,6 +5,7 @@
 #include "foundation/TextHelpers.h"
 #include "model/Competition.h"
 #include "model/Scoring.h"
+#include "output/BestMark.h"
 #include "output/CellTexts.h"
 
 namespace vivure {
@@ -39,16 +40,9 @@ const AgeClass* LineAgeClass(const Competition& competition, int position, int l
     return ageClass;
 }
 
-// The mark of a value against the best of this competition (b) and the
-// record (p); both are given already converted, as the caller computes them.
-char BestMark(bool withMarks, int32_t value, int32_t b, int32_t p, bool recordKnown) {
-    if (!withMarks || value != b || b <= 0) return ' ';
-    char mark = 'R';
-    if (p > b)
-        mark = '*';
-    else if (p == b)
-        mark = 'E';
-    return recordKnown ? mark : '?';
+// The mark when marks are asked for, else the blank.
+char ListingMark(bool withMarks, int32_t value, int32_t best, int32_t record, bool recordKnown) {
+    return withMarks ? BestMark(value, best, record, recordKnown) : best_mark::kNone;
 }
 
 }  // namespace
@@ -79,7 +73,7 @@ std::string ListingLineBase(const Competition& competition, int ageClassPosition
         text = PadLeft(IntegerText(p.Place()), kPlaceWidth) + ". ";
 
     const TotalEntryView total = ageClass->TotalEntry();
-    text += BestMark(withMarks, p.TotalPoints(), total.BestTotal(), total.RecordTotal(), total.RecordTotal() != 0);
+    text += ListingMark(withMarks, p.TotalPoints(), total.BestTotal(), total.RecordTotal(), total.RecordTotal() != 0);
     text += PadLeft(PointsText(p.TotalPoints(), 2), kPointsWidth) + " ";
     text += PadRight(p.BranchCode(), kBranchWidth) + " ";
     if (individual) {
@@ -123,7 +117,7 @@ std::string ListingLineDisciplines(const Competition& competition, int ageClassP
         // or not: a faulty formula reports each time, like every evaluation.
         const int32_t best = DisciplinePoints(entry.BestTime(), entry.BestPenalty(), discipline);
         const int32_t record = DisciplinePoints(entry.RecordTime(), entry.RecordPenalty(), discipline);
-        text += BestMark(withMarks, p.Points(n), best, record, entry.RecordTime() != 0);
+        text += ListingMark(withMarks, p.Points(n), best, record, entry.RecordTime() != 0);
         text += PadLeft(PointsText(p.Points(n), 2), kDisciplinePointsWidth);
     }
     return CutText(text);

@@ -1,0 +1,26 @@
+#include "exports/ExportText.h"
+
+#include "foundation/CodePage850.h"
+
+namespace vivure {
+
+std::u32string ExportCharacters(std::string_view cp850Text) {
+    std::u32string characters;
+    characters.reserve(cp850Text.size());
+    for (const char c : cp850Text) {
+        const char32_t character = Cp850ToUnicode(static_cast<uint8_t>(c));
+        characters += character < 0x20 || character == 0x7F ? kReplacementCharacter : character;
+    }
+    return characters;
+}
+
+std::string Utf8Of(std::u32string_view characters) {
+    std::string out;
+    out.reserve(characters.size() + 8);
+    for (const char32_t character : characters) AppendUtf8(out, character);
+    return out;
+}
+
+std::string ExportText(std::string_view cp850Text) { return Utf8Of(ExportCharacters(cp850Text)); }
+
+}  // namespace vivure
