@@ -174,7 +174,10 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
             case kBackgroundColour: options.HtmlBackgroundColour = value; break;
             case kBackgroundImage: options.HtmlBackgroundImage = value; break;
             case ':': return Failure(std::string(argv[static_cast<std::size_t>(optind) - 1]) + " braucht einen Wert");
-            default: return Failure("unbekannte Option: " + std::string(argv[static_cast<std::size_t>(optind) - 1]));
+            default:
+                // A short option is named by its letter (optind may still be on its word).
+                if (optopt != 0) return Failure(std::string("unbekannte Option: -") + static_cast<char>(optopt));
+                return Failure("unbekannte Option: " + std::string(argv[static_cast<std::size_t>(optind) - 1]));
         }
         index = -1;
     }

@@ -11,6 +11,7 @@
 namespace vivure {
 namespace {
 
+namespace fs = std::filesystem;
 using test::ReadFileBytes;
 using test::TempDir;
 
@@ -26,8 +27,9 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
+// Runs in the folder, so that relative names are the folder's.
 ConvertRun Convert(const TempDir& dir, const std::vector<std::string>& arguments) {
-    std::string command = Quote(VIVURE_CONVERT);
+    std::string command = "cd " + Quote(dir.Path().string()) + " && " + Quote(VIVURE_CONVERT);
     for (const auto& a : arguments) command += " " + Quote(a);
     const std::string out = dir.File("stdout.txt");
     const std::string err = dir.File("stderr.txt");
@@ -44,6 +46,17 @@ ConvertRun Convert(const TempDir& dir, const std::vector<std::string>& arguments
 
 const std::string kSample = std::string(VIVURE_SOURCE_DIR) + "/examples/Bezirksmeisterschaft-1997.erg";
 
+// Every line of the messages as the converter prints it: program, file, text.
+std::string Prefixed(const std::string& file, const std::string& lines) {
+    std::string out;
+    for (std::size_t start = 0; start < lines.size();) {
+        const std::size_t end = lines.find('\n', start);
+        out += "vivure-convert: " + file + ": " + lines.substr(start, end - start) + "\n";
+        start = end + 1;
+    }
+    return out;
+}
+
 TEST(Convert, ResultFileToResultFile) {
     TempDir dir;
     const ConvertRun run = Convert(dir, {kSample, dir.File("kopie.ERG")});
@@ -54,7 +67,7 @@ TEST(Convert, ResultFileToResultFile) {
     // A second save keeps the first as its backup.
     const ConvertRun again = Convert(dir, {"--format", "erg", kSample, dir.File("kopie.ERG")});
     EXPECT_EQ(again.status, 0);
-    EXPECT_TRUE(std::filesystem::exists(dir.File("kopie.BAK")));
+    EXPECT_TRUE(fs::exists(dir.File("kopie.BAK")));
 }
 
 TEST(Convert, FailedLoadsWriteNothing) {
@@ -79,8 +92,8 @@ TEST(Convert, FailedLoadsWriteNothing) {
         SCOPED_TRACE(c.input);
         const ConvertRun run = Convert(dir, {c.input, dir.File("out.erg")});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, c.messages);
-        EXPECT_FALSE(std::filesystem::exists(dir.File("out.erg")));
+        EXPECT_EQ(run.err, Prefixed(c.input, c.messages));
+        EXPECT_FALSE(fs::exists(dir.File("out.erg")));
     }
 }
 
@@ -106,9 +119,12 @@ TEST(Convert, MessagesGoToStandardErrorAsUtf8Lines) {
     test::WriteFileBytes(dir.File("in.erg"), test::BuildResultFile(draft));
     const ConvertRun run = Convert(dir, {dir.File("in.erg"), dir.File("out.erg")});
     EXPECT_EQ(run.status, 0);
-    const std::string formulaError = "Operator oder schlie\xC3\237ende Klammer erwartet.\nPosition: 5\nT*(2\n";
+    // Every line of a message of several lines names the file too.
+    const std::string formulaError =
+        Prefixed(dir.File("in.erg"), "Operator oder schlie\xC3\x9F" "ende Klammer erwartet.\nPosition: 5\nT*(2\n");
     EXPECT_NE(run.err.find(formulaError), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("Die Altersklasse AK 12w konnte nicht eingef\xC3\xBCgt werden (sie existiert bereits).\n"),
+    EXPECT_NE(run.err.find(Prefixed(dir.File("in.erg"),
+                                    "Die Altersklasse AK 12w konnte nicht eingef\xC3\xBCgt werden (sie existiert bereits).\n")),
               std::string::npos)
         << run.err;
 }
@@ -116,20 +132,20 @@ TEST(Convert, MessagesGoToStandardErrorAsUtf8Lines) {
 TEST(Convert, UsageErrors) {
     TempDir dir;
     for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{},
-                                               {kSample},
-                                               {kSample, dir.File("out.txt")},
-                                               {"--format", "doc", kSample, dir.File("a.erg")},
-                                               {"--bogus", kSample, dir.File("a.erg")},
-                                               {kSample, dir.File("a.erg"), "extra"}}) {
+         std::vector<std::vector<std::string>>{{}, {kSample}, {kSample, dir.File("out.txt")}, {"--format", "doc", kSample, dir.File("a.erg")},
+                                               {"--bogus", kSample, dir.File("a.erg")}, {kSample, dir.File("a.erg"), "extra"},
+                                               {kSample, dir.File("a.erg"), "--format"}, {"--bogus=1", kSample, dir.File("a.erg")},
+                                               {"--output-dir", dir.Path().string(), kSample},
+                                               {"--format=erg", "--output-dir", dir.Path().string()}}) {
         const ConvertRun run = Convert(dir, arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find("Aufruf: vivure-convert"), std::string::npos);
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.File("a.erg")));
+    EXPECT_FALSE(fs::exists(dir.File("a.erg")));
     const ConvertRun help = Convert(dir, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--format"), std::string::npos);
+    EXPECT_NE(help.out.find("--output-dir"), std::string::npos);
     const ConvertRun version = Convert(dir, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "vivure-convert 1.0\n");
@@ -176,7 +192,84 @@ TEST(Convert, SaveFailureExitsWithOne) {
     TempDir dir;
     const ConvertRun run = Convert(dir, {kSample, dir.File("kein/ordner.erg")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Fehler beim Speichern der Datei.\n");
+    EXPECT_EQ(run.err, Prefixed(dir.File("kein/ordner.erg"), "Fehler beim Speichern der Datei.\n"));
+}
+
+std::string Start(const std::string& file, std::size_t length) {
+    const auto bytes = ReadFileBytes(file);
+    return std::string(bytes.begin(), bytes.begin() + static_cast<long>(std::min(length, bytes.size())));
+}
+
+// GNU forms: "--format=pdf" and "--format pdf", options after the files,
+// "--" before a name that begins with "-"; the format from the extension.
+TEST(Convert, OptionsAndFormats) {
+    TempDir dir;
+    fs::copy_file(kSample, dir.File("-probe.erg"));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string output;
+        std::string start;
+    };
+    const std::vector<Case> cases = {
+        {{"--format=pdf", kSample, "a"}, "a", "%PDF"},
+        {{kSample, "b", "--format", "PDF"}, "b", "%PDF"},
+        {{"--format", "htm", kSample, "c.txt"}, "c.txt", "<HTML>"},
+        {{"--format=html", kSample, "d"}, "d", "<HTML>"},
+        {{kSample, "e.xlsx"}, "e.xlsx", "PK\x03\x04"},
+        {{kSample, "f.CSV"}, "f.CSV", "\xEF\xBB\xBF" "Altersklasse,"},
+        {{kSample, "g.json"}, "g.json", "{\n  \"format\": \"vivure-results\""},
+        {{"--format", "xlsx", kSample, "h.erg"}, "h.erg", "PK\x03\x04"},
+        {{"--format=json", "--", "-probe.erg", "-i.json"}, "-i.json", "{"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        const ConvertRun run = Convert(dir, c.arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(Start(dir.File(c.output), c.start.size()), c.start);
+    }
+    // Without "--" the name is taken for an option.
+    const ConvertRun option = Convert(dir, {"--format=json", "-probe.erg", "j.json"});
+    EXPECT_EQ(option.status, 2);
+    EXPECT_NE(option.err.find("vivure-convert: unbekannte Option: -p"), std::string::npos) << option.err;
+}
+
+// Many inputs into a folder: each under its own name; one that fails is
+// reported and the others are still written.
+TEST(Convert, ManyFilesIntoAFolder) {
+    TempDir dir;
+    fs::create_directories(dir.File("ein/zwei"));
+    fs::create_directory(dir.File("aus"));
+    fs::copy_file(kSample, dir.File("ein/bezirk.erg"));
+    fs::copy_file(std::string(VIVURE_SOURCE_DIR) + "/examples/Mannschaftswettbewerb-1997.erg", dir.File("ein/team.1997.erg"));
+    test::WriteFileBytes(dir.File("ein/kaputt.erg"), {'k', 'e', 'i', 'n'});
+    fs::copy_file(kSample, dir.File("ein/zwei/bezirk.ERG"));
+
+    const ConvertRun run = Convert(dir, {"--format", "xlsx", "--output-dir", "aus", "ein/bezirk.erg", "ein/kaputt.erg",
+                                         "ein/team.1997.erg", "ein/zwei/bezirk.ERG"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, Prefixed("ein/kaputt.erg", "Unbekanntes Ergebnisdateiformat.\nFehler beim Laden der Datei.\n") +
+                           Prefixed("ein/zwei/bezirk.ERG", "aus/bezirk.xlsx wurde schon aus einer anderen Eingabe geschrieben\n"));
+    EXPECT_EQ(Start(dir.File("aus/bezirk.xlsx"), 2), "PK");
+    EXPECT_EQ(Start(dir.File("aus/team.1997.xlsx"), 2), "PK");
+    EXPECT_FALSE(fs::exists(dir.File("aus/kaputt.xlsx")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("aus")), fs::directory_iterator()), 2);
+
+    const ConvertRun again = Convert(dir, {"--output-dir=aus", "--format=pdf", "ein/bezirk.erg", "ein/team.1997.erg"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(Start(dir.File("aus/team.1997.pdf"), 4), "%PDF");
+
+    // A folder where an output should go: that save fails, the other is written.
+    fs::create_directory(dir.File("aus/bezirk.csv"));
+    const ConvertRun saveFails = Convert(dir, {"--format=csv", "--output-dir", "aus", "ein/bezirk.erg", "ein/team.1997.erg"});
+    EXPECT_EQ(saveFails.status, 1);
+    EXPECT_EQ(saveFails.err, Prefixed("aus/bezirk.csv", "Fehler beim Speichern der Datei.\n"));
+    EXPECT_EQ(Start(dir.File("aus/team.1997.csv"), 3), "\xEF\xBB\xBF");
+
+    const ConvertRun noFolder = Convert(dir, {"--format=csv", "--output-dir", "nirgends", "ein/bezirk.erg"});
+    EXPECT_EQ(noFolder.status, 2);
+    EXPECT_EQ(noFolder.err, "vivure-convert: nirgends: kein Ordner\n");
 }
 
 TEST(Convert, OutputNamesAreNeverCut) {
@@ -191,7 +284,7 @@ TEST(Convert, OutputNamesAreNeverCut) {
     const std::string longest = dir.File(std::string(251, 'n') + ".pdf");
     const ConvertRun saved = Convert(dir, {kSample, longest});
     EXPECT_EQ(saved.status, 0) << saved.err;
-    EXPECT_TRUE(std::filesystem::exists(longest));
+    EXPECT_TRUE(fs::exists(longest));
 }
 
 }  // namespace
