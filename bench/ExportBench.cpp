@@ -1,42 +1,88 @@
 // Figures for every export of a result file close to 85000 bytes: time per
-// export into memory and the size of what was written.
+// export into memory and saved to a file (as the viewer and the converter
+// save), the size of what was written, and each time against the Excel
+// export's. Times are the median of the rounds, so that other work on the
+// machine disturbs them less.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+#include <vector>
 
 #include "BigCompetition.h"
 #include "files/ExportDispatch.h"
+#include "files/LXFile.h"
 #include "foundation/Hooks.h"
 #include "output/PdfReport.h"
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <typename Work>
+double MedianMilliseconds(int rounds, Work work) {
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = Clock::now();
+        work();
+        times.push_back(1000 * std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace vivure;
-    using Clock = std::chrono::steady_clock;
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 50;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
     SetMessageHook([](const std::string& text) { std::fprintf(stderr, "message: %s\n", text.c_str()); });
     auto competition = bench::BigCompetition(false);
     ExportOptions options;
     options.Pdf = StandardPdfDocumentInfo(*competition);
-    std::printf("competition: %zu bytes as a result file, %d participants\n", bench::FileBytes(*competition).size(),
-                competition->TotalParticipants());
+    std::printf("competition: %zu bytes as a result file, %d participants; median of %d rounds\n",
+                bench::FileBytes(*competition).size(), competition->TotalParticipants(), rounds);
+    const auto folder = std::filesystem::temp_directory_path() / ("vivure-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+
     struct Format {
         const char* name;
         int number;
     };
-    for (const Format f :
-         {Format{"result file", save_format::kResultFile}, Format{"dBASE", save_format::kDbf},
-          Format{"Excel", save_format::kXls}, Format{"HTML", save_format::kHtml}, Format{"PDF", save_format::kPdf}}) {
+    const std::vector<Format> formats = {
+        {"result file", save_format::kResultFile}, {"dBASE", save_format::kDbf}, {"Excel", save_format::kXls},
+        {"HTML", save_format::kHtml},          {"PDF", save_format::kPdf},   {"XLSX", save_format::kXlsx},
+        {"CSV", save_format::kCsv},            {"JSON", save_format::kJson},
+    };
+    struct Figures {
+        double memory = 0;
+        double file = 0;
         std::size_t bytes = 0;
         long writes = 0;
-        const auto start = Clock::now();
-        for (int i = 0; i < rounds; ++i) {
+    };
+    std::vector<Figures> figures;
+    for (const Format& f : formats) {
+        Figures result;
+        result.memory = MedianMilliseconds(rounds, [&] {
             MemoryStream out;
             WriteFormat(f.number, *competition, out, options);
-            bytes = out.Bytes().size();
-            writes = out.WriteCalls();
-        }
-        const double ms = 1000 * std::chrono::duration<double>(Clock::now() - start).count() / rounds;
-        std::printf("  %-12s %8.3f ms per export   %8zu bytes   %6ld write calls\n", f.name, ms, bytes, writes);
+            result.bytes = out.Bytes().size();
+            result.writes = out.WriteCalls();
+        });
+        const std::string target = (folder / (std::string("export.") + std::to_string(f.number))).string();
+        result.file = MedianMilliseconds(rounds, [&] { SaveCompetition(target, *competition, f.number, options); });
+        figures.push_back(result);
     }
+    const Figures& excel = figures[2];
+    std::printf("  %-12s %10s %6s %10s %6s %10s %8s\n", "", "memory ms", "xExcel", "file ms", "xExcel", "bytes",
+                "writes");
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        const Figures& r = figures[i];
+        std::printf("  %-12s %10.3f %6.2f %10.3f %6.2f %10zu %8ld\n", formats[i].name, r.memory, r.memory / excel.memory,
+                    r.file, r.file / excel.file, r.bytes, r.writes);
+    }
+    std::filesystem::remove_all(folder);
     return 0;
 }

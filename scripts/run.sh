@@ -16,7 +16,7 @@ if [ $# -gt 0 ]; then
 fi
 mkdir -p build/sample
 sample=examples/Bezirksmeisterschaft-1997.erg
-for extension in erg htm pdf xls dbf; do
+for extension in erg htm pdf xls dbf xlsx csv json; do
   build/vivure-convert "$sample" "build/sample/Bezirksmeisterschaft-1997.$extension"
   echo "build/sample/Bezirksmeisterschaft-1997.$extension"
 done

@@ -68,42 +68,57 @@ const char* WordOf(const std::array<Word<Code>, N>& words, Code code, const char
 
 double Hundredths(int64_t value) { return static_cast<double>(value) / 100; }
 
+// An object's fields in the order they are added, with room made once:
+// growing the field list of every object would cost more than the rest.
+class Fields {
+public:
+    explicit Fields(std::size_t count) { fields_.reserve(count); }
+    Fields& Add(const char* key, Json value) {
+        fields_.emplace_back(key, std::move(value));
+        return *this;
+    }
+    Json Object() { return Json(std::move(fields_)); }
+
+private:
+    Json::object_t fields_;
+};
+
 Json Mark(char mark) {
     const char* word = WordOf(kMarkWords, mark, nullptr);
     return word != nullptr ? Json(word) : Json(nullptr);
 }
 
 // A penalty or an HLW value below 0 is a state: its word and its grid text.
-void PutState(Json& into, int32_t code) {
-    into["state"] = WordOf(kStateWords, code, kUnknownState);
-    into["stateText"] = ExportText(StatusText(code));
-}
-
-void PutNoState(Json& into) {
-    into["state"] = nullptr;
-    into["stateText"] = nullptr;
+void AddState(Fields& fields, bool isState, int32_t code) {
+    if (isState)
+        fields.Add("state", WordOf(kStateWords, code, kUnknownState)).Add("stateText", ExportText(StatusText(code)));
+    else
+        fields.Add("state", nullptr).Add("stateText", nullptr);
 }
 
 Json Performance(int32_t time, int16_t penalty, const DisciplineView& discipline) {
-    return Json{{"time", Hundredths(time)},
-                {"penalty", penalty},
-                {"points", Hundredths(DisciplinePoints(time, penalty, discipline))}};
+    return Fields(3)
+        .Add("time", Hundredths(time))
+        .Add("penalty", penalty)
+        .Add("points", Hundredths(DisciplinePoints(time, penalty, discipline)))
+        .Object();
 }
 
 Json Settings(const Competition& c) {
-    Json settings;
-    settings["title"] = ExportText(c.Title());
-    settings["organiser"] = ExportText(c.Organiser());
-    settings["host"] = ExportText(c.Host());
-    settings["dateText"] = ExportText(c.DateText());
-    settings["venue"] = ExportText(c.Venue());
-    settings["kind"] = c.IsIndividual() ? "individual" : "team";
-    settings["lanes"] = int32_t{c.LanesIndex()} + kFewestLanes;
-    settings["poolLength"] = nullptr;
+    Json poolLength = nullptr;
     for (const PoolLength& length : kPoolLengths)
-        if (length.index == c.PoolLengthIndex()) settings["poolLength"] = length.metres;
-    settings["participantCount"] = c.TotalParticipants();
-    return settings;
+        if (length.index == c.PoolLengthIndex()) poolLength = length.metres;
+    return Fields(9)
+        .Add("title", ExportText(c.Title()))
+        .Add("organiser", ExportText(c.Organiser()))
+        .Add("host", ExportText(c.Host()))
+        .Add("dateText", ExportText(c.DateText()))
+        .Add("venue", ExportText(c.Venue()))
+        .Add("kind", c.IsIndividual() ? "individual" : "team")
+        .Add("lanes", int32_t{c.LanesIndex()} + kFewestLanes)
+        .Add("poolLength", std::move(poolLength))
+        .Add("participantCount", c.TotalParticipants())
+        .Object();
 }
 
 // Per discipline in use: the points of its best and its record, for the marks.
@@ -116,122 +131,111 @@ struct DisciplineMarks {
 Json Discipline(const AgeClass& ageClass, int n, DisciplineMarks& marks) {
     const DisciplineView d = ageClass.Discipline(n);
     const RecordEntryRef entry = ageClass.Entry(n);
-    Json discipline;
-    discipline["number"] = n;
-    discipline["name"] = ExportText(d.Name());
-    discipline["scoring"] = WordOf(kScoringWords, d.Kind(), kUnknownScoring);
-    discipline["parameters"] = d.Values();
-    discipline["formula"] = ExportText(d.Formula());
-    discipline["code"] = d.Code();
-    discipline["ruleSet"] = ExportText(d.RuleSet());
     // Converted once per discipline: a faulty formula then reports twice,
     // not once for every participant.
     marks.recordKnown = entry.RecordTime() != 0;
     marks.record = DisciplinePoints(entry.RecordTime(), entry.RecordPenalty(), d);
     marks.best = DisciplinePoints(entry.BestTime(), entry.BestPenalty(), d);
-    discipline["record"] = marks.recordKnown ? Performance(entry.RecordTime(), entry.RecordPenalty(), d) : Json(nullptr);
-    discipline["best"] = entry.BestTime() != 0 ? Performance(entry.BestTime(), entry.BestPenalty(), d) : Json(nullptr);
-    return discipline;
+    return Fields(9)
+        .Add("number", n)
+        .Add("name", ExportText(d.Name()))
+        .Add("scoring", WordOf(kScoringWords, d.Kind(), kUnknownScoring))
+        .Add("parameters", d.Values())
+        .Add("formula", ExportText(d.Formula()))
+        .Add("code", d.Code())
+        .Add("ruleSet", ExportText(d.RuleSet()))
+        .Add("record", marks.recordKnown ? Performance(entry.RecordTime(), entry.RecordPenalty(), d) : Json(nullptr))
+        .Add("best", entry.BestTime() != 0 ? Performance(entry.BestTime(), entry.BestPenalty(), d) : Json(nullptr))
+        .Object();
 }
 
 Json Result(const Participant& p, int n, const DisciplineMarks& marks) {
-    Json result;
-    result["discipline"] = n;
-    result["time"] = Hundredths(p.Time(n));
-    result["timeText"] = ExportText(RaceTimeText(p.Time(n)));
     const int16_t penalty = p.Penalty(n);
-    if (penalty < 0) {
-        result["penalty"] = nullptr;
-        PutState(result, penalty);
-    } else {
-        result["penalty"] = penalty;
-        PutNoState(result);
-    }
-    result["heat"] = p.Heat(n);
-    result["lane"] = p.Lane(n);
-    result["points"] = Hundredths(p.Points(n));
-    result["mark"] = penalty < 0 ? Json(nullptr) : Mark(BestMark(p.Points(n), marks.best, marks.record, marks.recordKnown));
-    return result;
+    const bool isState = penalty < 0;
+    Fields result(10);
+    result.Add("discipline", n)
+        .Add("time", Hundredths(p.Time(n)))
+        .Add("timeText", ExportText(RaceTimeText(p.Time(n))))
+        .Add("penalty", isState ? Json(nullptr) : Json(penalty));
+    AddState(result, isState, penalty);
+    return result.Add("heat", p.Heat(n))
+        .Add("lane", p.Lane(n))
+        .Add("points", Hundredths(p.Points(n)))
+        .Add("mark", isState ? Json(nullptr) : Mark(BestMark(p.Points(n), marks.best, marks.record, marks.recordKnown)))
+        .Object();
 }
 
 Json Hlw(const Participant& p) {
-    Json hlw;
     const int32_t points = p.HlwPoints();
-    if (points < 0) {
-        hlw["points"] = nullptr;
-        PutState(hlw, points / 100);
-    } else {
-        hlw["points"] = Hundredths(points);
-        PutNoState(hlw);
-    }
-    hlw["timeText"] = ExportText(TimeText(p.HlwTime()));
-    hlw["lane"] = p.HlwLane();
-    return hlw;
+    const bool isState = points < 0;
+    Fields hlw(5);
+    hlw.Add("points", isState ? Json(nullptr) : Json(Hundredths(points)));
+    AddState(hlw, isState, points / 100);
+    return hlw.Add("timeText", ExportText(TimeText(p.HlwTime()))).Add("lane", p.HlwLane()).Object();
 }
 
 Json ParticipantEntry(const AgeClass& ageClass, const Participant& p, bool individual,
                       const std::vector<DisciplineMarks>& marks) {
-    Json participant;
-    participant["name"] = ExportText(p.Name());
-    if (individual) {
-        participant["firstName"] = ExportText(p.FirstName());
-        participant["birthDateText"] = ExportText(p.BirthDateText());
-    } else {
-        participant["addition"] = ExportText(p.Addition());
-    }
-    participant["branchCode"] = ExportText(p.BranchCode());
-    participant["female"] = p.IsFemale();
-    participant["outOfCompetition"] = p.IsOutOfCompetition();
-    participant["frontGroup"] = p.IsFrontGroup();
+    Fields participant(13);
+    participant.Add("name", ExportText(p.Name()));
+    if (individual)
+        participant.Add("firstName", ExportText(p.FirstName())).Add("birthDateText", ExportText(p.BirthDateText()));
+    else
+        participant.Add("addition", ExportText(p.Addition()));
     Json results = Json::array();
     for (std::size_t k = 0; k < marks.size(); ++k) results.push_back(Result(p, static_cast<int>(k) + 1, marks[k]));
-    participant["results"] = std::move(results);
-    participant["hlw"] = Hlw(p);
-    participant["totalPoints"] = Hundredths(p.TotalPoints());
-    participant["place"] = p.Place();
-    participant["placeText"] = ExportText(ParticipantCellText(p, "PLATZ"));
     const TotalEntryRef total = ageClass.TotalEntry();
-    participant["totalMark"] =
-        Mark(BestMark(p.TotalPoints(), total.BestTotal(), total.RecordTotal(), total.RecordTotal() != 0));
-    return participant;
+    return participant.Add("branchCode", ExportText(p.BranchCode()))
+        .Add("female", p.IsFemale())
+        .Add("outOfCompetition", p.IsOutOfCompetition())
+        .Add("frontGroup", p.IsFrontGroup())
+        .Add("results", std::move(results))
+        .Add("hlw", Hlw(p))
+        .Add("totalPoints", Hundredths(p.TotalPoints()))
+        .Add("place", p.Place())
+        .Add("placeText", ExportText(ParticipantCellText(p, "PLATZ")))
+        .Add("totalMark", Mark(BestMark(p.TotalPoints(), total.BestTotal(), total.RecordTotal(), total.RecordTotal() != 0)))
+        .Object();
 }
 
 Json AgeClassEntry(const AgeClass& ageClass, bool individual) {
-    Json entry;
-    entry["name"] = ExportText(ageClass.Name());
-    entry["birthYearFrom"] = ageClass.BirthYearFrom();
-    entry["birthYearTo"] = ageClass.BirthYearTo();
-    const int16_t flags = ageClass.Flags();
-    entry["female"] = (flags & age_class_flags::kFemale) != 0;
-    entry["withHlw"] = (flags & age_class_flags::kWithHlw) != 0;
-    entry["frontGroupOrdering"] = (flags & age_class_flags::kFrontGroupOrdering) != 0;
-    entry["nameOrdering"] = (flags & age_class_flags::kNameOrdering) != 0;
     std::vector<DisciplineMarks> marks(static_cast<std::size_t>(DisciplinesInUse(ageClass)));
     Json disciplines = Json::array();
     for (std::size_t k = 0; k < marks.size(); ++k)
         disciplines.push_back(Discipline(ageClass, static_cast<int>(k) + 1, marks[k]));
-    entry["disciplines"] = std::move(disciplines);
-    const TotalEntryRef total = ageClass.TotalEntry();
-    entry["totalRecord"] = total.RecordTotal() != 0 ? Json(Hundredths(total.RecordTotal())) : Json(nullptr);
-    entry["bestTotal"] = Hundredths(total.BestTotal());
     Json participants = Json::array();
     for (int i = 0; i < ageClass.Count(); ++i)
         participants.push_back(ParticipantEntry(ageClass, *ageClass.ParticipantAt(i), individual, marks));
-    entry["participants"] = std::move(participants);
-    return entry;
+    const int16_t flags = ageClass.Flags();
+    const TotalEntryRef total = ageClass.TotalEntry();
+    return Fields(11)
+        .Add("name", ExportText(ageClass.Name()))
+        .Add("birthYearFrom", ageClass.BirthYearFrom())
+        .Add("birthYearTo", ageClass.BirthYearTo())
+        .Add("female", (flags & age_class_flags::kFemale) != 0)
+        .Add("withHlw", (flags & age_class_flags::kWithHlw) != 0)
+        .Add("frontGroupOrdering", (flags & age_class_flags::kFrontGroupOrdering) != 0)
+        .Add("nameOrdering", (flags & age_class_flags::kNameOrdering) != 0)
+        .Add("disciplines", std::move(disciplines))
+        .Add("totalRecord", total.RecordTotal() != 0 ? Json(Hundredths(total.RecordTotal())) : Json(nullptr))
+        .Add("bestTotal", Hundredths(total.BestTotal()))
+        .Add("participants", std::move(participants))
+        .Object();
 }
 
 Json MedalTable(const BranchCollection& branches) {
     Json table = Json::array();
     for (int i = 0; i < branches.Count(); ++i) {
         const Branch& b = *branches.BranchAt(i);
-        table.push_back(Json{{"place", b.MedalPlace()},
-                             {"code", ExportText(b.Code())},
-                             {"name", ExportText(b.Name())},
-                             {"starters", b.Starters()},
-                             {"gold", b.Gold()},
-                             {"silver", b.Silver()},
-                             {"bronze", b.Bronze()}});
+        table.push_back(Fields(7)
+                            .Add("place", b.MedalPlace())
+                            .Add("code", ExportText(b.Code()))
+                            .Add("name", ExportText(b.Name()))
+                            .Add("starters", b.Starters())
+                            .Add("gold", b.Gold())
+                            .Add("silver", b.Silver())
+                            .Add("bronze", b.Bronze())
+                            .Object());
     }
     return table;
 }
@@ -241,17 +245,19 @@ Json MedalTable(const BranchCollection& branches) {
 bool ExportJson(const Competition& competition, Stream& stream) {
     std::string text;
     try {
-        Json document;
-        document["format"] = kFormatName;
-        document["formatVersion"] = kFormatVersion;
-        document["generator"] = kGenerator;
-        document["competition"] = Settings(competition);
         Json ageClasses = Json::array();
         for (int a = 0; a < competition.Count(); ++a)
             ageClasses.push_back(AgeClassEntry(*competition.AgeClassAt(a), competition.IsIndividual()));
-        document["ageClasses"] = std::move(ageClasses);
-        document["medalTable"] = MedalTable(competition.Branches());
-        text = document.dump(2) + "\n";
+        const Json document = Fields(6)
+                                  .Add("format", kFormatName)
+                                  .Add("formatVersion", kFormatVersion)
+                                  .Add("generator", kGenerator)
+                                  .Add("competition", Settings(competition))
+                                  .Add("ageClasses", std::move(ageClasses))
+                                  .Add("medalTable", MedalTable(competition.Branches()))
+                                  .Object();
+        text = document.dump();
+        text += '\n';
     } catch (const nlohmann::json::exception&) {
         // Only text that is not UTF-8 could get here, and ExportText makes none.
         return false;
