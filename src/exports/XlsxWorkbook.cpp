@@ -1,6 +1,9 @@
 #include "exports/XlsxWorkbook.h"
 
 #include <array>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <xlsxwriter.h>
 
@@ -45,6 +48,22 @@ void XlsxSheet::FreezeRowsAbove(uint32_t row) { worksheet_freeze_panes(sheet_, r
 
 void XlsxSheet::Autofilter(uint32_t firstRow, uint32_t lastRow, uint16_t lastColumn) {
     book_->Check(worksheet_autofilter(sheet_, firstRow, 0, lastRow, lastColumn));
+}
+
+XlsxWorkbook::QuietStandardError::QuietStandardError() {
+    std::fflush(stderr);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return;
+    saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved_ >= 0) ::dup2(null, STDERR_FILENO);
+    ::close(null);
+}
+
+XlsxWorkbook::QuietStandardError::~QuietStandardError() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
 }
 
 XlsxWorkbook::XlsxWorkbook() {

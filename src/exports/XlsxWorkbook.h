@@ -55,6 +55,20 @@ private:
     void Check(int error);
     lxw_format* Format(XlsxStyle style) const;
 
+    // The library prints its errors to standard error; the user hears of a
+    // failure through the message hook only, so it is silenced meanwhile.
+    class QuietStandardError {
+    public:
+        QuietStandardError();
+        ~QuietStandardError();
+        QuietStandardError(const QuietStandardError&) = delete;
+        QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+    private:
+        int saved_ = -1;
+    };
+
+    QuietStandardError quiet_;
     PrivateTempFile file_;
     std::string tempFolder_;
     lxw_workbook* workbook_ = nullptr;

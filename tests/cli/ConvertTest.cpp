@@ -217,7 +217,7 @@ TEST(Convert, OptionsAndFormats) {
         {{"--format=html", kSample, "d"}, "d", "<HTML>"},
         {{kSample, "e.xlsx"}, "e.xlsx", "PK\x03\x04"},
         {{kSample, "f.CSV"}, "f.CSV", "\xEF\xBB\xBF" "Altersklasse,"},
-        {{kSample, "g.json"}, "g.json", "{\n  \"format\": \"vivure-results\""},
+        {{kSample, "g.json"}, "g.json", "{\"format\":\"vivure-results\""},
         {{"--format", "xlsx", kSample, "h.erg"}, "h.erg", "PK\x03\x04"},
         {{"--format=json", "--", "-probe.erg", "-i.json"}, "-i.json", "{"},
     };

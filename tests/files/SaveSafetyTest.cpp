@@ -42,7 +42,8 @@ struct FormatCase {
     int format;
     const char* extension;
 };
-constexpr FormatCase kFormats[] = {{1, "erg"}, {6, "dbf"}, {7, "htm"}, {9, "xls"}, {12, "pdf"}};
+constexpr FormatCase kFormats[] = {{1, "erg"},  {6, "dbf"},   {7, "htm"},   {9, "xls"},
+                                   {12, "pdf"}, {13, "xlsx"}, {14, "csv"}, {15, "json"}};
 
 std::unique_ptr<Competition> RichCompetition() {
     MemoryStream source(test::BuildResultFile(test::RichCompetitionDraft(1)));
