@@ -180,16 +180,16 @@ TEST(JsonExport, MarksRecordsAndBests) {
         }
     }
     const Json document = Exported(c);
+    const DisciplineRecord curve = test::Curve2600();
     for (std::size_t k = 0; k < cases.size(); ++k) {
         const Json& ageClass = document["ageClasses"][k];
         SCOPED_TRACE(cases[k].name);
-        const DisciplineView curve = test::Curve2600().View();
         const Json& discipline = ageClass["disciplines"][0];
         if (cases[k].recordTime == 0) {
             EXPECT_EQ(discipline["record"], nullptr);
         } else {
             EXPECT_EQ(discipline["record"]["time"], cases[k].recordTime / 100.0);
-            EXPECT_EQ(discipline["record"]["points"], DisciplinePoints(cases[k].recordTime, 0, curve) / 100.0);
+            EXPECT_EQ(discipline["record"]["points"], DisciplinePoints(cases[k].recordTime, 0, curve.View()) / 100.0);
         }
         EXPECT_EQ(discipline["best"]["time"], cases[k].time / 100.0);
         const Json& first = ageClass["participants"][0];
