@@ -52,9 +52,14 @@ int main(int argc, char** argv) {
         int number;
     };
     const std::vector<Format> formats = {
-        {"result file", save_format::kResultFile}, {"dBASE", save_format::kDbf}, {"Excel", save_format::kXls},
-        {"HTML", save_format::kHtml},          {"PDF", save_format::kPdf},   {"XLSX", save_format::kXlsx},
-        {"CSV", save_format::kCsv},            {"JSON", save_format::kJson},
+        {"result file", save_format::kResultFile},
+        {"dBASE", save_format::kDbf},
+        {"Excel", save_format::kXls},
+        {"HTML", save_format::kHtml},
+        {"PDF", save_format::kPdf},
+        {"XLSX", save_format::kXlsx},
+        {"CSV", save_format::kCsv},
+        {"JSON", save_format::kJson},
     };
     struct Figures {
         double memory = 0;
@@ -80,8 +85,8 @@ int main(int argc, char** argv) {
                 "writes");
     for (std::size_t i = 0; i < formats.size(); ++i) {
         const Figures& r = figures[i];
-        std::printf("  %-12s %10.3f %6.2f %10.3f %6.2f %10zu %8ld\n", formats[i].name, r.memory, r.memory / excel.memory,
-                    r.file, r.file / excel.file, r.bytes, r.writes);
+        std::printf("  %-12s %10.3f %6.2f %10.3f %6.2f %10zu %8ld\n", formats[i].name, r.memory,
+                    r.memory / excel.memory, r.file, r.file / excel.file, r.bytes, r.writes);
     }
     std::filesystem::remove_all(folder);
     return 0;

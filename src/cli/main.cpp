@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!IsKnownFormat(options.Format))
-        return UsageError(std::string("das Format ") + FormatWord(options.Format) + " kann noch nicht geschrieben werden");
+        return UsageError(std::string("das Format ") + FormatWord(options.Format) +
+                          " kann noch nicht geschrieben werden");
 
     SetMessageHook(&PrintMessage);
     if (!options.OutputDir.empty()) return ConvertIntoFolder(options);

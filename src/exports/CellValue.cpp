@@ -66,8 +66,7 @@ CellValue ParticipantCellValue(const Participant& p, std::string_view key) {
             return Typed(p.Time(n) >= 0 ? CellKind::kTime : CellKind::kText, p.Time(n), std::move(text));
         case KeyKind::kPenalty:
             return Typed(p.Penalty(n) >= 0 ? CellKind::kWhole : CellKind::kText, p.Penalty(n), std::move(text));
-        case KeyKind::kPoints:
-            return Typed(CellKind::kHundredths, p.Penalty(n) < 0 ? 0 : p.Points(n), std::move(text));
+        case KeyKind::kPoints: return Typed(CellKind::kHundredths, p.Penalty(n) < 0 ? 0 : p.Points(n), std::move(text));
         case KeyKind::kHeat: return Typed(CellKind::kWhole, p.Heat(n), std::move(text));
         case KeyKind::kLane: return Typed(CellKind::kWhole, p.Lane(n), std::move(text));
         case KeyKind::kHlw:

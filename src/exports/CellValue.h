@@ -12,7 +12,7 @@ class Participant;
 enum class CellKind {
     kEmpty,
     kText,
-    kPlace,       // a whole number that the grid follows with "."
+    kPlace,  // a whole number that the grid follows with "."
     kWhole,
     kHundredths,  // hundredths of a point
     kTime,        // hundredths of a second

@@ -54,7 +54,7 @@ bool ExportCsv(const Competition& competition, Stream& stream) {
     int disciplines = 0;
     bool withHlw = false;
     for (int a = 0; a < competition.Count(); ++a) {
-        disciplines = std::max(disciplines, DisciplinesInUse(*competition.AgeClassAt(a)));
+        disciplines = std::max(disciplines, competition.AgeClassAt(a)->UsedDisciplineCount());
         withHlw = withHlw || competition.AgeClassAt(a)->HasHlw();
     }
     const std::vector<std::string> keys = GridColumnKeys(individual, disciplines, withHlw);

@@ -12,13 +12,9 @@ constexpr int kTeamFixedColumns = 4;
 constexpr int kColumnsPerDiscipline = 5;
 }  // namespace
 
-int DisciplinesInUse(const AgeClass& ageClass) {
-    return std::clamp<int>(ageClass.DisciplineCount(), 0, kDisciplinePositions);
-}
-
 std::vector<std::string> GridColumnKeys(bool individual, int disciplines, bool withHlw) {
     const int fixed = individual ? kIndividualFixedColumns : kTeamFixedColumns;
-    const int count = fixed + kColumnsPerDiscipline * std::clamp(disciplines, 0, kDisciplinePositions);
+    const int count = fixed + kColumnsPerDiscipline * std::clamp(disciplines, 0, kDisciplineSlots);
     std::vector<std::string> keys;
     for (int kind = 0; kind < count; ++kind) keys.push_back(ColumnKeyOfKind(kind, individual));
     if (withHlw) keys.emplace_back("HLW");
@@ -26,7 +22,7 @@ std::vector<std::string> GridColumnKeys(bool individual, int disciplines, bool w
 }
 
 std::vector<std::string> GridColumnKeys(const AgeClass& ageClass, bool individual) {
-    return GridColumnKeys(individual, DisciplinesInUse(ageClass), ageClass.HasHlw());
+    return GridColumnKeys(individual, ageClass.UsedDisciplineCount(), ageClass.HasHlw());
 }
 
 }  // namespace vivure

@@ -8,10 +8,7 @@ namespace vivure {
 
 class AgeClass;
 
-constexpr int kDisciplinePositions = 5;
-
-// The number of disciplines, a damaged count held to 0 .. 5.
-int DisciplinesInUse(const AgeClass& ageClass);
+// disciplines is held to the slots there are.
 std::vector<std::string> GridColumnKeys(bool individual, int disciplines, bool withHlw);
 std::vector<std::string> GridColumnKeys(const AgeClass& ageClass, bool individual);
 

@@ -7,6 +7,7 @@
 
 #include "exports/ExportText.h"
 #include "exports/GridColumns.h"
+#include "foundation/RaceTimeText.h"
 #include "foundation/Stream.h"
 #include "foundation/TextHelpers.h"
 #include "model/Competition.h"
@@ -32,10 +33,10 @@ struct Word {
 };
 
 constexpr std::array<Word<int32_t>, 4> kStateWords = {{
-    {-1, "disqualified"},
-    {-2, "notStarted"},
-    {-3, "notStartedTotalKept"},
-    {-4, "notFinished"},
+    {state_code::kDisqualified, "disqualified"},
+    {state_code::kAbsentVoidsTotal, "absentVoidsTotal"},
+    {state_code::kAbsent, "absent"},
+    {state_code::kNotReached, "notReached"},
 }};
 constexpr const char* kUnknownState = "unknown";
 
@@ -130,7 +131,7 @@ struct DisciplineMarks {
 
 Json Discipline(const AgeClass& ageClass, int n, DisciplineMarks& marks) {
     const DisciplineView d = ageClass.Discipline(n);
-    const RecordEntryRef entry = ageClass.Entry(n);
+    const RecordEntryView entry = ageClass.Entry(n);
     // Converted once per discipline: a faulty formula then reports twice,
     // not once for every participant.
     marks.recordKnown = entry.RecordTime() != 0;
@@ -170,7 +171,7 @@ Json Hlw(const Participant& p) {
     const bool isState = points < 0;
     Fields hlw(5);
     hlw.Add("points", isState ? Json(nullptr) : Json(Hundredths(points)));
-    AddState(hlw, isState, points / 100);
+    AddState(hlw, isState, points / state_code::kHlwFactor);
     return hlw.Add("timeText", ExportText(TimeText(p.HlwTime()))).Add("lane", p.HlwLane()).Object();
 }
 
@@ -184,7 +185,7 @@ Json ParticipantEntry(const AgeClass& ageClass, const Participant& p, bool indiv
         participant.Add("addition", ExportText(p.Addition()));
     Json results = Json::array();
     for (std::size_t k = 0; k < marks.size(); ++k) results.push_back(Result(p, static_cast<int>(k) + 1, marks[k]));
-    const TotalEntryRef total = ageClass.TotalEntry();
+    const TotalEntryView total = ageClass.TotalEntry();
     return participant.Add("branchCode", ExportText(p.BranchCode()))
         .Add("female", p.IsFemale())
         .Add("outOfCompetition", p.IsOutOfCompetition())
@@ -194,12 +195,13 @@ Json ParticipantEntry(const AgeClass& ageClass, const Participant& p, bool indiv
         .Add("totalPoints", Hundredths(p.TotalPoints()))
         .Add("place", p.Place())
         .Add("placeText", ExportText(ParticipantCellText(p, "PLATZ")))
-        .Add("totalMark", Mark(BestMark(p.TotalPoints(), total.BestTotal(), total.RecordTotal(), total.RecordTotal() != 0)))
+        .Add("totalMark",
+             Mark(BestMark(p.TotalPoints(), total.BestTotal(), total.RecordTotal(), total.RecordTotal() != 0)))
         .Object();
 }
 
 Json AgeClassEntry(const AgeClass& ageClass, bool individual) {
-    std::vector<DisciplineMarks> marks(static_cast<std::size_t>(DisciplinesInUse(ageClass)));
+    std::vector<DisciplineMarks> marks(static_cast<std::size_t>(ageClass.UsedDisciplineCount()));
     Json disciplines = Json::array();
     for (std::size_t k = 0; k < marks.size(); ++k)
         disciplines.push_back(Discipline(ageClass, static_cast<int>(k) + 1, marks[k]));
@@ -207,7 +209,7 @@ Json AgeClassEntry(const AgeClass& ageClass, bool individual) {
     for (int i = 0; i < ageClass.Count(); ++i)
         participants.push_back(ParticipantEntry(ageClass, *ageClass.ParticipantAt(i), individual, marks));
     const int16_t flags = ageClass.Flags();
-    const TotalEntryRef total = ageClass.TotalEntry();
+    const TotalEntryView total = ageClass.TotalEntry();
     return Fields(11)
         .Add("name", ExportText(ageClass.Name()))
         .Add("birthYearFrom", ageClass.BirthYearFrom())

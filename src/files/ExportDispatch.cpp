@@ -21,11 +21,26 @@ namespace {
 using FormatWriter = bool (*)(const Competition& competition, Stream& stream, const ExportOptions& options);
 using FormatPreparation = void (*)(Competition& competition);
 
-bool WriteResultFile(const Competition& c, Stream& s, const ExportOptions&) { WriteCompetition(c, s); return true; }
-bool WriteDbf(const Competition& c, Stream& s, const ExportOptions&) { ExportDbf(c, s); return true; }
-bool WriteXls(const Competition& c, Stream& s, const ExportOptions&) { ExportXls(c, s); return true; }
-bool WriteHtml(const Competition& c, Stream& s, const ExportOptions& o) { ExportHtml(c, s, o.Html); return true; }
-bool WritePdf(const Competition& c, Stream& s, const ExportOptions& o) { ExportPdf(c, s, o.Pdf); return true; }
+bool WriteResultFile(const Competition& c, Stream& s, const ExportOptions&) {
+    WriteCompetition(c, s);
+    return true;
+}
+bool WriteDbf(const Competition& c, Stream& s, const ExportOptions&) {
+    ExportDbf(c, s);
+    return true;
+}
+bool WriteXls(const Competition& c, Stream& s, const ExportOptions&) {
+    ExportXls(c, s);
+    return true;
+}
+bool WriteHtml(const Competition& c, Stream& s, const ExportOptions& o) {
+    ExportHtml(c, s, o.Html);
+    return true;
+}
+bool WritePdf(const Competition& c, Stream& s, const ExportOptions& o) {
+    ExportPdf(c, s, o.Pdf);
+    return true;
+}
 bool WriteXlsx(const Competition& c, Stream& s, const ExportOptions&) { return ExportXlsx(c, s); }
 bool WriteCsv(const Competition& c, Stream& s, const ExportOptions&) { return ExportCsv(c, s); }
 bool WriteJson(const Competition& c, Stream& s, const ExportOptions&) { return ExportJson(c, s); }

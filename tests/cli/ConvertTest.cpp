@@ -120,11 +120,13 @@ TEST(Convert, MessagesGoToStandardErrorAsUtf8Lines) {
     const ConvertRun run = Convert(dir, {dir.File("in.erg"), dir.File("out.erg")});
     EXPECT_EQ(run.status, 0);
     // Every line of a message of several lines names the file too.
-    const std::string formulaError =
-        Prefixed(dir.File("in.erg"), "Operator oder schlie\xC3\x9F" "ende Klammer erwartet.\nPosition: 5\nT*(2\n");
+    const std::string formulaError = Prefixed(dir.File("in.erg"),
+                                              "Operator oder schlie\xC3\x9F"
+                                              "ende Klammer erwartet.\nPosition: 5\nT*(2\n");
     EXPECT_NE(run.err.find(formulaError), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(Prefixed(dir.File("in.erg"),
-                                    "Die Altersklasse AK 12w konnte nicht eingef\xC3\xBCgt werden (sie existiert bereits).\n")),
+    EXPECT_NE(run.err.find(
+                  Prefixed(dir.File("in.erg"),
+                           "Die Altersklasse AK 12w konnte nicht eingef\xC3\xBCgt werden (sie existiert bereits).\n")),
               std::string::npos)
         << run.err;
 }
@@ -132,9 +134,14 @@ TEST(Convert, MessagesGoToStandardErrorAsUtf8Lines) {
 TEST(Convert, UsageErrors) {
     TempDir dir;
     for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{}, {kSample}, {kSample, dir.File("out.txt")}, {"--format", "doc", kSample, dir.File("a.erg")},
-                                               {"--bogus", kSample, dir.File("a.erg")}, {kSample, dir.File("a.erg"), "extra"},
-                                               {kSample, dir.File("a.erg"), "--format"}, {"--bogus=1", kSample, dir.File("a.erg")},
+         std::vector<std::vector<std::string>>{{},
+                                               {kSample},
+                                               {kSample, dir.File("out.txt")},
+                                               {"--format", "doc", kSample, dir.File("a.erg")},
+                                               {"--bogus", kSample, dir.File("a.erg")},
+                                               {kSample, dir.File("a.erg"), "extra"},
+                                               {kSample, dir.File("a.erg"), "--format"},
+                                               {"--bogus=1", kSample, dir.File("a.erg")},
                                                {"--output-dir", dir.Path().string(), kSample},
                                                {"--format=erg", "--output-dir", dir.Path().string()}}) {
         const ConvertRun run = Convert(dir, arguments);
@@ -216,7 +223,10 @@ TEST(Convert, OptionsAndFormats) {
         {{"--format", "htm", kSample, "c.txt"}, "c.txt", "<HTML>"},
         {{"--format=html", kSample, "d"}, "d", "<HTML>"},
         {{kSample, "e.xlsx"}, "e.xlsx", "PK\x03\x04"},
-        {{kSample, "f.CSV"}, "f.CSV", "\xEF\xBB\xBF" "Altersklasse,"},
+        {{kSample, "f.CSV"},
+         "f.CSV",
+         "\xEF\xBB\xBF"
+         "Altersklasse,"},
         {{kSample, "g.json"}, "g.json", "{\"format\":\"vivure-results\""},
         {{"--format", "xlsx", kSample, "h.erg"}, "h.erg", "PK\x03\x04"},
         {{"--format=json", "--", "-probe.erg", "-i.json"}, "-i.json", "{"},
@@ -241,7 +251,8 @@ TEST(Convert, ManyFilesIntoAFolder) {
     fs::create_directories(dir.File("ein/zwei"));
     fs::create_directory(dir.File("aus"));
     fs::copy_file(kSample, dir.File("ein/bezirk.erg"));
-    fs::copy_file(std::string(VIVURE_SOURCE_DIR) + "/examples/Mannschaftswettbewerb-1997.erg", dir.File("ein/team.1997.erg"));
+    fs::copy_file(std::string(VIVURE_SOURCE_DIR) + "/examples/Mannschaftswettbewerb-1997.erg",
+                  dir.File("ein/team.1997.erg"));
     test::WriteFileBytes(dir.File("ein/kaputt.erg"), {'k', 'e', 'i', 'n'});
     fs::copy_file(kSample, dir.File("ein/zwei/bezirk.ERG"));
 
@@ -249,7 +260,8 @@ TEST(Convert, ManyFilesIntoAFolder) {
                                          "ein/team.1997.erg", "ein/zwei/bezirk.ERG"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, Prefixed("ein/kaputt.erg", "Unbekanntes Ergebnisdateiformat.\nFehler beim Laden der Datei.\n") +
-                           Prefixed("ein/zwei/bezirk.ERG", "aus/bezirk.xlsx wurde schon aus einer anderen Eingabe geschrieben\n"));
+                           Prefixed("ein/zwei/bezirk.ERG",
+                                    "aus/bezirk.xlsx wurde schon aus einer anderen Eingabe geschrieben\n"));
     EXPECT_EQ(Start(dir.File("aus/bezirk.xlsx"), 2), "PK");
     EXPECT_EQ(Start(dir.File("aus/team.1997.xlsx"), 2), "PK");
     EXPECT_FALSE(fs::exists(dir.File("aus/kaputt.xlsx")));
@@ -262,7 +274,8 @@ TEST(Convert, ManyFilesIntoAFolder) {
 
     // A folder where an output should go: that save fails, the other is written.
     fs::create_directory(dir.File("aus/bezirk.csv"));
-    const ConvertRun saveFails = Convert(dir, {"--format=csv", "--output-dir", "aus", "ein/bezirk.erg", "ein/team.1997.erg"});
+    const ConvertRun saveFails = Convert(
+        dir, {"--format=csv", "--output-dir", "aus", "ein/bezirk.erg", "ein/team.1997.erg"});
     EXPECT_EQ(saveFails.status, 1);
     EXPECT_EQ(saveFails.err, Prefixed("aus/bezirk.csv", "Fehler beim Speichern der Datei.\n"));
     EXPECT_EQ(Start(dir.File("aus/team.1997.csv"), 3), "\xEF\xBB\xBF");

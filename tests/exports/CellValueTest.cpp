@@ -38,21 +38,45 @@ TEST(CellValue, NumbersWhereTheGridShowsNumbersStatesStayTexts) {
         int64_t number;
     };
     const std::vector<Case> cases = {
-        {"Stra\xE1" "e", "PLATZ", CellKind::kPlace, 1},
-        {"Stra\xE1" "e", "GESAMTPKT", CellKind::kHundredths, 12345},
-        {"Stra\xE1" "e", "ZEIT2", CellKind::kTime, 60000},
-        {"Stra\xE1" "e", "STRAFPKT2", CellKind::kWhole, 5},
-        {"Stra\xE1" "e", "LAUF1", CellKind::kWhole, 2},
-        {"Stra\xE1" "e", "BAHN2", CellKind::kWhole, 6},
-        {"Stra\xE1" "e", "JAHRGANG", CellKind::kText, 0},
-        {"\x80" "elik", "PLATZ", CellKind::kText, 2},        // "AK"
-        {"\x80" "elik", "STRAFPKT2", CellKind::kText, -2},   // "n.a."
-        {"\x80" "elik", "PUNKTE2", CellKind::kHundredths, 0},
+        {"Stra\xE1"
+         "e",
+         "PLATZ", CellKind::kPlace, 1},
+        {"Stra\xE1"
+         "e",
+         "GESAMTPKT", CellKind::kHundredths, 12345},
+        {"Stra\xE1"
+         "e",
+         "ZEIT2", CellKind::kTime, 60000},
+        {"Stra\xE1"
+         "e",
+         "STRAFPKT2", CellKind::kWhole, 5},
+        {"Stra\xE1"
+         "e",
+         "LAUF1", CellKind::kWhole, 2},
+        {"Stra\xE1"
+         "e",
+         "BAHN2", CellKind::kWhole, 6},
+        {"Stra\xE1"
+         "e",
+         "JAHRGANG", CellKind::kText, 0},
+        {"\x80"
+         "elik",
+         "PLATZ", CellKind::kText, 2},  // "AK"
+        {"\x80"
+         "elik",
+         "STRAFPKT2", CellKind::kText, -2},  // "n.a."
+        {"\x80"
+         "elik",
+         "PUNKTE2", CellKind::kHundredths, 0},
         {"M\x81ller", "PLATZ", CellKind::kEmpty, 0},  // total 0: no place
         {"M\x81ller", "VORNAME", CellKind::kEmpty, 0},
         {"M\x81ller", "HLW", CellKind::kText, -400},  // "n.er."
-        {"Garc\xA1" "a", "HLW", CellKind::kHundredths, 1550},
-        {"Garc\xA1" "a", "PUNKTE1", CellKind::kHundredths, 0},  // the grid's 0,00 under "disq."
+        {"Garc\xA1"
+         "a",
+         "HLW", CellKind::kHundredths, 1550},
+        {"Garc\xA1"
+         "a",
+         "PUNKTE1", CellKind::kHundredths, 0},  // the grid's 0,00 under "disq."
         {"Nowak", "ZEIT2", CellKind::kTime, 0},
     };
     for (const Case& c : cases) {
@@ -71,7 +95,7 @@ TEST(CellValue, NumbersWhereTheGridShowsNumbersStatesStayTexts) {
 TEST(GridColumns, FollowTheGrid) {
     const std::vector<std::string> individual = GridColumnKeys(true, 1, true);
     EXPECT_EQ(individual, (std::vector<std::string>{"PLATZ", "GESAMTPKT", "GLIEDERUNG", "JAHRGANG", "NAME", "VORNAME",
-                                                     "ZEIT1", "STRAFPKT1", "PUNKTE1", "LAUF1", "BAHN1", "HLW"}));
+                                                    "ZEIT1", "STRAFPKT1", "PUNKTE1", "LAUF1", "BAHN1", "HLW"}));
     EXPECT_EQ(GridColumnKeys(false, 0, false),
               (std::vector<std::string>{"PLATZ", "GESAMTPKT", "GLIEDERUNG", "MANNSCHAFT"}));
     // A damaged count gives no column past the fifth discipline, and none for a negative one.

@@ -42,7 +42,10 @@ std::vector<std::string> RecordOf(const Json& records, const std::string& name, 
 TEST(CsvExport, Rfc4180WithByteOrderMarkAndCrLf) {
     auto sample = test::MixedIndividualSample();
     const std::string text = Text(test::ExportBytes(*sample.competition, save_format::kCsv));
-    ASSERT_EQ(text.rfind("\xEF\xBB\xBF" "Altersklasse,Pl.,GesPkt,", 0), 0u);
+    ASSERT_EQ(text.rfind("\xEF\xBB\xBF"
+                         "Altersklasse,Pl.,GesPkt,",
+                         0),
+              0u);
     // One record per participant of all classes and the heading; the only
     // quoted field is the one with a comma and quotes.
     std::size_t lines = 0;
@@ -57,7 +60,8 @@ TEST(CsvExport, PythonReadsEveryParticipant) {
     if (!test::HasPythonModule("csv")) GTEST_SKIP() << "no /usr/bin/python3";
     test::TempDir dir;
     auto sample = test::MixedIndividualSample();
-    const Json records = test::ReadWith("csv", {test::ExportFile(dir, "wk.csv", *sample.competition, save_format::kCsv)})["records"];
+    const Json records = test::ReadWith(
+        "csv", {test::ExportFile(dir, "wk.csv", *sample.competition, save_format::kCsv)})["records"];
     ASSERT_EQ(records.size(), 1 + sample.RowOrder().size());
     EXPECT_EQ(records[0].get<std::vector<std::string>>(), Headings(true));
     for (std::size_t r = 1; r < records.size(); ++r) {
@@ -67,7 +71,10 @@ TEST(CsvExport, PythonReadsEveryParticipant) {
     }
     // Column numbers: 0 class, 1 place, 2 total, 3 branch, 4 year, 5 name,
     // 6 first name, then six per discipline from 7 on, 37 HLW.
-    const auto strasse = RecordOf(records, "Stra\xC3\x9F" "e", 5);
+    const auto strasse = RecordOf(records,
+                                  "Stra\xC3\x9F"
+                                  "e",
+                                  5);
     EXPECT_EQ(strasse[0], "AK 12");
     EXPECT_EQ(strasse[1], "1");
     EXPECT_EQ(strasse[2], "123.45");
@@ -80,7 +87,10 @@ TEST(CsvExport, PythonReadsEveryParticipant) {
     EXPECT_EQ(std::vector<std::string>(strasse.begin() + 19, strasse.end()), std::vector<std::string>(19, ""))
         << "AK 12 has two disciplines and no HLW";
 
-    const auto celik = RecordOf(records, "\xC3\x87" "elik", 5);
+    const auto celik = RecordOf(records,
+                                "\xC3\x87"
+                                "elik",
+                                5);
     EXPECT_EQ(celik[1], "AK");
     EXPECT_EQ(celik[15], "n.a.");
     EXPECT_EQ(celik[16], "0.00");
@@ -88,7 +98,10 @@ TEST(CsvExport, PythonReadsEveryParticipant) {
     EXPECT_EQ(mueller[1], "");
     EXPECT_EQ(mueller[9], "n.er.");
     EXPECT_EQ(mueller[37], "n.er.");
-    const auto jose = RecordOf(records, "Garc\xC3\xAD" "a", 5);
+    const auto jose = RecordOf(records,
+                               "Garc\xC3\xAD"
+                               "a",
+                               5);
     EXPECT_EQ(jose[6], "Jos\xC3\xA9");
     EXPECT_EQ(jose[37], "15.50");
     EXPECT_EQ(jose[31], "0:01.00");
@@ -110,7 +123,8 @@ TEST(CsvExport, TeamsAndTheWidestClass) {
     if (!test::HasPythonModule("csv")) GTEST_SKIP() << "no /usr/bin/python3";
     test::TempDir dir;
     auto sample = test::MakeTeamSample();
-    const Json records = test::ReadWith("csv", {test::ExportFile(dir, "team.csv", *sample.competition, save_format::kCsv)})["records"];
+    const Json records = test::ReadWith(
+        "csv", {test::ExportFile(dir, "team.csv", *sample.competition, save_format::kCsv)})["records"];
     ASSERT_EQ(records.size(), 3u);
     // Jugend has four disciplines, Senioren one and HLW: columns for four and HLW.
     std::vector<std::string> headings = Headings(false);
@@ -120,7 +134,10 @@ TEST(CsvExport, TeamsAndTheWidestClass) {
     EXPECT_EQ(toelz[2], "456.78");
     EXPECT_EQ(toelz[19], "disq.");
     EXPECT_EQ(toelz.back(), "");
-    const auto koeln = RecordOf(records, "K\xC3\xB6ln-S\xC3\xBC" "d", 4);
+    const auto koeln = RecordOf(records,
+                                "K\xC3\xB6ln-S\xC3\xBC"
+                                "d",
+                                4);
     EXPECT_EQ(koeln.back(), "disq.");
     EXPECT_EQ(koeln[5], "1:30.00");
 }

@@ -20,7 +20,8 @@ TEST(DamagedExport, AllThreeFormatsStayValid) {
         auto competition = test::DamagedCompetition(team);
         ASSERT_GT(competition->TotalParticipants(), 380) << "up to the file size limit";
 
-        const Json book = test::ReadWith("xlsx", {test::ExportFile(dir, "damaged.xlsx", *competition, save_format::kXlsx)});
+        const Json book = test::ReadWith("xlsx",
+                                         {test::ExportFile(dir, "damaged.xlsx", *competition, save_format::kXlsx)});
         ASSERT_EQ(book["sheets"].size(), static_cast<std::size_t>(competition->Count()) + 1);
         for (int a = 0; a < competition->Count(); ++a) {
             int lastRow = 0;

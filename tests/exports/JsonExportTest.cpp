@@ -92,7 +92,9 @@ TEST(JsonExport, TheModelsValuesTypedAndInUnits) {
     EXPECT_EQ(classes[4]["disciplines"][0]["scoring"], "linear");
     EXPECT_EQ(classes[4]["disciplines"][0]["parameters"], Json::array({200000, 0, 0, 0, 0}));
 
-    const Json& strasse = ParticipantNamed(document, "Stra\xC3\x9F" "e");
+    const Json& strasse = ParticipantNamed(document,
+                                           "Stra\xC3\x9F"
+                                           "e");
     EXPECT_EQ(strasse["firstName"], "J\xC3\xBCrgen");
     EXPECT_EQ(strasse["birthDateText"], "1985");
     EXPECT_EQ(strasse["totalPoints"], 123.45);
@@ -105,24 +107,28 @@ TEST(JsonExport, TheModelsValuesTypedAndInUnits) {
     EXPECT_EQ(strasse["results"][1]["time"], 600.0);
     EXPECT_EQ(strasse["results"][1]["penalty"], 5);
 
-    const Json& celik = ParticipantNamed(document, "\xC3\x87" "elik");
+    const Json& celik = ParticipantNamed(document,
+                                         "\xC3\x87"
+                                         "elik");
     EXPECT_EQ(celik["outOfCompetition"], true);
     EXPECT_EQ(celik["placeText"], "AK");
     EXPECT_EQ(celik["results"][1]["penalty"], nullptr);
-    EXPECT_EQ(celik["results"][1]["state"], "notStarted");
+    EXPECT_EQ(celik["results"][1]["state"], "absentVoidsTotal");
     EXPECT_EQ(celik["results"][1]["stateText"], "n.a.");
 
-    const Json& jose = ParticipantNamed(document, "Garc\xC3\xAD" "a");
+    const Json& jose = ParticipantNamed(document,
+                                        "Garc\xC3\xAD"
+                                        "a");
     EXPECT_EQ(jose["firstName"], "Jos\xC3\xA9");
     EXPECT_EQ(jose["results"][0]["state"], "disqualified");
     EXPECT_EQ(jose["results"].size(), 5u);
     EXPECT_EQ(jose["hlw"], Json::parse(R"({"points":15.5,"state":null,"stateText":null,"timeText":"01:23","lane":4})"));
     const Json& mueller = ParticipantNamed(document, "M\xC3\xBCller");
     EXPECT_EQ(mueller["placeText"], "");
-    EXPECT_EQ(mueller["results"][0]["state"], "notFinished");
-    EXPECT_EQ(mueller["results"][1]["state"], "notStartedTotalKept");
+    EXPECT_EQ(mueller["results"][0]["state"], "notReached");
+    EXPECT_EQ(mueller["results"][1]["state"], "absent");
     EXPECT_EQ(mueller["hlw"]["points"], nullptr);
-    EXPECT_EQ(mueller["hlw"]["state"], "notFinished");
+    EXPECT_EQ(mueller["hlw"]["state"], "notReached");
 
     // The medal table as the model ranked it.
     const Json& medals = document["medalTable"];
@@ -139,8 +145,12 @@ TEST(JsonExport, TeamsHaveAnAdditionInsteadOfFirstNameAndBirthDate) {
     auto sample = test::MakeTeamSample();
     const Json document = Exported(*sample.competition);
     EXPECT_EQ(document["competition"]["kind"], "team");
-    const Json& koeln = ParticipantNamed(document, "K\xC3\xB6ln-S\xC3\xBC" "d");
-    EXPECT_EQ(koeln["addition"], "Stra\xC3\x9F" "enmannschaft");
+    const Json& koeln = ParticipantNamed(document,
+                                         "K\xC3\xB6ln-S\xC3\xBC"
+                                         "d");
+    EXPECT_EQ(koeln["addition"],
+              "Stra\xC3\x9F"
+              "enmannschaft");
     EXPECT_FALSE(koeln.contains("firstName"));
     EXPECT_FALSE(koeln.contains("birthDateText"));
     EXPECT_EQ(koeln["hlw"]["state"], "disqualified");
@@ -168,9 +178,9 @@ TEST(JsonExport, MarksRecordsAndBests) {
         AgeClass& ageClass = test::AddAgeClass(c, k.name, k.year, k.year, 0, 1);
         ageClass.Entry(1).SetRecordTime(k.recordTime);
         ageClass.TotalEntry().SetRecordTotal(k.recordTotal);
-        for (const auto& [name, time, penalty] : {std::tuple{"Erste", k.time, int16_t{0}},
-                                                  std::tuple{"Zweite", k.time + 300, int16_t{0}},
-                                                  std::tuple{"Dritte", k.time, int16_t{-1}}}) {
+        for (const auto& [name, time, penalty] :
+             {std::tuple{"Erste", k.time, int16_t{0}}, std::tuple{"Zweite", k.time + 300, int16_t{0}},
+              std::tuple{"Dritte", k.time, int16_t{-1}}}) {
             auto p = std::make_unique<Participant>();
             p->SetName(std::string(name) + " " + k.name);
             p->SetBranchCode(name);

@@ -36,9 +36,12 @@ std::vector<Record> ReadSemicolonCsv(const std::string& path) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char c = static_cast<char>(bytes[i]);
         if (inQuotes) {
-            if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') field.text += '"', ++i;
-            else if (c == '"') inQuotes = false;
-            else field.text += c;
+            if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"')
+                field.text += '"', ++i;
+            else if (c == '"')
+                inQuotes = false;
+            else
+                field.text += c;
         } else if (c == '"') {
             inQuotes = field.quoted = true;
         } else if (c == ';') {
@@ -53,8 +56,10 @@ std::vector<Record> ReadSemicolonCsv(const std::string& path) {
             field.text += c;
         }
     }
-    if (!records.back().empty() || !field.text.empty()) records.back().push_back(field);
-    else records.pop_back();
+    if (!records.back().empty() || !field.text.empty())
+        records.back().push_back(field);
+    else
+        records.pop_back();
     return records;
 }
 
@@ -81,8 +86,9 @@ TEST(LibreOffice, ShowsTheGridTextsOfTheXlsx) {
     auto damaged = test::DamagedCompetition(false);
     test::ExportFile(dir, "damaged.xlsx", *damaged, save_format::kXlsx);
     const auto run = test::RunLibreOffice(
-        dir, "--convert-to 'csv:Text - txt - csv (StarCalc):59,34,76,1,,1031,true,true,true,false,false,-1' "
-             "--outdir out wk.xlsx team.xlsx damaged.xlsx");
+        dir,
+        "--convert-to 'csv:Text - txt - csv (StarCalc):59,34,76,1,,1031,true,true,true,false,false,-1' "
+        "--outdir out wk.xlsx team.xlsx damaged.xlsx");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // The damaged file opens too: one table per sheet.
     std::size_t damagedSheets = 0;
@@ -90,7 +96,8 @@ TEST(LibreOffice, ShowsTheGridTextsOfTheXlsx) {
         if (entry.path().filename().string().rfind("damaged-", 0) == 0) ++damagedSheets;
     EXPECT_EQ(damagedSheets, static_cast<std::size_t>(damaged->Count()) + 1);
 
-    for (const auto& [stem, competition] : {std::pair{"wk", individual.competition.get()}, std::pair{"team", team.competition.get()}}) {
+    for (const auto& [stem, competition] :
+         {std::pair{"wk", individual.competition.get()}, std::pair{"team", team.competition.get()}}) {
         const bool isIndividual = competition->IsIndividual();
         const Json book = test::ReadWith("xlsx", {dir.File(std::string(stem) + ".xlsx")});
         ASSERT_EQ(book["sheets"].size(), static_cast<std::size_t>(competition->Count()) + 1);
@@ -118,8 +125,10 @@ TEST(LibreOffice, ShowsTheGridTextsOfTheXlsx) {
         const auto medals = ReadSemicolonCsv(dir.File("out/" + std::string(stem) + "-Medaillenspiegel.csv"));
         const BranchCollection& branches = competition->Branches();
         for (int i = 0; i < branches.Count(); ++i) {
-            EXPECT_EQ(FieldAt(medals, 4 + static_cast<std::size_t>(i), 1).text, Cp850ToUtf8(branches.BranchAt(i)->Code()));
-            EXPECT_EQ(FieldAt(medals, 4 + static_cast<std::size_t>(i), 3).text, std::to_string(branches.BranchAt(i)->Gold()));
+            EXPECT_EQ(FieldAt(medals, 4 + static_cast<std::size_t>(i), 1).text,
+                      Cp850ToUtf8(branches.BranchAt(i)->Code()));
+            EXPECT_EQ(FieldAt(medals, 4 + static_cast<std::size_t>(i), 3).text,
+                      std::to_string(branches.BranchAt(i)->Gold()));
         }
     }
 }
@@ -132,12 +141,14 @@ TEST(LibreOffice, ReadsTheCsvNumbersAsNumbers) {
     test::ExportFile(dir, "wk.csv", *sample.competition, save_format::kCsv);
     // Imported as the CSV is written: commas, UTF-8, decimal points.
     const auto run = test::RunLibreOffice(
-        dir, "--infilter='Text - txt - csv (StarCalc):44,34,76,1,,1033,false,false' --convert-to xlsx --outdir out wk.csv");
+        dir,
+        "--infilter='Text - txt - csv (StarCalc):44,34,76,1,,1033,false,false' --convert-to xlsx --outdir out wk.csv");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const Json book = test::ReadWith("xlsx", {dir.File("out/wk.xlsx")});
     ASSERT_EQ(book["sheets"].size(), 1u);
     std::map<std::pair<int, int>, Json> cells;
-    for (const Json& cell : book["sheets"][0]["cells"]) cells[{cell["row"].get<int>(), cell["column"].get<int>()}] = cell;
+    for (const Json& cell : book["sheets"][0]["cells"])
+        cells[{cell["row"].get<int>(), cell["column"].get<int>()}] = cell;
     auto at = [&](int row, int column) {
         const auto found = cells.find({row, column});
         return found != cells.end() ? found->second : Json{{"type", "none"}, {"value", nullptr}};
@@ -161,7 +172,9 @@ TEST(LibreOffice, ReadsTheCsvNumbersAsNumbers) {
                     case CellKind::kEmpty: EXPECT_EQ(cell["type"], "none"); break;
                     case CellKind::kPlace:
                     case CellKind::kWhole: EXPECT_EQ(cell["value"], value.number); break;
-                    case CellKind::kHundredths: EXPECT_NEAR(cell["value"].get<double>(), value.number / 100.0, 1e-9); break;
+                    case CellKind::kHundredths:
+                        EXPECT_NEAR(cell["value"].get<double>(), value.number / 100.0, 1e-9);
+                        break;
                     case CellKind::kTime: EXPECT_EQ(cell["type"], "s"); break;  // 1:23.45 stays a text
                     case CellKind::kText:
                         // A text of digits alone (a year) reads as a number in any CSV.

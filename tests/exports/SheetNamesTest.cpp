@@ -17,7 +17,7 @@ std::u32string Characters(const std::string& cp850) { return ExportCharacters(cp
 // One workbook's names, claimed in this order.
 TEST(SheetNames, MadeValidAndUnique) {
     struct Case {
-        std::string wanted;  // code page 850
+        std::string wanted;    // code page 850
         std::string expected;  // UTF-8
     };
     const std::string x31(31, 'x');
@@ -29,8 +29,14 @@ TEST(SheetNames, MadeValidAndUnique) {
         {"AK 12", "AK 12"},
         {"ak 12", "ak 12 (2)"},
         {"AK 12", "AK 12 (3)"},
-        {"\x9A" "ber 30", "\xC3\x9C" "ber 30"},         // Über 30
-        {"\x81" "BER 30", "\xC3\xBC" "BER 30 (2)"},     // üBER 30: the same name without case
+        {"\x9A"
+         "ber 30",
+         "\xC3\x9C"
+         "ber 30"},  // Über 30
+        {"\x81"
+         "BER 30",
+         "\xC3\xBC"
+         "BER 30 (2)"},  // üBER 30: the same name without case
         {"History", "History (2)"},
         {"'Gast'", "Gast"},
         {"''", "Altersklasse"},
@@ -38,7 +44,10 @@ TEST(SheetNames, MadeValidAndUnique) {
         {x31 + "yz", x31},
         {x31, std::string(27, 'x') + " (2)"},
         {std::string(30, 'a') + "'b", std::string(30, 'a')},
-        {"Zeile\x01" "Ende", "Zeile\xEF\xBF\xBD" "Ende"},
+        {"Zeile\x01"
+         "Ende",
+         "Zeile\xEF\xBF\xBD"
+         "Ende"},
     };
     SheetNames names;
     for (const Case& c : cases) EXPECT_EQ(names.Claim(Characters(c.wanted), U"Altersklasse"), c.expected) << c.wanted;

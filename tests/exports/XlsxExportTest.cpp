@@ -27,7 +27,8 @@ using test::Json;
 
 std::string ColumnLetter(std::size_t column) {
     std::string letters;
-    for (std::size_t c = column + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    for (std::size_t c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
     return letters;
 }
 
@@ -102,9 +103,11 @@ void ExpectWorkbook(Competition& competition, const std::vector<std::string>& sh
         const Cells cells = CellsOf(sheet);
         const std::vector<std::string> keys = GridColumnKeys(ageClass, individual);
         EXPECT_EQ(cells.at({0, 0})["value"], Cp850ToUtf8(competition.Title()));
-        EXPECT_EQ(cells.at({1, 0})["value"], Cp850ToUtf8(ageClass.Name()) + " (" + IntegerText(ageClass.BirthYearFrom()) +
-                                                 " - " + IntegerText(ageClass.BirthYearTo()) + ")");
-        for (std::size_t c = 0; c < keys.size(); ++c) EXPECT_EQ(cells.at({3, static_cast<int>(c)})["value"], HeadingText(keys[c]));
+        EXPECT_EQ(cells.at({1, 0})["value"], Cp850ToUtf8(ageClass.Name()) + " (" +
+                                                 IntegerText(ageClass.BirthYearFrom()) + " - " +
+                                                 IntegerText(ageClass.BirthYearTo()) + ")");
+        for (std::size_t c = 0; c < keys.size(); ++c)
+            EXPECT_EQ(cells.at({3, static_cast<int>(c)})["value"], HeadingText(keys[c]));
         std::size_t expectedCells = 2 + keys.size();
         for (int i = 0; i < ageClass.Count(); ++i)
             for (std::size_t c = 0; c < keys.size(); ++c) {
@@ -154,15 +157,20 @@ TEST(XlsxExport, ValuesInTheirUnits) {
     if (!test::HasPythonModule("openpyxl")) GTEST_SKIP() << "python3-openpyxl is not installed";
     auto sample = test::MixedIndividualSample();
     test::TempDir dir;
-    const Json book = test::ReadWith("xlsx", {test::ExportFile(dir, "wk.xlsx", *sample.competition, save_format::kXlsx)});
+    const Json book = test::ReadWith("xlsx",
+                                     {test::ExportFile(dir, "wk.xlsx", *sample.competition, save_format::kXlsx)});
     const Cells strasse = CellsOf(book["sheets"][1]);  // AK 12: Straße, then Çelik
-    EXPECT_EQ(strasse.at({4, 4})["value"], "Stra\xC3\x9F" "e");
+    EXPECT_EQ(strasse.at({4, 4})["value"],
+              "Stra\xC3\x9F"
+              "e");
     EXPECT_EQ(strasse.at({4, 1})["value"], 123.45);
     EXPECT_NEAR(strasse.at({4, 6})["value"].get<double>(), 61.07, 1e-9);
     EXPECT_NEAR(strasse.at({4, 11})["value"].get<double>(), 600.0, 1e-9);
     EXPECT_EQ(strasse.at({4, 12})["value"], 5);
     EXPECT_EQ(strasse.at({5, 0})["value"], "AK");
-    EXPECT_EQ(strasse.at({5, 4})["value"], "\xC3\x87" "elik");
+    EXPECT_EQ(strasse.at({5, 4})["value"],
+              "\xC3\x87"
+              "elik");
     EXPECT_EQ(strasse.at({5, 12})["value"], "n.a.");
     const Cells open = CellsOf(book["sheets"][4]);  // García, then Müller
     EXPECT_EQ(open.at({4, 5})["value"], "Jos\xC3\xA9");

@@ -42,7 +42,7 @@ struct FormatCase {
     int format;
     const char* extension;
 };
-constexpr FormatCase kFormats[] = {{1, "erg"},  {6, "dbf"},   {7, "htm"},   {9, "xls"},
+constexpr FormatCase kFormats[] = {{1, "erg"},  {6, "dbf"},   {7, "htm"},  {9, "xls"},
                                    {12, "pdf"}, {13, "xlsx"}, {14, "csv"}, {15, "json"}};
 
 std::unique_ptr<Competition> RichCompetition() {
