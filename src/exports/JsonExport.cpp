@@ -11,6 +11,7 @@
 #include "foundation/Stream.h"
 #include "foundation/TextHelpers.h"
 #include "model/Competition.h"
+#include "model/MedalTable.h"
 #include "model/Scoring.h"
 #include "output/BestMark.h"
 #include "output/CellTexts.h"
@@ -256,7 +257,7 @@ bool ExportJson(const Competition& competition, Stream& stream) {
                                   .Add("generator", kGenerator)
                                   .Add("competition", Settings(competition))
                                   .Add("ageClasses", std::move(ageClasses))
-                                  .Add("medalTable", MedalTable(competition.Branches()))
+                                  .Add("medalTable", MedalTable(*MedalTableOf(competition)))
                                   .Object();
         text = document.dump();
         text += '\n';

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "foundation/Stream.h"
 #include "foundation/TextHelpers.h"
 #include "model/Competition.h"
+#include "model/MedalTable.h"
 #include "output/CellTexts.h"
 
 namespace vivure {
@@ -125,10 +127,11 @@ void WriteAgeClassSheet(XlsxSheet sheet, const Competition& competition, const A
     table.Finish();
 }
 
-// The medal table in the branches' current (medal) order.
+// The medal table in medal order; the competition's own branches stay as they are.
 void WriteMedalSheet(XlsxSheet sheet, const Competition& competition) {
     SheetTable table(sheet, competition, kMedalSheet, {kMedalHeadings.begin(), kMedalHeadings.end()});
-    const BranchCollection& branches = competition.Branches();
+    const std::unique_ptr<BranchCollection> medalTable = MedalTableOf(competition);
+    const BranchCollection& branches = *medalTable;
     for (int i = 0; i < branches.Count(); ++i) {
         const Branch& b = *branches.BranchAt(i);
         table.Row({WholeCell(b.MedalPlace()), TextCell(b.Code()), WholeCell(b.Starters()), WholeCell(b.Gold()),

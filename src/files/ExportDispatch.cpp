@@ -57,9 +57,9 @@ constexpr std::array<FormatEntry, 8> kWriters = {{
     {save_format::kHtml, nullptr, &WriteHtml},
     {save_format::kXls, nullptr, &WriteXls},
     {save_format::kPdf, &PrepareMedalTable, &WritePdf},
-    {save_format::kXlsx, &PrepareMedalTable, &WriteXlsx},
+    {save_format::kXlsx, nullptr, &WriteXlsx},
     {save_format::kCsv, nullptr, &WriteCsv},
-    {save_format::kJson, &PrepareMedalTable, &WriteJson},
+    {save_format::kJson, nullptr, &WriteJson},
 }};
 
 const FormatEntry* EntryOfFormat(int format) {

@@ -51,8 +51,9 @@ void ClearBranchCounts(BranchCollection& branches) {
     }
 }
 
-void RebuildMedalTable(Competition& competition) {
-    BranchCollection& branches = competition.Branches();
+void RebuildMedalTable(Competition& competition) { RebuildMedalTable(competition, competition.Branches()); }
+
+void RebuildMedalTable(const Competition& competition, BranchCollection& branches) {
     ClearBranchCounts(branches);
     // Lookups below search by code; a collection left in medal order would miss.
     branches.SetMode(branch_order::kByCode);
@@ -103,12 +104,32 @@ void RankBranches(BranchCollection& branches) {
     branches.Sort();
 }
 
-void PrepareMedalTable(Competition& competition) {
-    RebuildMedalTable(competition);
-    BranchCollection& branches = competition.Branches();
+namespace {
+void PrepareBranches(const Competition& competition, BranchCollection& branches) {
+    RebuildMedalTable(competition, branches);
     RankBranches(branches);
     branches.SetMode(branch_order::kByMedals);
     branches.Sort();
+}
+}  // namespace
+
+void PrepareMedalTable(Competition& competition) { PrepareBranches(competition, competition.Branches()); }
+
+std::unique_ptr<BranchCollection> MedalTableOf(const Competition& competition) {
+    const BranchCollection& original = competition.Branches();
+    auto branches = std::make_unique<BranchCollection>();
+    // The same room and growth, so that a full list drops the same newcomers.
+    branches->SetDelta(original.Delta());
+    branches->SetLimit(original.Limit());
+    branches->SetDuplicates(original.Duplicates());
+    branches->SetMode(original.Mode());
+    for (int i = 0; i < original.Count(); ++i) {
+        auto copy = std::make_unique<Branch>();
+        copy->Bytes() = original.BranchAt(i)->Bytes();
+        branches->InsertAt(branches->Count(), std::move(copy));
+    }
+    PrepareBranches(competition, *branches);
+    return branches;
 }
 
 std::string MedalTableLine(const BranchCollection& branches, int line) {

@@ -7,6 +7,7 @@
 
 #include "exports/ExportReaders.h"
 #include "exports/ExportsFixture.h"
+#include "model/MedalTable.h"
 #include "model/Scoring.h"
 #include "output/OutputFixtures.h"
 
@@ -130,9 +131,12 @@ TEST(JsonExport, TheModelsValuesTypedAndInUnits) {
     EXPECT_EQ(mueller["hlw"]["points"], nullptr);
     EXPECT_EQ(mueller["hlw"]["state"], "notReached");
 
-    // The medal table as the model ranked it.
+    // The medal table as the model ranks it; the export itself leaves the
+    // competition's branches alone.
     const Json& medals = document["medalTable"];
     const BranchCollection& branches = sample.competition->Branches();
+    EXPECT_EQ(branches.Count(), 0);
+    PrepareMedalTable(*sample.competition);
     ASSERT_EQ(medals.size(), static_cast<std::size_t>(branches.Count()));
     for (int i = 0; i < branches.Count(); ++i) {
         EXPECT_EQ(medals[static_cast<std::size_t>(i)]["code"], branches.BranchAt(i)->Code());

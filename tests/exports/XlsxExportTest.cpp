@@ -18,6 +18,7 @@
 #include "files/LXFile.h"
 #include "foundation/CodePage850.h"
 #include "foundation/TextHelpers.h"
+#include "model/MedalTable.h"
 #include "output/CellTexts.h"
 
 namespace vivure {
@@ -125,11 +126,14 @@ void ExpectWorkbook(Competition& competition, const std::vector<std::string>& sh
         }
     }
 
-    // The medal table in medal order, as the model ranked it for the export.
+    // The medal table in medal order, as the model ranks it; the export
+    // itself leaves the competition's branches alone.
     const Json& medals = book["sheets"].back();
     EXPECT_EQ(medals["name"], sheetNames.back());
     const Cells cells = CellsOf(medals);
     const BranchCollection& branches = competition.Branches();
+    EXPECT_EQ(branches.Count(), 0);
+    PrepareMedalTable(competition);
     ASSERT_GT(branches.Count(), 1);
     EXPECT_EQ(medals["autofilter"], "A4:G" + std::to_string(4 + branches.Count()));
     for (int i = 0; i < branches.Count(); ++i) {

@@ -130,6 +130,38 @@ TEST(MedalTable, RebuildCountsOverAllAgeClassesAndDropsUnnamedBranches) {
     EXPECT_EQ(MedalsOf(*Find(branches, "AB")), (Medals{2, 1, 0, 0, 0}));
 }
 
+TEST(MedalTable, ACopyOfTheTableLeavesTheCompetitionAsItIs) {
+    Competition c;
+    AgeClass& youth = AddAgeClass(c, "Jugend", 1985);
+    AddStarter(youth, "A", "AB", 500);
+    AddStarter(youth, "B", "XY", 400);
+    AddStarter(youth, "C", "XY", 300);
+    AddStarter(youth, "D", "NEU", 200);
+    BranchCollection& branches = c.Branches();
+    branches.Insert(MakeBranch("XY", "Xanten", 9, 9, 9));
+    branches.Insert(MakeBranch("ZZ", "Zentrale", 9));
+    // Full, with no growth: the rebuild cannot add AB or NEU.
+    branches.SetDelta(0);
+    branches.SetLimit(branches.Count());
+    std::vector<Branch::Record> before;
+    for (int i = 0; i < branches.Count(); ++i) before.push_back(branches.BranchAt(i)->Bytes());
+
+    const std::unique_ptr<BranchCollection> table = MedalTableOf(c);
+
+    ASSERT_EQ(branches.Count(), 2);
+    for (int i = 0; i < branches.Count(); ++i)
+        EXPECT_EQ(branches.BranchAt(i)->Bytes().bytes, before[static_cast<std::size_t>(i)].bytes);
+    EXPECT_EQ(branches.Mode(), branch_order::kByCode);
+    PrepareMedalTable(c);
+    ASSERT_EQ(table->Count(), branches.Count());
+    EXPECT_EQ(table->Mode(), branch_order::kByMedals);
+    for (int line = 0; line <= branches.Count(); ++line)
+        EXPECT_EQ(MedalTableLine(*table, line), MedalTableLine(branches, line)) << line;
+    EXPECT_EQ(Find(*table, "NEU"), nullptr);
+    EXPECT_EQ(Find(*table, "AB"), nullptr);
+    EXPECT_EQ(MedalsOf(*Find(*table, "XY")), (Medals{2, 0, 1, 1, 1}));
+}
+
 TEST(MedalTable, RebuildCountsOutOfCompetitionAndNotStartedAsStartersOnly) {
     Competition c;
     AgeClass& a = AddAgeClass(c, "A", 1990);
