@@ -1,0 +1,15 @@
+# cpack -G DEB: the converter and, when built, the viewer with its desktop files.
+set(CPACK_PACKAGE_NAME "vivure")
+set(CPACK_PACKAGE_VENDOR "VIVure")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "LX Dateibetrachter: Ergebnisdateien von Rettungssport-Wettkämpfen anzeigen und umwandeln")
+set(CPACK_PACKAGE_CONTACT "VIVure <vivure@localhost>")
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(VIVURE_VIEWER)
+  # Plugins are loaded at run time and escape the library scan.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, cups-client, xdg-utils")
+endif()
+include(CPack)

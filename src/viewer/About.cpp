@@ -1,0 +1,51 @@
+#include "viewer/About.h"
+
+#include <QFrame>
+#include "viewer/ProgramIcon.h"
+#include <QLabel>
+#include <QPushButton>
+
+#include "viewer/DialogSupport.h"
+#include "viewer/ProgramInfo.h"
+
+namespace vivure::viewer {
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+    NameControl(this, QStringLiteral("AboutBox"));
+    const QString title = QString::fromUtf8(kApplicationTitle);
+    SetupFixedDialog(*this, QStringLiteral("Über %1").arg(title), 302, 153);
+
+    auto* panel = new QFrame(this);
+    NameControl(panel, QStringLiteral("Panel1"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Place(panel, 8, 8, 286, 105);
+
+    auto* icon = new QLabel(panel);
+    NameControl(icon, QStringLiteral("ProgramIcon"));
+    icon->setPixmap(ProgramIcon().pixmap(32, 32));
+    Place(icon, 8, 8, 32, 32);
+
+    auto* name = new QLabel(title, panel);
+    NameControl(name, QStringLiteral("ProductName"));
+    name->setAlignment(Qt::AlignCenter);
+    QFont bold = name->font();
+    bold.setBold(true);
+    bold.setPointSize(10);
+    name->setFont(bold);
+    Place(name, 48, 8, 230, 32);
+
+    auto* rights = new QLabel(QString::fromUtf8(kRightsNotice), panel);
+    NameControl(rights, QStringLiteral("Copyright"));
+    rights->setAlignment(Qt::AlignCenter);
+    Place(rights, 8, 80, 270, 16);
+
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    NameControl(ok_, QStringLiteral("OKButton"));
+    ok_->setDefault(true);
+    Place(ok_, 111, 120, 80, 27);
+    // Both the default and the cancel button: Enter and Escape close alike.
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    ok_->setFocus();
+}
+
+}  // namespace vivure::viewer

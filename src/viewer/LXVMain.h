@@ -1,0 +1,99 @@
+#pragma once
+// The main window: one document, its competition's title lines, a tab per
+// age class and the grid of the selected one, with menus, tool bar and
+// status line; opening, saving and exporting, copying, the dialogs.
+#include <memory>
+
+#include <QList>
+#include <QMainWindow>
+#include <QUrl>
+
+#include "files/LXFile.h"
+#include "viewer/ReportPrinting.h"
+
+class QKeyEvent;
+class QLabel;
+class QTabBar;
+class QTableView;
+
+namespace vivure::viewer {
+
+class AgeClassTableModel;
+class HintTracker;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // arguments: the command line without the program's name.
+    explicit TMainForm(const QStringList& arguments, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    void OpenDocument(const QString& name);
+    void ShowTitles();
+    void FillAgeTabs();
+    void SetupGrid();
+    void UpdateInfo();
+    // Row 0 is the heading row, column 0 the places.
+    QString GetCellText(int row, int column) const;
+    void SaveDocumentAs();
+    // position: of the save dialog's filter, from 1.
+    void SaveDocument(const QString& name, int position);
+    void ShowPrintDialog();
+    void SelectNeighbourAgeClass(bool forward);
+    // Opens the last local file among the dropped ones.
+    void DropFiles(const QList<QUrl>& urls);
+
+    void AgeTabSetChange();
+    void FileOpenItemClick();
+    void FileSaveAsItemClick();
+    void FileOptionsItemClick();
+    void FilePrintItemClick();
+    void FileExitItemClick();
+    void EditCopyItemClick();
+    void HelpAboutItemClick();
+    // True when the key was used.
+    bool DrawGridKeyDown(QKeyEvent& event);
+    void DrawGridClick();
+    void ShowHint(const QString& hint);
+
+    const TLXFile& Document() const { return *document_; }
+    QTableView* Grid() const { return grid_; }
+    QTabBar* AgeTabs() const { return tabs_; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    QMenu* createPopupMenu() override;
+
+private:
+    void FormCreate(const QStringList& arguments);
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildClientArea();
+    void BuildStatusBar();
+    int CurrentGridRow() const;
+    void ExitAfterFirstPaint();
+
+    std::unique_ptr<TLXFile> document_;
+    ReportPrinting printing_;
+    AgeClassTableModel* model_ = nullptr;
+    HintTracker* hints_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLabel* label2_ = nullptr;
+    QTabBar* tabs_ = nullptr;
+    QTableView* grid_ = nullptr;
+    QLabel* statusLine_ = nullptr;
+    QLabel* info_ = nullptr;
+    QLabel* modified_ = nullptr;
+    QLabel* activity_ = nullptr;
+    bool exitAfterFirstPaint_ = false;
+};
+
+// "LX Dateibetrachter - " and the name in lower case.
+QString DocumentCaption(const QString& name);
+// The fixed-pitch font of the grid: Courier New 8 pt, else the platform's.
+QFont GridFont();
+
+}  // namespace vivure::viewer

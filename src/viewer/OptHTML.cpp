@@ -1,0 +1,97 @@
+#include "viewer/OptHTML.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "viewer/DialogSupport.h"
+#include "viewer/FileDialogs.h"
+#include "viewer/ModelBridge.h"
+#include "viewer/WindowHooks.h"
+
+namespace vivure::viewer {
+
+TOptHTMLDlg::TOptHTMLDlg(QWidget* parent) : QDialog(parent) {
+    NameControl(this, QStringLiteral("OptHTMLDlg"));
+    SetupFixedDialog(*this, QStringLiteral("HTML Optionen"), 361, 192);
+
+    auto* participants = new QGroupBox(QStringLiteral("Teilnehmer"), this);
+    NameControl(participants, QStringLiteral("ParticipantsGroup"));
+    Place(participants, 8, 8, 113, 57);
+    tableForm_ = new QRadioButton(QStringLiteral("Tabellenform"));
+    textForm_ = new QRadioButton(QStringLiteral("Textform"));
+    NameControl(tableForm_, QStringLiteral("TableFormButton"));
+    NameControl(textForm_, QStringLiteral("TextFormButton"));
+    ArrangeOptionGroup(participants, {tableForm_, textForm_}, 1);
+    tableForm_->setChecked(true);
+
+    auto* options = new QGroupBox(QStringLiteral("Optionen"), this);
+    NameControl(options, QStringLiteral("OptionsGroup"));
+    Place(options, 128, 8, 225, 57);
+    jumpTargets_ = new QCheckBox(QStringLiteral("Sprungziele für Altersklassen"), options);
+    NameControl(jumpTargets_, QStringLiteral("JumpTargetsBox"));
+    Place(jumpTargets_, 8, 16, 209, 17);
+    jumpTargets_->setChecked(true);
+    withDisciplines_ = new QCheckBox(QStringLiteral("incl. Ergebnisse der Disziplinen"), options);
+    NameControl(withDisciplines_, QStringLiteral("WithDisciplinesBox"));
+    Place(withDisciplines_, 8, 32, 209, 17);
+    withDisciplines_->setChecked(true);
+
+    auto* background = new QGroupBox(QStringLiteral("Hintergrundoptionen"), this);
+    NameControl(background, QStringLiteral("BackgroundGroup"));
+    Place(background, 8, 72, 345, 73);
+    colour_ = new QComboBox(background);
+    NameControl(colour_, QStringLiteral("ColourBox"));
+    colour_->addItems({QStringLiteral("Voreinstellung"), QStringLiteral("schwarz"), QStringLiteral("weiß"),
+                       QStringLiteral("rot"), QStringLiteral("grün"), QStringLiteral("blau"), QStringLiteral("gelb"),
+                       QStringLiteral("magenta"), QStringLiteral("cyan")});
+    colour_->setCurrentIndex(-1);
+    Place(colour_, 48, 16, 177, 21);
+    AddLabel(background, QStringLiteral("Farbe"), 8, 19, colour_);
+    AddLabel(background, QStringLiteral("oder"), 240, 20);
+    picture_ = new QLineEdit(background);
+    NameControl(picture_, QStringLiteral("PictureEdit"));
+    Place(picture_, 48, 40, 177, 21);
+    AddLabel(background, QStringLiteral("Bild"), 8, 43, picture_);
+    browse_ = new QPushButton(QStringLiteral("&Durchsuchen..."), background);
+    NameControl(browse_, QStringLiteral("BrowseButton"));
+    browse_->setAutoDefault(false);
+    Place(browse_, 232, 38, 105, 25);
+    connect(browse_, &QPushButton::clicked, this, [this] { BrowseButtonClick(); });
+
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    NameControl(ok_, QStringLiteral("OKBtn"));
+    ok_->setDefault(true);
+    Place(ok_, 8, 156, 97, 27);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    cancel_ = new QPushButton(QStringLiteral("Abbrechen"), this);
+    NameControl(cancel_, QStringLiteral("CancelBtn"));
+    cancel_->setAutoDefault(false);
+    Place(cancel_, 112, 156, 97, 27);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    ok_->setFocus();
+}
+
+void TOptHTMLDlg::BrowseButtonClick() {
+    const auto dialog = MakePictureDialog(this);
+    if (RunModal(*dialog) != QDialog::Accepted) return;
+    const QString file = FirstSelectedFile(*dialog);
+    if (!file.isEmpty()) picture_->setText(FileNameWithoutFolder(file));
+}
+
+HtmlExportSettings TOptHTMLDlg::Settings() const {
+    HtmlExportSettings settings;
+    settings.HtmlTableForm = tableForm_->isChecked();
+    settings.HtmlJumpTargets = jumpTargets_->isChecked();
+    settings.HtmlWithDisciplines = withDisciplines_->isChecked();
+    settings.HtmlBackgroundColour = WinToOem(colour_->currentText());
+    settings.HtmlBackgroundImage = WinToOem(picture_->text());
+    return settings;
+}
+
+}  // namespace vivure::viewer

@@ -1,0 +1,83 @@
+#include "viewer/Raender.h"
+
+#include <climits>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "viewer/DialogSupport.h"
+
+namespace vivure::viewer {
+namespace {
+
+constexpr int kNumberWidth = 57;
+constexpr int kNumberHeight = 22;
+
+struct MarginField {
+    const char* name;
+    const char* label;
+    int x;
+    int y;
+};
+
+constexpr std::array<MarginField, 6> kMarginFields = {{
+    {"TopMarginEdit", "&oben", 112, 16},
+    {"HeaderDistanceEdit", "Kopfzeile", 112, 44},
+    {"LeftMarginEdit", "&links", 40, 72},
+    {"RightMarginEdit", "&rechts", 184, 72},
+    {"FooterDistanceEdit", "Fußzeile", 112, 100},
+    {"BottomMarginEdit", "&unten", 112, 128},
+}};
+
+}  // namespace
+
+TRaenderDlg::TRaenderDlg(QWidget* parent) : QDialog(parent) {
+    NameControl(this, QStringLiteral("RaenderDlg"));
+    SetupFixedDialog(*this, QStringLiteral("Seitenränder einstellen"), 266, 290);
+
+    auto* texts = new QGroupBox(QStringLiteral("Kopf- und Fußzeile "), this);
+    NameControl(texts, QStringLiteral("HeaderFooterGroup"));
+    Place(texts, 8, 8, 249, 73);
+    header_ = new QLineEdit(QStringLiteral("Edit1"), texts);
+    NameControl(header_, QStringLiteral("Edit1"));
+    Place(header_, 80, 16, 161, 21);
+    AddLabel(texts, QStringLiteral("&Kopfzeile"), 8, 19, header_);
+    footer_ = new QLineEdit(QStringLiteral("Edit2"), texts);
+    NameControl(footer_, QStringLiteral("Edit2"));
+    Place(footer_, 80, 44, 161, 21);
+    AddLabel(texts, QStringLiteral("&Fußzeile"), 8, 47, footer_);
+
+    auto* page = new QGroupBox(QStringLiteral("Seitenränder"), this);
+    NameControl(page, QStringLiteral("MarginsGroup"));
+    Place(page, 8, 88, 249, 161);
+    for (std::size_t i = 0; i < kMarginFields.size(); ++i) {
+        const MarginField& field = kMarginFields[i];
+        auto* number = new QSpinBox(page);
+        NameControl(number, QString::fromUtf8(field.name));
+        // Unbounded, as a number field with minimum and maximum 0.
+        number->setRange(INT_MIN, INT_MAX);
+        number->setValue(0);
+        Place(number, field.x, field.y, kNumberWidth, kNumberHeight);
+        // Each label stands left of its field.
+        QLabel* label = AddLabel(page, QString::fromUtf8(field.label), 0, field.y + 3, number);
+        label->move(field.x - 4 - label->width(), field.y + 3);
+        margins_[i] = number;
+    }
+
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    NameControl(ok_, QStringLiteral("OKBtn"));
+    ok_->setDefault(true);
+    Place(ok_, 8, 260, 81, 27);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    NameControl(cancel, QStringLiteral("CancelBtn"));
+    cancel->setAutoDefault(false);
+    Place(cancel, 100, 260, 85, 27);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ok_->setFocus();
+}
+
+}  // namespace vivure::viewer
