@@ -1,0 +1,97 @@
+#include "viewer/ViewerTestSupport.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+
+#include "files/ResultFileWriter.h"
+#include "foundation/FileStream.h"
+#include "viewer/ModelBridge.h"
+#include "viewer/WindowHooks.h"
+
+namespace vivure::test {
+
+DialogScript::DialogScript() {
+    viewer::SetModalHook([this](QDialog& dialog) { return Run(dialog); });
+}
+
+DialogScript::~DialogScript() { viewer::SetModalHook({}); }
+
+void DialogScript::Then(Answer answer) { answers_.push_back(std::move(answer)); }
+
+void DialogScript::ThenAccept() {
+    Then([](QDialog&) { return int(QDialog::Accepted); });
+}
+
+void DialogScript::ThenChooseFile(const QString& path, const QString& nameFilter) {
+    Then([path, nameFilter](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        if (!nameFilter.isEmpty()) files.selectNameFilter(nameFilter);
+        files.selectFile(path);
+        return int(QDialog::Accepted);
+    });
+}
+
+QStringList DialogScript::MessageTexts() const {
+    QStringList texts;
+    for (const ShownDialog& shown : shown_)
+        if (shown.className == QLatin1String("QMessageBox")) texts.append(shown.text);
+    return texts;
+}
+
+int DialogScript::Run(QDialog& dialog) {
+    ShownDialog shown{QString::fromLatin1(dialog.metaObject()->className()), dialog.objectName(), dialog.windowTitle(),
+                      QString(), viewer::ApplicationCursor()};
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+        shown.className = QStringLiteral("QMessageBox");
+        shown.text = box->text();
+        shown_.push_back(shown);
+        return QMessageBox::Ok;
+    }
+    shown_.push_back(shown);
+    if (answers_.empty()) return QDialog::Rejected;
+    Answer answer = std::move(answers_.front());
+    answers_.erase(answers_.begin());
+    return answer(dialog);
+}
+
+std::unique_ptr<Competition> MakeCompetition(int16_t kind, const std::vector<AgeClassSpec>& ageClasses) {
+    auto competition = std::make_unique<Competition>();
+    competition->SetKind(kind);
+    competition->SetTitle("Testwettkampf");
+    competition->SetOrganiser("Testveranstalter");
+    int number = 0;
+    for (const AgeClassSpec& spec : ageClasses) {
+        std::array<DisciplineRecord, 5> disciplines{};
+        for (int n = 0; n < 5; ++n) disciplines[static_cast<std::size_t>(n)].SetName("Disziplin " + std::to_string(n + 1));
+        auto ageClass = std::make_unique<AgeClass>();
+        ageClass->SetAgeClassPreset(spec.name, spec.from, spec.to, spec.flags, spec.disciplines, disciplines);
+        for (int i = 0; i < spec.participants; ++i) {
+            auto participant = std::make_unique<Participant>();
+            participant->SetName("Teilnehmer " + std::to_string(++number));
+            participant->SetFirstName("Vorname");
+            participant->SetBirthDateText("01.01.85");
+            participant->SetBranchCode("OG1");
+            ageClass->InsertParticipant(std::move(participant));
+        }
+        competition->Insert(std::move(ageClass));
+    }
+    return competition;
+}
+
+void WriteResultFile(const std::string& path, const Competition& competition) {
+    FileStream stream(path, FileStream::kCreate);
+    WriteCompetition(competition, stream);
+}
+
+std::string ExampleFile(const std::string& name) { return std::string(VIVURE_SOURCE_DIR) + "/examples/" + name; }
+
+int RunConverter(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(VIVURE_CONVERT), arguments);
+    process.waitForFinished(60000);
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+}  // namespace vivure::test
