@@ -1,0 +1,8 @@
+#!/bin/sh
+# Starts the viewer in a real X server (Xvfb, xcb platform) on a result file
+# and lets it quit after the grid's first paint; fails on a crash or a hang.
+set -eu
+viewer="$1"
+file="$2"
+exec xvfb-run -a -s "-screen 0 1024x768x24" \
+  env QT_QPA_PLATFORM=xcb VIVURE_EXIT_AFTER_FIRST_PAINT=1 timeout 60 "$viewer" "$file"
