@@ -34,6 +34,7 @@
 #include "output/CellTexts.h"
 #include "output/PdfReport.h"
 #include "viewer/About.h"
+#include "viewer/AccessibleTabBar.h"
 #include "viewer/AgeClassTableModel.h"
 #include "viewer/DErgeb.h"
 #include "viewer/DialogSupport.h"
@@ -185,6 +186,7 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::FormCreate(const QStringList& arguments) {
+    InstallAccessibleTabBar();
     NameControl(this, QStringLiteral("MainForm"));
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setWindowIcon(ProgramIcon());

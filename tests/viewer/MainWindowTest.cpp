@@ -1,5 +1,6 @@
 // The main window: start-up, caption, tabs, counters, the grid's columns,
 // keys, copy, drops, the minimum size and exceptions in handlers.
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QDropEvent>
@@ -498,6 +499,35 @@ private slots:
         enter(window.Grid()->viewport());
         QTest::keyClick(window.Grid(), Qt::Key_N, Qt::ControlModifier);
         QVERIFY(Text(window, "StatusLine").startsWith(QStringLiteral("Anzeige der Altersklasse AK 12m (")));
+    }
+
+    void screenReadersGetTheTabRowWithItsName() {
+        DialogScript script;
+        TMainForm window({});
+        ShowAndActivate(window);
+        QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(window.AgeTabs());
+        QCOMPARE(tabs->role(), QAccessible::PageTabList);
+        QCOMPARE(tabs->text(QAccessible::Description), QStringLiteral("AgeTabSet"));
+        QCOMPARE(tabs->text(QAccessible::Name), QStringLiteral("AK 12w"));
+        QCOMPARE(tabs->childCount(), 10);
+        QAccessibleInterface* last = tabs->child(9);
+        QCOMPARE(last->role(), QAccessible::PageTab);
+        QCOMPARE(last->text(QAccessible::Name), QStringLiteral("Offene Altersklasse (m)"));
+        QCOMPARE(last->parent(), tabs);
+        QCOMPARE(tabs->indexOfChild(last), 9);
+        // Choosing a tab through the interface is a user's choice.
+        last->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(window.AgeTabs()->currentIndex(), 9);
+        QVERIFY(last->state().selected);
+        QVERIFY(vivure::viewer::HintOf(window.Grid()).contains(QStringLiteral("Offene Altersklasse (m)")));
+        // Fewer tabs after opening another file: the surplus tabs are gone.
+        TempDir folder;
+        WriteResultFile(folder.File("a.erg"), *MakeCompetition(0, {{"A & B"}}));
+        window.OpenDocument(QString::fromStdString(folder.File("a.erg")));
+        QCOMPARE(tabs->childCount(), 1);
+        QVERIFY(!last->isValid());
+        QCOMPARE(tabs->child(0)->text(QAccessible::Name), QStringLiteral("A & B"));
+        QCOMPARE(window.AgeTabs()->tabText(0), QStringLiteral("A && B"));
     }
 
     void onlyTheLastOfTheDroppedFilesIsOpened() {

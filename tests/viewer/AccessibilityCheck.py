@@ -1,0 +1,164 @@
+#!/usr/bin/python3
+"""Reads and drives the viewer through AT-SPI, as a screen reader does.
+
+Run inside a D-Bus session and an X server (see AccessibilityCheck.sh):
+    AccessibilityCheck.py VIEWER RESULT_FILE
+Prints every check and exits non-zero when one fails.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import Atspi
+
+failures = []
+passes = []
+
+
+def check(what, condition, detail=""):
+    print(("ok   " if condition else "FAIL ") + what + (": " + detail if detail else ""))
+    (passes if condition else failures).append(what)
+
+
+def wait_for(find, seconds=20):
+    end = time.time() + seconds
+    while time.time() < end:
+        found = find()
+        if found is not None:
+            return found
+        time.sleep(0.2)
+    return None
+
+
+def children(node):
+    try:
+        return [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except Exception:
+        return []
+
+
+def walk(node):
+    yield node
+    for child in children(node):
+        if child is not None:
+            yield from walk(child)
+
+
+def application(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in children(desktop):
+        if app is not None and app.name == name:
+            return app
+    return None
+
+
+def by_description(root, description):
+    for node in walk(root):
+        if node.description == description:
+            return node
+    return None
+
+
+def by_role_and_name(root, role, name):
+    for node in walk(root):
+        if node.getRole() == role and node.name == name:
+            return node
+    return None
+
+
+def press(node):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) in ("Press", "press", "click", "Click", "SetFocus"):
+            try:
+                action.doAction(i)
+            except Exception:
+                # A modal dialog answers the call only when it closes.
+                pass
+            return True
+    return False
+
+
+def main():
+    # Short call timeouts: a press that opens a modal dialog returns late.
+    Atspi.set_timeout(2000, 20000)
+    viewer, sample = sys.argv[1], sys.argv[2]
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    process = subprocess.Popen([viewer, sample], env=environment)
+    try:
+        app = wait_for(lambda: application("vivure"))
+        check("the viewer is on the accessibility bus", app is not None)
+        if app is None:
+            return 1
+        frame = wait_for(lambda: next((c for c in children(app) if c.getRole() == pyatspi.ROLE_FRAME), None))
+        check("main window caption", frame.name == "LX Dateibetrachter - " + sample.lower(), frame.name)
+
+        expected = {
+            "Label1": "Bezirksmeisterschaften im Rettungsschwimmen 1997 - Einzelwettbewerbe",
+            "Label2": "Uferwacht Bezirk Südheide",
+            "InfoIndicator": "1/6/19",
+            "ModifiedIndicator": "",
+            "ActivityIndicator": "Bereit",
+        }
+        for description, text in expected.items():
+            node = by_description(frame, description)
+            check(description + " reads its text", node is not None and node.name == text,
+                  node.name if node is not None else "missing")
+        status = by_description(frame, "StatusLine")
+        check("StatusLine is there", status is not None)
+
+        tabs = by_description(frame, "AgeTabSet")
+        check("AgeTabSet is a page tab list", tabs is not None and tabs.getRole() == pyatspi.ROLE_PAGE_TAB_LIST)
+        names = [t.name for t in children(tabs)] if tabs is not None else []
+        check("tabs read the age classes", names[:3] == ["AK 12w", "AK 12m", "AK 13/14w"], repr(names))
+
+        grid = by_description(frame, "DrawGrid")
+        check("DrawGrid is a table", grid is not None and grid.getRole() == pyatspi.ROLE_TABLE)
+        table = grid.queryTable()
+        check("grid rows: participants and the empty row", table.nRows == 7, str(table.nRows))
+        check("grid columns beside the places", table.nColumns == 20, str(table.nColumns))
+        headings = [table.getColumnHeader(c).name for c in range(4)]
+        check("column headings", headings == ["GesPkt", "Glied.", "Jg", "Name"], repr(headings))
+        places = [table.getRowHeader(r).name for r in range(3)]
+        check("places as row headings", places == ["1.", "2.", "3."], repr(places))
+        cells = [table.getAccessibleAt(0, c).name for c in range(5)]
+        check("first row", cells == ["2740,24", "MUE", "85", "Müller", "Anna"], repr(cells))
+
+        buttons = [n.name for n in walk(frame) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name]
+        for text in ("Über", "Öffnen", "Speichern", "Einstellungen", "Kopieren", "Beenden"):
+            check("tool button " + text, text in buttons)
+
+        # Driving: the second tab, then the competition data dialog.
+        second = children(tabs)[1]
+        check("a tab can be chosen", press(second))
+        info = by_description(frame, "InfoIndicator")
+        wait_for(lambda: info if info.name.endswith("/19") and info.name != "1/6/19" else None, 5)
+        check("the counters follow the tab", info.name != "1/6/19", info.name)
+        settings = by_role_and_name(frame, pyatspi.ROLE_PUSH_BUTTON, "Einstellungen")
+        check("Einstellungen can be pressed", press(settings))
+        dialog = wait_for(lambda: next((c for c in children(app) if c.name == "Wettkampfdaten"), None), 10)
+        check("the competition data dialog opens", dialog is not None)
+        if dialog is not None:
+            edit = by_description(dialog, "Edit1")
+            text = edit.queryText().getText(0, -1) if edit is not None else ""
+            check("Edit1 holds the title", text == expected["Label1"].split(" - ")[0], text)
+            check("Edit1 is named by its label", edit is not None and edit.name == "Veranstaltung:",
+                  edit.name if edit is not None else "missing")
+            lanes = [n.name for n in walk(dialog) if n.getRole() == pyatspi.ROLE_RADIO_BUTTON]
+            check("option buttons read their texts", "10" in lanes and "Einzelwettbewerbe" in lanes, repr(lanes))
+            ok = by_role_and_name(dialog, pyatspi.ROLE_PUSH_BUTTON, "Ok")
+            check("Ok closes the dialog", ok is not None and press(ok))
+            gone = wait_for(lambda: True if not any(c.name == "Wettkampfdaten" and c.getState().contains(
+                pyatspi.STATE_VISIBLE) for c in children(app)) else None, 10)
+            check("the dialog is gone", gone is not None)
+    finally:
+        process.terminate()
+        process.wait(10)
+    print("%d passed, %d failed" % (len(passes), len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
