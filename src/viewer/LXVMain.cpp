@@ -189,7 +189,6 @@ void TMainForm::FormCreate(const QStringList& arguments) {
     InstallAccessibleTabBar();
     NameControl(this, QStringLiteral("MainForm"));
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
-    setWindowIcon(ProgramIcon());
     SetHint(this, QString::fromUtf8(kProgramHint));
     resize(696, 476);
     setMinimumSize(200, 150);
@@ -622,8 +621,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         } else if ((watched == label1_ || watched == label2_) && event->type() == QEvent::MouseButtonDblClick) {
             FileOptionsItemClick();
             consumed = true;
-        } else if (watched == grid_->viewport() && event->type() == QEvent::Paint && exitAfterFirstPaint_) {
-            ExitAfterFirstPaint();
+        } else if (watched == grid_->viewport() && event->type() == QEvent::Paint && !firstPaintSeen_) {
+            FirstGridPaint();
         }
     } catch (...) {
         HandleCurrentException();
@@ -632,10 +631,15 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return consumed || QMainWindow::eventFilter(watched, event);
 }
 
-void TMainForm::ExitAfterFirstPaint() {
-    exitAfterFirstPaint_ = false;
+void TMainForm::FirstGridPaint() {
+    firstPaintSeen_ = true;
     // Queued: the paint that is under way finishes first.
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    if (exitAfterFirstPaint_) {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return;
+    }
+    // Reading the icon's pictures loads Qt's image plugins: not before the results are on screen.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(ProgramIcon()); });
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {

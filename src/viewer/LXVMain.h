@@ -74,7 +74,7 @@ private:
     void BuildClientArea();
     void BuildStatusBar();
     int CurrentGridRow() const;
-    void ExitAfterFirstPaint();
+    void FirstGridPaint();
 
     std::unique_ptr<TLXFile> document_;
     ReportPrinting printing_;
@@ -89,6 +89,7 @@ private:
     QLabel* modified_ = nullptr;
     QLabel* activity_ = nullptr;
     bool exitAfterFirstPaint_ = false;
+    bool firstPaintSeen_ = false;
 };
 
 // "LX Dateibetrachter - " and the name in lower case.

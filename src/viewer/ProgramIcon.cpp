@@ -12,7 +12,11 @@ namespace vivure::viewer {
 QIcon ProgramIcon() {
     static const bool initialised = InitViewerResources();
     (void)initialised;
-    return QIcon(QStringLiteral(":/vivure/vivure.svg"));
+    // Pictures rendered from vivure.svg: an SVG would load the SVG plugin
+    // before the window's first paint.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64}) icon.addFile(QStringLiteral(":/vivure/vivure-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 }  // namespace vivure::viewer

@@ -5,14 +5,19 @@
 
 #include "viewer/ExceptionHandler.h"
 #include "viewer/ProgramInfo.h"
+#include "viewer/ViewerStyle.h"
 
 namespace vivure::viewer {
 
 ViewerApplication::ViewerApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The menu bar belongs inside the window, above the tool bar; a global
+    // menu bar would also be looked for on the session bus before the first paint.
+    setAttribute(Qt::AA_DontUseNativeMenuBar);
     // Not the display name: Qt would add it to every window caption.
     setApplicationName(QStringLiteral("vivure"));
     setApplicationVersion(QStringLiteral(VIVURE_VERSION));
     setDesktopFileName(QStringLiteral("vivure"));
+    setStyle(new ViewerStyle);
     LoadGermanQtTexts(*this);
 }
 
