@@ -1,7 +1,9 @@
 #pragma once
-// The desktop's style, with the extension arrows of the menu bar and the
-// tool bar drawn instead of read from pictures: reading the first picture
-// loads every image plugin of Qt, which would hold up the first paint.
+// The desktop's style, with two changes: the extension arrows of the menu
+// bar and the tool bar are drawn instead of read from pictures (reading the
+// first picture loads every image plugin of Qt, which would hold up the
+// first paint); and a group's caption sits in its frame line, so that the
+// dialogs' controls, placed for such frames, stay inside them.
 #include <QProxyStyle>
 
 namespace vivure::viewer {
@@ -12,6 +14,10 @@ public:
     ViewerStyle();
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
 };
 
 }  // namespace vivure::viewer
