@@ -1,7 +1,7 @@
 #include "viewer/About.h"
 
-#include <QFrame>
 #include "viewer/ProgramIcon.h"
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 

@@ -113,7 +113,8 @@ QAccessibleInterface* AccessibleTabBar::focusChild() const {
 QString AccessibleTabBar::text(QAccessible::Text t) const {
     if (t == QAccessible::Name) {
         const QTabBar* tabBar = TabBar();
-        return tabBar && tabBar->currentIndex() >= 0 ? WithoutAccessKey(tabBar->tabText(tabBar->currentIndex())) : QString();
+        return tabBar && tabBar->currentIndex() >= 0 ? WithoutAccessKey(tabBar->tabText(tabBar->currentIndex()))
+                                                     : QString();
     }
     return QAccessibleWidget::text(t);
 }

@@ -58,7 +58,8 @@ void ArrangeOptionGroup(QGroupBox* group, const std::vector<QAbstractButton*>& b
     int i = 0;
     for (QAbstractButton* button : buttons) {
         button->setParent(group);
-        Place(button, (i / perColumn) * buttonWidth + 8, (i % perColumn) * buttonHeight + top, buttonWidth, buttonHeight);
+        Place(button, (i / perColumn) * buttonWidth + 8, (i % perColumn) * buttonHeight + top, buttonWidth,
+              buttonHeight);
         ++i;
     }
 }

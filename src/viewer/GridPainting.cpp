@@ -20,7 +20,8 @@ void DrawHeaderBackground(QPainter& painter, const QWidget& widget, const QRect&
 
 }  // namespace
 
-void DrawGridCellText(QPainter& painter, const QRect& cell, const QString& text, const QFont& font, const QColor& colour) {
+void DrawGridCellText(QPainter& painter, const QRect& cell, const QString& text, const QFont& font,
+                      const QColor& colour) {
     painter.save();
     painter.setClipRect(cell, Qt::IntersectClip);
     painter.setFont(font);
@@ -47,7 +48,8 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 void GridHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     if (!rect.isValid()) return;
     DrawHeaderBackground(*painter, *this, rect);
-    const QString text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
+    const QString text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()
+                                 : QString();
     DrawGridCellText(*painter, rect, text, font(), palette().color(QPalette::ButtonText));
 }
 
@@ -60,7 +62,8 @@ bool GridCornerPainter::eventFilter(QObject* watched, QEvent* event) {
     if (watched != corner_ || event->type() != QEvent::Paint) return false;
     QPainter painter(corner_);
     DrawHeaderBackground(painter, *corner_, corner_->rect());
-    DrawGridCellText(painter, corner_->rect(), text_(), corner_->font(), corner_->palette().color(QPalette::ButtonText));
+    DrawGridCellText(painter, corner_->rect(), text_(), corner_->font(),
+                     corner_->palette().color(QPalette::ButtonText));
     return true;
 }
 

@@ -11,7 +11,8 @@ class QAbstractButton;
 
 namespace vivure::viewer {
 
-void DrawGridCellText(QPainter& painter, const QRect& cell, const QString& text, const QFont& font, const QColor& colour);
+void DrawGridCellText(QPainter& painter, const QRect& cell, const QString& text, const QFont& font,
+                      const QColor& colour);
 
 class GridCellDelegate : public QStyledItemDelegate {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "viewer/ProgramIcon.h"
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -14,7 +15,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHeaderView>
-#include "viewer/ProgramIcon.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -128,8 +128,16 @@ constexpr std::array<Panel, 4> kPanels = {{
 }};
 
 constexpr std::array<const char*, 10> kDesignTabs = {
-    "AK 12w",    "AK 12m",    "AK 13/14w", "AK 13/14m", "AK 15/16w", "AK 15/16m", "AK 17/18w", "AK 17/18m",
-    "Offene Altersklasse (w)", "Offene Altersklasse (m)",
+    "AK 12w",
+    "AK 12m",
+    "AK 13/14w",
+    "AK 13/14m",
+    "AK 15/16w",
+    "AK 15/16m",
+    "AK 17/18w",
+    "AK 17/18m",
+    "Offene Altersklasse (w)",
+    "Offene Altersklasse (m)",
 };
 
 QFont TextFont(int pointSize, bool bold) {
@@ -174,9 +182,7 @@ QFont GridFont() {
     return font;
 }
 
-TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) {
-    FormCreate(arguments);
-}
+TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) { FormCreate(arguments); }
 
 TMainForm::~TMainForm() {
     // FormDestroy: no more drops, and the model's messages go nowhere again.
@@ -221,7 +227,8 @@ void TMainForm::BuildMenus() {
         QAction* action = menu->addAction(QString::fromUtf8(entry.text));
         action->setObjectName(QString::fromUtf8(entry.name));
         action->setStatusTip(QString::fromUtf8(entry.hint));
-        if (*entry.shortcut) action->setShortcut(QKeySequence(QString::fromUtf8(entry.shortcut), QKeySequence::PortableText));
+        if (*entry.shortcut)
+            action->setShortcut(QKeySequence(QString::fromUtf8(entry.shortcut), QKeySequence::PortableText));
         action->setVisible(entry.visible);
         const Handler handler = entry.handler;
         connect(action, &QAction::triggered, this, Guarded([this, handler](bool) { (this->*handler)(); }));
@@ -266,7 +273,8 @@ void TMainForm::BuildClientArea() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    label1_ = MakeTitleLabel(client, QStringLiteral("Label1"), QStringLiteral("Titel des Wettkampfes - Einzelmeisterschaften"));
+    label1_ = MakeTitleLabel(client, QStringLiteral("Label1"),
+                             QStringLiteral("Titel des Wettkampfes - Einzelmeisterschaften"));
     label2_ = MakeTitleLabel(client, QStringLiteral("Label2"), QStringLiteral("Veranstalter des Wettkampfes"));
     label1_->installEventFilter(this);
     label2_->installEventFilter(this);
@@ -370,8 +378,8 @@ void TMainForm::OpenDocument(const QString& name) {
 
 void TMainForm::ShowTitles() {
     const Competition& competition = *document_->GetCompetition();
-    const QString kind =
-        competition.IsIndividual() ? QStringLiteral("Einzelwettbewerbe") : QStringLiteral("Mannschaftswettbewerbe");
+    const QString kind = competition.IsIndividual() ? QStringLiteral("Einzelwettbewerbe")
+                                                    : QStringLiteral("Mannschaftswettbewerbe");
     label1_->setText(QStringLiteral("%1 - %2").arg(OemToWin(competition.Title()), kind));
     label2_->setText(OemToWin(competition.Organiser()));
     label1_->repaint();
@@ -582,7 +590,8 @@ void TMainForm::HelpAboutItemClick() {
 }
 
 bool TMainForm::DrawGridKeyDown(QKeyEvent& event) {
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers modifiers = event.modifiers() &
+                                            (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     if (modifiers == Qt::ControlModifier) {
         switch (event.key()) {
             case Qt::Key_N: SelectNeighbourAgeClass(true); return true;

@@ -1,8 +1,8 @@
 #include "viewer/LXVProp.h"
 
+#include "viewer/ProgramIcon.h"
 #include <QButtonGroup>
 #include <QGroupBox>
-#include "viewer/ProgramIcon.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -15,7 +15,8 @@ QIcon ProgramIcon() {
     // Pictures rendered from vivure.svg: an SVG would load the SVG plugin
     // before the window's first paint.
     QIcon icon;
-    for (const int size : {16, 32, 48, 64}) icon.addFile(QStringLiteral(":/vivure/vivure-%1.png").arg(size), QSize(size, size));
+    for (const int size : {16, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/vivure/vivure-%1.png").arg(size), QSize(size, size));
     return icon;
 }
 

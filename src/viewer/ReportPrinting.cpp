@@ -65,8 +65,9 @@ void ReportPrinting::Print(Competition& competition, const PrintTarget& target) 
     }
     const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
     if (lp.isEmpty()) {
-        ShowInformation(QStringLiteral("Es ist kein Druckdienst eingerichtet (das Programm lp fehlt). "
-                                       "Der Ergebnisbericht kann nicht gedruckt werden."));
+        ShowInformation(
+            QStringLiteral("Es ist kein Druckdienst eingerichtet (das Programm lp fehlt). "
+                           "Der Ergebnisbericht kann nicht gedruckt werden."));
         return;
     }
     const QString path = WriteReport(competition);
@@ -85,8 +86,7 @@ void ReportPrinting::Print(Competition& competition, const PrintTarget& target) 
             failure = process.errorString();
             process.kill();
             process.waitForFinished();
-        }
-        else if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        } else if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
             failure = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
     }
     if (!failure.isEmpty())

@@ -1,10 +1,10 @@
 #include "viewer/ViewerStyle.h"
 
-#include <qdrawutil.h>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QStyleOption>
+#include <qdrawutil.h>
 
 namespace vivure::viewer {
 namespace {

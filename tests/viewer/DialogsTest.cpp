@@ -54,10 +54,10 @@ private slots:
                                              << QStringLiteral("&8") << QStringLiteral("5&0 Meter Bahnen");
         QTest::newRow("lanes 9 from a damaged file") << 0 << 9 << 0 << QStringLiteral("&Einzelwettbewerbe")
                                                      << QStringLiteral("&10") << QStringLiteral("&25 Meter Bahnen");
-        QTest::newRow("negative selects none") << -1 << -2 << 7 << QString() << QString()
-                                               << QStringLiteral("5&0 Meter Bahnen");
-        QTest::newRow("kind 2 is the last option") << 2 << 0 << -1 << QStringLiteral("&Mannschaftswettbewerbe")
-                                                   << QStringLiteral("&3") << QString();
+        QTest::newRow("negative selects none")
+            << -1 << -2 << 7 << QString() << QString() << QStringLiteral("5&0 Meter Bahnen");
+        QTest::newRow("kind 2 is the last option")
+            << 2 << 0 << -1 << QStringLiteral("&Mannschaftswettbewerbe") << QStringLiteral("&3") << QString();
     }
     void competitionDataDialogIsFilledFromTheCompetition() {
         QFETCH(int, kind);
@@ -71,7 +71,9 @@ private slots:
         competition->SetLanesIndex(static_cast<int16_t>(lanes));
         competition->SetPoolLengthIndex(static_cast<int16_t>(poolLength));
         competition->SetTitle("Kreismeisterschaft M\x81nchen");
-        competition->SetOrganiser("DLRG \x8E" "hnlich");
+        competition->SetOrganiser(
+            "DLRG \x8E"
+            "hnlich");
         competition->SetHost("Ausrichter");
         competition->SetDateText("1. April 1997");
         competition->SetVenue("Hallenbad K\x94ln");
@@ -94,7 +96,8 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Wettkampfdaten"));
         QCOMPARE(dialog.size(), QSize(419, 329));
         QCOMPARE(dialog.focusWidget(), dialog.Edit(1));
-        const char* labels[] = {"&Veranstaltung:", "Veran&stalter:", "Aus&richter:", "&Datum:", "Veranstaltungsstätte:"};
+        const char* labels[] = {
+            "&Veranstaltung:", "Veran&stalter:", "Aus&richter:", "&Datum:", "Veranstaltungsstätte:"};
         for (int i = 1; i <= 5; ++i) {
             QCOMPARE(dialog.Edit(i)->objectName(), QStringLiteral("Edit%1").arg(i));
             QCOMPARE(dialog.Edit(i)->accessibleDescription(), QStringLiteral("Edit%1").arg(i));
@@ -186,10 +189,11 @@ private slots:
         });
         QTest::mouseClick(dialog.BrowseButton(), Qt::LeftButton);
         QCOMPARE(dialog.Picture()->text(), QStringLiteral("wasser.gif"));
-        QCOMPARE(filters, (QStringList{QStringLiteral("Bilder (*.BMP *.bmp *.PCX *.pcx *.GIF *.gif)"),
-                                       QStringLiteral("Bitmap (*.BMP *.bmp)"), QStringLiteral("Paintbrush (*.PCX *.pcx)"),
-                                       QStringLiteral("Compuserve Graphics (*.GIF *.gif)"),
-                                       QStringLiteral("Alle Dateien (*)")}));
+        QCOMPARE(
+            filters,
+            (QStringList{QStringLiteral("Bilder (*.BMP *.bmp *.PCX *.pcx *.GIF *.gif)"),
+                         QStringLiteral("Bitmap (*.BMP *.bmp)"), QStringLiteral("Paintbrush (*.PCX *.pcx)"),
+                         QStringLiteral("Compuserve Graphics (*.GIF *.gif)"), QStringLiteral("Alle Dateien (*)")}));
         // Cancelling the file dialog leaves the field as it was.
         dialog.BrowseButtonClick();
         QCOMPARE(dialog.Picture()->text(), QStringLiteral("wasser.gif"));
@@ -281,7 +285,8 @@ private slots:
         QStringList texts;
         for (const QLabel* label : box.findChildren<QLabel*>())
             if (!label->text().isEmpty()) texts.append(label->text());
-        QCOMPARE(texts, (QStringList{QStringLiteral("LX Dateibetrachter"), QStringLiteral("Copyright © 2000 Konrad Feldmeyer")}));
+        QCOMPARE(texts, (QStringList{QStringLiteral("LX Dateibetrachter"),
+                                     QStringLiteral("Copyright © 2000 Konrad Feldmeyer")}));
         QTest::keyClick(&box, Qt::Key_Return);
         QVERIFY(!box.isVisible());
         box.show();

@@ -16,8 +16,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
-#include <QWindow>
 #include <QToolButton>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
@@ -94,9 +94,15 @@ void ShowAndActivate(TMainForm& window) {
 }
 
 const QStringList kDefaultTabs{
-    QStringLiteral("AK 12w"),    QStringLiteral("AK 12m"),    QStringLiteral("AK 13/14w"),
-    QStringLiteral("AK 13/14m"), QStringLiteral("AK 15/16w"), QStringLiteral("AK 15/16m"),
-    QStringLiteral("AK 17/18w"), QStringLiteral("AK 17/18m"), QStringLiteral("Offene Altersklasse (w)"),
+    QStringLiteral("AK 12w"),
+    QStringLiteral("AK 12m"),
+    QStringLiteral("AK 13/14w"),
+    QStringLiteral("AK 13/14m"),
+    QStringLiteral("AK 15/16w"),
+    QStringLiteral("AK 15/16m"),
+    QStringLiteral("AK 17/18w"),
+    QStringLiteral("AK 17/18m"),
+    QStringLiteral("Offene Altersklasse (w)"),
     QStringLiteral("Offene Altersklasse (m)"),
 };
 
@@ -144,7 +150,8 @@ private slots:
         QCOMPARE(Text(window, "Label2"), QStringLiteral("Uferwacht Bezirk Südheide"));
         QCOMPARE(TabTexts(window).first(), QStringLiteral("AK 12w"));
         QCOMPARE(Text(window, "InfoIndicator"), QStringLiteral("1/6/19"));
-        QCOMPARE(window.Grid()->model()->data(window.Grid()->model()->index(0, 3)).toString(), QStringLiteral("Müller"));
+        QCOMPARE(window.Grid()->model()->data(window.Grid()->model()->index(0, 3)).toString(),
+                 QStringLiteral("Müller"));
     }
 
     void aFileThatIsNoResultFileGivesBothMessagesThenTheDefault() {
@@ -153,8 +160,10 @@ private slots:
         std::ofstream(path) << "Das ist keine Ergebnisdatei.";
         DialogScript script;
         TMainForm window({QString::fromStdString(path)});
-        QCOMPARE(script.MessageTexts(), (QStringList{QString::fromUtf8(kUnknownFormat), QString::fromUtf8(kLoadFailed)}));
-        QCOMPARE(window.windowTitle(), QStringLiteral("LX Dateibetrachter - ") + QString::fromStdString(path).toLower());
+        QCOMPARE(script.MessageTexts(),
+                 (QStringList{QString::fromUtf8(kUnknownFormat), QString::fromUtf8(kLoadFailed)}));
+        QCOMPARE(window.windowTitle(),
+                 QStringLiteral("LX Dateibetrachter - ") + QString::fromStdString(path).toLower());
         QCOMPARE(Text(window, "Label1"), QStringLiteral("Wettkampf - Einzelwettbewerbe"));
         QCOMPARE(TabTexts(window), kDefaultTabs);
         QCOMPARE(window.Document().FileName(), path);
@@ -195,7 +204,8 @@ private slots:
         DialogScript script;
         TMainForm window({});
         window.DropFiles({QUrl::fromLocalFile(QString::fromStdString(folder.Path().string()))});
-        QCOMPARE(script.MessageTexts(), (QStringList{QString::fromUtf8(kUnknownFormat), QString::fromUtf8(kLoadFailed)}));
+        QCOMPARE(script.MessageTexts(),
+                 (QStringList{QString::fromUtf8(kUnknownFormat), QString::fromUtf8(kLoadFailed)}));
         QCOMPARE(TabTexts(window), kDefaultTabs);
         if (::geteuid() != 0) {
             const std::string locked = folder.File("gesperrt.erg");
@@ -230,7 +240,8 @@ private slots:
         QTest::newRow("umlauts") << QStringLiteral("/home/MÜLLER/ÄÖÜ.ERG")
                                  << QStringLiteral("LX Dateibetrachter - /home/müller/äöü.erg");
         QTest::newRow("unnamed") << QStringLiteral("<unbenannt>") << QStringLiteral("LX Dateibetrachter - <unbenannt>");
-        QTest::newRow("modified mark") << QStringLiteral("/tmp/A[*].erg") << QStringLiteral("LX Dateibetrachter - /tmp/a[*].erg");
+        QTest::newRow("modified mark") << QStringLiteral("/tmp/A[*].erg")
+                                       << QStringLiteral("LX Dateibetrachter - /tmp/a[*].erg");
     }
     void captionIsTheNameInLowerCase() {
         QFETCH(QString, name);
@@ -255,7 +266,8 @@ private slots:
         SetCurrentGridCell(window, 16, 2);
         QCOMPARE(Text(window, "InfoIndicator"), QStringLiteral("15/100"));
         // The birth years in their stored order, even the wrong way round.
-        QCOMPARE(vivure::viewer::HintOf(window.Grid()), QStringLiteral("Anzeige der Altersklasse AK 12w (1986 - 1985)"));
+        QCOMPARE(vivure::viewer::HintOf(window.Grid()),
+                 QStringLiteral("Anzeige der Altersklasse AK 12w (1986 - 1985)"));
 
         window.AgeTabs()->setCurrentIndex(2);
         QCOMPARE(window.AgeTabs()->tabText(2), QStringLiteral("Leer"));
@@ -343,7 +355,8 @@ private slots:
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(window.AgeTabs()->currentIndex(), 9);
-        QVERIFY(vivure::viewer::HintOf(grid).startsWith(QStringLiteral("Anzeige der Altersklasse Offene Altersklasse (m) (")));
+        QVERIFY(vivure::viewer::HintOf(grid).startsWith(
+            QStringLiteral("Anzeige der Altersklasse Offene Altersklasse (m) (")));
         QTest::keyClick(grid, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(window.AgeTabs()->currentIndex(), 0);
         QTest::keyClick(grid, Qt::Key_N, Qt::ControlModifier);
@@ -457,7 +470,8 @@ private slots:
             menus.append(action->text());
             hints.append(action->statusTip());
         }
-        QCOMPARE(menus, (QStringList{QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"), QStringLiteral("&Hilfe")}));
+        QCOMPARE(menus,
+                 (QStringList{QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"), QStringLiteral("&Hilfe")}));
         QCOMPARE(hints, (QStringList{QStringLiteral("Dateibefehle"), QStringLiteral("Befehle zum Bearbeiten"),
                                      QStringLiteral("Hilfe zum Programm")}));
         QStringList buttons;
@@ -467,8 +481,8 @@ private slots:
         }
         QCOMPARE(buttons, (QStringList{QStringLiteral("Über|Über"), QStringLiteral("Öffnen|Datei öffnen"),
                                        QStringLiteral("Speichern|Datei speichern"),
-                                       QStringLiteral("Einstellungen|Einstellungen"), QStringLiteral("Kopieren|Kopieren"),
-                                       QStringLiteral("Beenden|Beenden")}));
+                                       QStringLiteral("Einstellungen|Einstellungen"),
+                                       QStringLiteral("Kopieren|Kopieren"), QStringLiteral("Beenden|Beenden")}));
     }
 
     void statusLineShowsTheCurrentHint() {
@@ -541,7 +555,8 @@ private slots:
         TMainForm window({});
         ShowAndActivate(window);
         QVERIFY(DropOnto(window, urls));
-        QCOMPARE(window.windowTitle(), QStringLiteral("LX Dateibetrachter - ") + QString::fromStdString(folder.File("drei.erg")));
+        QCOMPARE(window.windowTitle(),
+                 QStringLiteral("LX Dateibetrachter - ") + QString::fromStdString(folder.File("drei.erg")));
         QCOMPARE(TabTexts(window), QStringList{QStringLiteral("DREI.erg")});
         // Nothing that is no local file is taken.
         QVERIFY(!DropOnto(window, {QUrl(QStringLiteral("https://example.org/x.erg"))}));

@@ -49,7 +49,9 @@ private slots:
     void modelMessageIsAnInformationBoxUnderTheArrow() {
         vivure::test::DialogScript script;
         vivure::viewer::SetBusy(true);
-        ReportMessage("Gr\x81\xE1" "e");
+        ReportMessage(
+            "Gr\x81\xE1"
+            "e");
         QCOMPARE(script.Shown().size(), std::size_t{1});
         const vivure::test::ShownDialog& shown = script.Shown().front();
         QCOMPARE(shown.title, QStringLiteral("Information"));
@@ -114,8 +116,8 @@ private slots:
         const auto competition = vivure::test::MakeCompetition(
             0, {{"Offene AK (m)", 1900, 1980}, {"AK 12w", 1985, 1985, 1}, {"AK 12 K\x94pfe", 1985, 1985}});
         FillAgeClassNames(competition.get(), names);
-        QCOMPARE(names, (QStringList{QStringLiteral("schon da"), QStringLiteral("AK 12w"), QStringLiteral("AK 12 Köpfe"),
-                                     QStringLiteral("Offene AK (m)")}));
+        QCOMPARE(names, (QStringList{QStringLiteral("schon da"), QStringLiteral("AK 12w"),
+                                     QStringLiteral("AK 12 Köpfe"), QStringLiteral("Offene AK (m)")}));
     }
 
     void aBatchShowsTenMessagesThenTellsHowManyWereLeftOut_data() {

@@ -29,11 +29,16 @@ public:
         if (installed) {
             const std::string script = folder_.File("lp");
             std::ofstream(script) << "#!/bin/sh\n"
-                                     "printf '%s\\n' \"$@\" > '" << folder_.File("arguments") << "'\n"
+                                     "printf '%s\\n' \"$@\" > '"
+                                  << folder_.File("arguments")
+                                  << "'\n"
                                      "for last; do :; done\n"
-                                     "/bin/cp \"$last\" '" << folder_.File("printed.pdf") << "'\n"
+                                     "/bin/cp \"$last\" '"
+                                  << folder_.File("printed.pdf")
+                                  << "'\n"
                                      "echo 'lp: Error - No default destination.' >&2\n"
-                                     "exit " << exitCode << "\n";
+                                     "exit "
+                                  << exitCode << "\n";
             std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         }
         // Without the system's folders no real lp can be found.
@@ -171,7 +176,8 @@ private slots:
         QVERIFY(report.open(QIODevice::ReadOnly));
         QVERIFY(report.readAll().startsWith("%PDF-1.2"));
         QCOMPARE(script.MessageTexts().size(), 1);
-        QVERIFY(script.MessageTexts()[0].startsWith(QStringLiteral("Es ist kein Programm zum Anzeigen von PDF-Dateien")));
+        QVERIFY(
+            script.MessageTexts()[0].startsWith(QStringLiteral("Es ist kein Programm zum Anzeigen von PDF-Dateien")));
     }
 };
 

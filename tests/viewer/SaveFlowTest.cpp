@@ -53,7 +53,9 @@ private slots:
         TempDir folder;
         const QString target = QString::fromStdString(folder.File(fileName.toStdString()));
         const QString reference = QString::fromStdString(folder.File("referenz"));
-        QCOMPARE(vivure::test::RunConverter({QStringLiteral("--format"), word, QString::fromStdString(kSample), reference}), 0);
+        QCOMPARE(
+            vivure::test::RunConverter({QStringLiteral("--format"), word, QString::fromStdString(kSample), reference}),
+            0);
 
         DialogScript script;
         TMainForm window({QString::fromStdString(kSample)});

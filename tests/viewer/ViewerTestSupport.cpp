@@ -64,7 +64,8 @@ std::unique_ptr<Competition> MakeCompetition(int16_t kind, const std::vector<Age
     int number = 0;
     for (const AgeClassSpec& spec : ageClasses) {
         std::array<DisciplineRecord, 5> disciplines{};
-        for (int n = 0; n < 5; ++n) disciplines[static_cast<std::size_t>(n)].SetName("Disziplin " + std::to_string(n + 1));
+        for (int n = 0; n < 5; ++n)
+            disciplines[static_cast<std::size_t>(n)].SetName("Disziplin " + std::to_string(n + 1));
         auto ageClass = std::make_unique<AgeClass>();
         ageClass->SetAgeClassPreset(spec.name, spec.from, spec.to, spec.flags, spec.disciplines, disciplines);
         for (int i = 0; i < spec.participants; ++i) {

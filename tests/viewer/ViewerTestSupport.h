@@ -22,7 +22,7 @@ struct ShownDialog {
     QString className;
     QString objectName;
     QString title;
-    QString text;  // message boxes only
+    QString text;                           // message boxes only
     std::optional<Qt::CursorShape> cursor;  // the application cursor while it was shown
 };
 
@@ -77,9 +77,9 @@ int RunConverter(const QStringList& arguments);
 
 // The tests run under the viewer's own application object (German Qt texts,
 // exceptions caught at the event loop).
-#define VIVURE_VIEWER_TEST_MAIN(TestClass)                       \
-    int main(int argc, char** argv) {                            \
+#define VIVURE_VIEWER_TEST_MAIN(TestClass)                         \
+    int main(int argc, char** argv) {                              \
         vivure::viewer::ViewerApplication application(argc, argv); \
-        TestClass test;                                          \
-        return QTest::qExec(&test, argc, argv);                  \
+        TestClass test;                                            \
+        return QTest::qExec(&test, argc, argv);                    \
     }
