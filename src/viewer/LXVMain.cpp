@@ -210,6 +210,8 @@ void TMainForm::FormCreate(const QStringList& arguments) {
     const bool named = !arguments.isEmpty() && QFileInfo(arguments.first()).isFile();
     OpenDocument(named ? arguments.first() : QString::fromUtf8(kUnnamedDocument));
     setAcceptDrops(true);
+    // The cursor keys and Ctrl+N / Ctrl+V belong to the grid from the start.
+    grid_->setFocus();
 }
 
 void TMainForm::BuildMenus() {

@@ -352,7 +352,8 @@ private slots:
         TMainForm window({});
         ShowAndActivate(window);
         QTableView* grid = window.Grid();
-        grid->setFocus();
+        // The keys reach the grid at once, without a click into it first.
+        QCOMPARE(QApplication::focusWidget(), grid);
         QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(window.AgeTabs()->currentIndex(), 9);
         QVERIFY(vivure::viewer::HintOf(grid).startsWith(
