@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "foundation/Stream.h"
@@ -14,10 +15,24 @@ struct FileStreamEndCalls {
 };
 FileStreamEndCalls& EndCallsOfFileStreams();
 
+// The read and write system calls of every file stream of the process, for
+// the benchmarks: on a network folder each one is a round trip.
+struct FileStreamSystemCalls {
+    long reads = 0;
+    long writes = 0;
+};
+const FileStreamSystemCalls& SystemCallsOfFileStreams();
+
+// Reads and writes go through a buffer, so that a file of the size limit is
+// read with one or two system calls and written with one per buffer. The
+// status rules are those of an unbuffered stream: pending bytes go to the
+// file on Seek, GetSize, GetPosition, Flush, Sync and Close, and a failure
+// there is the status of that operation and sets the failure flag.
 class FileStream final : public Stream {
 public:
     static constexpr uint16_t kCreate = 0x3C00;
     static constexpr uint16_t kOpenRead = 0x3D00;
+    static constexpr std::size_t kBufferSize = 64 * 1024;
 
     // A stream whose open failed still exists; every operation on it fails with 103.
     FileStream(const std::string& fileName, uint16_t mode);
@@ -33,7 +48,7 @@ public:
     int32_t GetSize() override;
     int32_t GetPosition() override;
 
-    // Hands what the stream holds to the system; nothing is held back yet.
+    // Hands the pending bytes to the system; sets the status.
     void Flush();
     // Waits until the file's content is on the disk; sets the status.
     void Sync();
@@ -43,8 +58,24 @@ public:
     long WriteCalls() const { return writeCalls_; }
 
 private:
+    bool Opened(uint16_t mode);
+    uint8_t* Buffer();
+    // 0, or the status of the failed write; the pending bytes are gone either way.
+    int16_t WritePending();
+    void WriteThrough(const uint8_t* bytes, std::size_t count);
+
     int fd_ = -1;
-    int32_t position_ = 0;
+    bool readable_ = false;
+    bool writable_ = false;
+    int32_t position_ = 0;  // the value last returned by GetPosition
+    int64_t offset_ = 0;    // where the next read or write begins
+    std::unique_ptr<uint8_t[]> buffer_;
+    // Read ahead: the file's bytes from bufferStart_ on, bufferLength_ of them.
+    int64_t bufferStart_ = 0;
+    std::size_t bufferLength_ = 0;
+    // Written, not yet in the file: pending_ bytes that belong at offset_ - pending_.
+    std::size_t pending_ = 0;
+    uint64_t sizeLimit_ = UINT64_MAX;
     std::string fileName_;
     long writeCalls_ = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The record-oriented binary stream every file goes through. Nothing is
-// thrown and nothing is buffered; the status describes the last operation.
+// thrown; the status describes the last operation.
 #include <cstddef>
 #include <cstdint>
 #include <string>

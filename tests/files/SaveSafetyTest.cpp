@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <linux/fs.h>
 #include <map>
+#include <optional>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -264,6 +265,30 @@ TEST(SaveSafety, AFailureReportedOnlyBySyncOrCloseChangesNothing) {
             result = Save(dir.File("neu.pdf"), *competition, 12);
         }
         EXPECT_FALSE(result.saved);
+        EXPECT_EQ(Snapshot(dir.Path()), before);
+    }
+}
+
+TEST(SaveSafety, AWriteThatFailsOnlyWhenTheBufferGoesToTheFileFailsTheSave) {
+    // The limit comes down once the writer is done, while its last bytes
+    // still wait in the stream's buffer: only the flush at the end can fail.
+    auto competition = RichCompetition();
+    ASSERT_NE(competition, nullptr);
+    for (const FormatCase& f : kFormats) {
+        SCOPED_TRACE(f.extension);
+        TempDir dir;
+        const std::string target = dir.File(std::string("wk.") + f.extension);
+        WriteFileBytes(target, kOld);
+        WriteFileBytes(dir.File("wk.BAK"), kOlder);
+        const auto before = Snapshot(dir.Path());
+        std::optional<FileSizeLimit> limited;
+        const bool saved = SaveFileSafely(target, dir.File("wk.BAK"), [&](Stream& stream) {
+            WriteFormat(f.format, *competition, stream, ExportOptions{});
+            ASSERT_FALSE(stream.HasFailed());
+            limited.emplace(1);
+        });
+        limited.reset();
+        EXPECT_FALSE(saved);
         EXPECT_EQ(Snapshot(dir.Path()), before);
     }
 }

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sys/resource.h>
 
 #include "foundation/FileStream.h"
@@ -105,6 +106,216 @@ TEST_F(StreamTest, CreateEmptiesAnExistingFile) {
         EXPECT_EQ(stream.GetSize(), 2);
     }
     EXPECT_EQ(std::filesystem::file_size(File("old")), 2u);
+}
+
+// Writes beyond this many bytes fail with EFBIG instead of ending the program.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*handler_)(int) = nullptr;
+};
+
+std::vector<uint8_t> Pattern(std::size_t size) {
+    std::vector<uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    return bytes;
+}
+
+long ReadCalls() { return SystemCallsOfFileStreams().reads; }
+long WriteSystemCalls() { return SystemCallsOfFileStreams().writes; }
+
+// Reads of every size, within and across the buffer, larger than it, beyond
+// the end and after seeks anywhere, must see what the unbuffered memory
+// stream sees: the same bytes, statuses and positions.
+TEST_F(StreamTest, BufferedReadsMatchTheMemoryStream) {
+    const std::vector<uint8_t> content = Pattern(3 * FileStream::kBufferSize + 1234);
+    {
+        std::ofstream out(File("big"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
+    }
+    FileStream file(File("big"), FileStream::kOpenRead);
+    MemoryStream memory(content);
+    std::mt19937 random(7);
+    const std::size_t sizes[] = {0,
+                                 1,
+                                 2,
+                                 38,
+                                 180,
+                                 4095,
+                                 FileStream::kBufferSize - 1,
+                                 FileStream::kBufferSize,
+                                 FileStream::kBufferSize + 3,
+                                 2 * FileStream::kBufferSize};
+    for (int step = 0; step < 2000; ++step) {
+        SCOPED_TRACE(step);
+        const unsigned action = random() % 8;
+        if (action == 0) {
+            const auto to = static_cast<int32_t>(random() % (content.size() + 100)) - 10;
+            file.Seek(to);
+            memory.Seek(to);
+        } else if (action == 1) {
+            ASSERT_EQ(file.GetPosition(), memory.GetPosition());
+            ASSERT_EQ(file.GetSize(), memory.GetSize());
+        } else {
+            const std::size_t count = sizes[random() % std::size(sizes)];
+            std::vector<uint8_t> fromFile(count, 0xEE);
+            std::vector<uint8_t> fromMemory(count, 0xEE);
+            file.Read(fromFile.data(), count);
+            memory.Read(fromMemory.data(), count);
+            ASSERT_EQ(fromFile, fromMemory);
+        }
+        ASSERT_EQ(file.GetStatus(), memory.GetStatus());
+    }
+}
+
+// Writes of every size and seeks back into and beyond what was written give
+// the file the memory stream's bytes; pending bytes count in size and position.
+TEST_F(StreamTest, BufferedWritesMatchTheMemoryStream) {
+    std::mt19937 random(11);
+    const std::vector<uint8_t> source = Pattern(3 * FileStream::kBufferSize);
+    MemoryStream memory;
+    {
+        FileStream file(File("written"), FileStream::kCreate);
+        const std::size_t sizes[] = {1,
+                                     2,
+                                     13,
+                                     4096,
+                                     FileStream::kBufferSize - 1,
+                                     FileStream::kBufferSize,
+                                     FileStream::kBufferSize + 5,
+                                     2 * FileStream::kBufferSize + 1};
+        for (int step = 0; step < 600; ++step) {
+            SCOPED_TRACE(step);
+            const unsigned action = random() % 10;
+            if (action == 0) {
+                const auto to = static_cast<int32_t>(random() % (memory.Bytes().size() + 5000));
+                file.Seek(to);
+                memory.Seek(to);
+            } else if (action == 1) {
+                ASSERT_EQ(file.GetPosition(), memory.GetPosition());
+                ASSERT_EQ(file.GetSize(), memory.GetSize());
+            } else {
+                const std::size_t count = sizes[random() % std::size(sizes)];
+                const std::size_t from = random() % (source.size() - count);
+                file.Write(source.data() + from, count);
+                memory.Write(source.data() + from, count);
+            }
+            ASSERT_EQ(file.GetStatus(), memory.GetStatus());
+        }
+        file.Close();
+        EXPECT_EQ(file.GetStatus(), 0);
+        EXPECT_FALSE(file.HasFailed());
+    }
+    FileStream back(File("written"), FileStream::kOpenRead);
+    std::vector<uint8_t> bytes(memory.Bytes().size());
+    back.Read(bytes.data(), bytes.size());
+    EXPECT_EQ(back.GetStatus(), 0);
+    EXPECT_EQ(bytes, memory.Bytes());
+}
+
+TEST_F(StreamTest, SystemCallsPerBuffer) {
+    // A file of the loader's limit, read as the readers do: the signature,
+    // back to the start, then small records.
+    const std::vector<uint8_t> content = Pattern(85000);
+    {
+        std::ofstream out(File("limit"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
+    }
+    const long readsBefore = ReadCalls();
+    {
+        FileStream stream(File("limit"), FileStream::kOpenRead);
+        std::vector<uint8_t> bytes(content.size());
+        stream.Read(bytes.data(), 38);
+        stream.Seek(0);
+        for (std::size_t at = 0; at < bytes.size(); at += 2) stream.Read(bytes.data() + at, 2);
+        EXPECT_EQ(stream.GetStatus(), 0);
+        EXPECT_EQ(bytes, content);
+    }
+    EXPECT_EQ(ReadCalls() - readsBefore, 2);
+
+    // Small writes, as the exports make them: one system call per full buffer and one for the rest.
+    const long writesBefore = WriteSystemCalls();
+    {
+        FileStream stream(File("many"), FileStream::kCreate);
+        for (std::size_t at = 0; at < content.size(); at += 5) stream.Write(content.data() + at, 5);
+    }
+    EXPECT_EQ(WriteSystemCalls() - writesBefore, 2);
+    EXPECT_EQ(fs::file_size(File("many")), content.size());
+}
+
+TEST_F(StreamTest, ReadAndWriteOnlyWhereTheModeAllows) {
+    {
+        std::ofstream out(File("abc"), std::ios::binary);
+        out << "abc";
+    }
+    FileStream reading(File("abc"), FileStream::kOpenRead);
+    reading.Write("x", 1);
+    EXPECT_EQ(reading.GetStatus(), stream_status::kNotOpen);
+    FileStream writing(File("new"), FileStream::kCreate);
+    char buffer[2] = {'u', 'v'};
+    writing.Write("x", 1);
+    writing.Seek(0);
+    writing.Read(buffer, 1);
+    EXPECT_EQ(writing.GetStatus(), stream_status::kNotOpen);
+    EXPECT_EQ(buffer[0], 'u');
+}
+
+// Bytes that wait in the buffer while the file size limit is lowered fail
+// when they go to the file: that operation reports the full disk, the
+// failure flag stays set, and the file holds what fitted.
+TEST_F(StreamTest, AFailureWhenTheBufferGoesToTheFile) {
+    struct Case {
+        const char* operation;
+        void (*act)(FileStream& stream);
+        bool closes;
+    };
+    const Case cases[] = {
+        {"seek", [](FileStream& s) { s.Seek(0); }, false},
+        {"size", [](FileStream& s) { s.GetSize(); }, false},
+        {"position", [](FileStream& s) { s.GetPosition(); }, false},
+        {"flush", [](FileStream& s) { s.Flush(); }, false},
+        {"sync", [](FileStream& s) { s.Sync(); }, false},
+        {"close", [](FileStream& s) { s.Close(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        const char data[20] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l'};
+        {
+            FileStream stream(File("late"), FileStream::kCreate);
+            stream.Write(data, 4);
+            FileSizeLimit limited(10);
+            stream.Write(data + 4, 16);
+            EXPECT_EQ(stream.GetStatus(), 0) << "still in the buffer";
+            EXPECT_FALSE(stream.HasFailed());
+            c.act(stream);
+            EXPECT_EQ(stream.GetStatus(), stream_status::kDiskFull);
+            EXPECT_TRUE(stream.HasFailed());
+            // As after an unbuffered write: the next one that fits succeeds.
+            stream.Seek(0);
+            stream.Write("AB", 2);
+            stream.Close();
+            EXPECT_EQ(stream.GetStatus(), c.closes ? stream_status::kNotOpen : 0);
+            EXPECT_TRUE(stream.HasFailed());
+        }
+        std::ifstream in(File("late"), std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(content, c.closes ? "abcdefghij" : "ABcdefghij");
+    }
 }
 
 TEST_F(StreamTest, LongPathsAreOpenedWhole) {
