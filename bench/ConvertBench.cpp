@@ -1,6 +1,7 @@
 // Figures for converting a result file close to 85000 bytes (.ERG to .ERG):
-// time per conversion and the number of write calls of one save; the same
-// for a file whose disciplines all use formula scoring.
+// time per conversion, the stream writes of one save and the read and write
+// system calls of one conversion; the same for a file whose disciplines all
+// use formula scoring.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -37,14 +38,19 @@ void Measure(const char* label, bool formula, int rounds) {
         loadSeconds += std::chrono::duration<double>(loaded - start).count();
         saveSeconds += std::chrono::duration<double>(saved - loaded).count();
     }
+    const FileStreamSystemCalls before = SystemCallsOfFileStreams();
     TLXFile document(nullptr, input);
+    const long reads = SystemCallsOfFileStreams().reads - before.reads;
+    SaveCompetition(output, *document.GetCompetition(), 1, ExportOptions{});
+    const long writes = SystemCallsOfFileStreams().writes - before.writes;
     FileStream counting(output, FileStream::kCreate);
     WriteCompetition(*document.GetCompetition(), counting);
     std::printf("%-28s %6zu bytes, %3d age classes, %4d participants\n", label, bytes.size(),
                 document.GetCompetition()->Count(), document.GetCompetition()->TotalParticipants());
-    std::printf("  load %8.3f ms   save %8.3f ms   conversion %8.3f ms   write calls per save %ld\n",
-                1000 * loadSeconds / rounds, 1000 * saveSeconds / rounds, 1000 * (loadSeconds + saveSeconds) / rounds,
-                counting.WriteCalls());
+    std::printf("  load %8.3f ms   save %8.3f ms   conversion %8.3f ms\n", 1000 * loadSeconds / rounds,
+                1000 * saveSeconds / rounds, 1000 * (loadSeconds + saveSeconds) / rounds);
+    std::printf("  stream writes per save %ld   system calls per conversion: %ld read, %ld write\n",
+                counting.WriteCalls(), reads, writes);
     std::filesystem::remove_all(folder);
 }
 

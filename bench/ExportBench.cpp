@@ -1,7 +1,8 @@
 // Figures for every export of a result file close to 85000 bytes: time per
 // export into memory and saved to a file (as the viewer and the converter
 // save), the size of what was written, and each time against the Excel
-// export's. Times are the median of the rounds, so that other work on the
+// export's; the stream writes of one export and the write system calls of
+// one save. Times are the median of the rounds, so that other work on the
 // machine disturbs them less.
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "BigCompetition.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
+#include "foundation/FileStream.h"
 #include "foundation/Hooks.h"
 #include "output/PdfReport.h"
 
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
         double file = 0;
         std::size_t bytes = 0;
         long writes = 0;
+        long systemWrites = 0;
     };
     std::vector<Figures> figures;
     for (const Format& f : formats) {
@@ -77,16 +80,18 @@ int main(int argc, char** argv) {
             result.writes = out.WriteCalls();
         });
         const std::string target = (folder / (std::string("export.") + std::to_string(f.number))).string();
+        const long systemWritesBefore = SystemCallsOfFileStreams().writes;
         result.file = MedianMilliseconds(rounds, [&] { SaveCompetition(target, *competition, f.number, options); });
+        result.systemWrites = (SystemCallsOfFileStreams().writes - systemWritesBefore) / rounds;
         figures.push_back(result);
     }
     const Figures& excel = figures[2];
-    std::printf("  %-12s %10s %6s %10s %6s %10s %8s\n", "", "memory ms", "xExcel", "file ms", "xExcel", "bytes",
-                "writes");
+    std::printf("  %-12s %10s %6s %10s %6s %10s %8s %10s\n", "", "memory ms", "xExcel", "file ms", "xExcel", "bytes",
+                "writes", "sys writes");
     for (std::size_t i = 0; i < formats.size(); ++i) {
         const Figures& r = figures[i];
-        std::printf("  %-12s %10.3f %6.2f %10.3f %6.2f %10zu %8ld\n", formats[i].name, r.memory,
-                    r.memory / excel.memory, r.file, r.file / excel.file, r.bytes, r.writes);
+        std::printf("  %-12s %10.3f %6.2f %10.3f %6.2f %10zu %8ld %10ld\n", formats[i].name, r.memory,
+                    r.memory / excel.memory, r.file, r.file / excel.file, r.bytes, r.writes, r.systemWrites);
     }
     std::filesystem::remove_all(folder);
     return 0;
