@@ -255,7 +255,7 @@ TEST_F(StreamTest, SystemCallsPerBuffer) {
         for (std::size_t at = 0; at < content.size(); at += 5) stream.Write(content.data() + at, 5);
     }
     EXPECT_EQ(WriteSystemCalls() - writesBefore, 2);
-    EXPECT_EQ(fs::file_size(File("many")), content.size());
+    EXPECT_EQ(std::filesystem::file_size(File("many")), content.size());
 }
 
 TEST_F(StreamTest, ReadAndWriteOnlyWhereTheModeAllows) {
