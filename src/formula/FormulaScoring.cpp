@@ -31,8 +31,11 @@ public:
         evaluator_.SetRepeatValueSteps(true);
     }
 
+    // The parameters tell the disciplines apart more often than the texts do.
     bool Matches(std::string_view formula, const std::array<int32_t, 5>& values) const {
-        return values == values_ && formula == text_;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (values[i] != values_[i]) return false;
+        return formula == text_;
     }
 
     int32_t Points(int32_t time, int32_t penalty) {
@@ -74,8 +77,10 @@ ScoredFormula& FormulaFor(std::string_view formula, const std::array<int32_t, 5>
     thread_local std::array<std::unique_ptr<ScoredFormula>, kScoredFormulas> formulas;
     thread_local std::size_t last = 0;
     thread_local std::size_t nextFree = 0;
-    if (formulas[last] && formulas[last]->Matches(formula, values)) return *formulas[last];
-    for (std::size_t i = 0; i < kScoredFormulas; ++i) {
+    // The disciplines are scored one after the other, so the formula after
+    // the last one used is the likely next.
+    for (std::size_t step = 0; step < kScoredFormulas; ++step) {
+        const std::size_t i = (last + step) % kScoredFormulas;
         if (formulas[i] && formulas[i]->Matches(formula, values)) {
             last = i;
             return *formulas[i];

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,10 @@ inline int32_t GetInt32(const uint8_t* p) {
 }
 inline void SetInt32(uint8_t* p, int32_t v) {
     const auto u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>((u >> (8 * i)) & 0xFF);
+    p[0] = static_cast<uint8_t>(u & 0xFF);
+    p[1] = static_cast<uint8_t>((u >> 8) & 0xFF);
+    p[2] = static_cast<uint8_t>((u >> 16) & 0xFF);
+    p[3] = static_cast<uint8_t>(u >> 24);
 }
 
 // A text[N] field: length byte, then N bytes of room. A damaged length byte
@@ -45,7 +49,7 @@ inline std::string_view GetTextView(const uint8_t* p, std::size_t capacity) {
 inline void SetText(uint8_t* p, std::size_t capacity, std::string_view text) {
     const std::size_t length = text.size() < capacity ? text.size() : capacity;
     p[0] = static_cast<uint8_t>(length);
-    for (std::size_t i = 0; i < length; ++i) p[1 + i] = static_cast<uint8_t>(text[i]);
+    if (length > 0) std::memmove(p + 1, text.data(), length);  // the text may lie in the record itself
 }
 
 // A fixed-size stored record kept as its bytes.
@@ -63,6 +67,9 @@ struct ByteRecord {
     uint8_t ByteAt(std::size_t off) const { return bytes[off]; }
     void SetByteAt(std::size_t off, uint8_t v) { bytes[off] = v; }
     std::string TextAt(std::size_t off, std::size_t capacity) const { return GetText(bytes.data() + off, capacity); }
+    std::string_view TextViewAt(std::size_t off, std::size_t capacity) const {
+        return GetTextView(bytes.data() + off, capacity);
+    }
     void SetTextAt(std::size_t off, std::size_t capacity, std::string_view text) {
         SetText(bytes.data() + off, capacity, text);
     }

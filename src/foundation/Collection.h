@@ -182,8 +182,18 @@ public:
         return index < this->Count() ? index : -1;
     }
 
+    // A list already in strict order is left as it is, which is what the
+    // quick sort would make of it: it only ever swaps equal items in place.
+    // Lists are sorted again and again on every load, mostly in order.
     void Sort() {
-        if (this->Count() > 1) QuickSort(0, this->Count() - 1);
+        if (this->Count() > 1 && !IsStrictlyOrdered()) QuickSort(0, this->Count() - 1);
+    }
+
+    // True when every item goes strictly before the next.
+    bool IsStrictlyOrdered() const {
+        for (int i = 0; i + 1 < this->Count(); ++i)
+            if (Compare(*this->RawAt(i), *this->RawAt(i + 1)) != -1) return false;
+        return true;
     }
 
 private:

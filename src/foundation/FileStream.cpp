@@ -180,6 +180,14 @@ void FileStream::Close() {
 }
 
 void FileStream::Read(void* buffer, std::size_t count) {
+    // Most reads are small and find their bytes in the buffer.
+    if (count > 0 && offset_ >= bufferStart_ &&
+        static_cast<int64_t>(count) <= bufferStart_ + static_cast<int64_t>(bufferLength_) - offset_) {
+        std::memcpy(buffer, buffer_.get() + (offset_ - bufferStart_), count);
+        offset_ += static_cast<int64_t>(count);
+        SetStatus(stream_status::kOk);
+        return;
+    }
     if (fd_ < 0 || !readable_) {
         SetStatus(stream_status::kNotOpen);
         return;
@@ -237,6 +245,14 @@ void FileStream::Seek(int32_t position) {
 
 void FileStream::Write(const void* buffer, std::size_t count) {
     ++writeCalls_;
+    // Most writes are small and find room in a buffer already begun.
+    if (pending_ > 0 && count <= kBufferSize - pending_ && static_cast<uint64_t>(offset_) + count <= sizeLimit_) {
+        std::memcpy(buffer_.get() + pending_, buffer, count);
+        pending_ += count;
+        offset_ += static_cast<int64_t>(count);
+        SetStatus(stream_status::kOk);
+        return;
+    }
     if (fd_ < 0 || !writable_) {
         SetStatus(stream_status::kNotOpen);
         return;

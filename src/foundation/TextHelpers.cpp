@@ -1,7 +1,9 @@
 #include "foundation/TextHelpers.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 
 #include "foundation/Text.h"
 
@@ -15,7 +17,41 @@ constexpr std::array<const char*, 12> kMonthNames = {"Januar",    "Februar", "M\
                                                      "September", "Oktober", "November", "Dezember"};
 }  // namespace
 
-std::string IntegerText(int32_t value) { return std::to_string(value); }
+std::string IntegerText(int32_t value) {
+    char digits[kIntegerTextRoom];
+    return std::string(digits, PutInteger(digits, value));
+}
+
+char* PutIntegerOfSeveralDigits(char* at, int32_t value) {
+    if (value < 0) {
+        *at++ = '-';
+        return PutDigits(at, 0u - static_cast<uint32_t>(value));
+    }
+    return PutDigits(at, static_cast<uint32_t>(value));
+}
+
+char* PutTwoDigits(char* at, uint32_t value) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    std::memcpy(at, kPairs + 2 * value, 2);
+    return at + 2;
+}
+
+char* PutDigits(char* at, uint32_t value) {
+    if (value < 10) {
+        *at = static_cast<char>('0' + value);
+        return at + 1;
+    }
+    if (value < 100) return PutTwoDigits(at, value);
+    if (value < 1000) {
+        *at++ = static_cast<char>('0' + value / 100);
+        return PutTwoDigits(at, value % 100);
+    }
+    if (value < 10000) return PutTwoDigits(PutTwoDigits(at, value / 100), value % 100);
+    return std::to_chars(at, at + kIntegerTextRoom, value).ptr;
+}
 
 int32_t TextToInteger(std::string_view text) {
     std::size_t i = 0;
@@ -61,12 +97,18 @@ int32_t TextToInteger(std::string_view text) {
 }
 
 std::string TimeText(int32_t value) {
-    auto group = [](int32_t v) {
-        std::string s = IntegerText(v);
-        if (s.size() < 2) s = "0" + s;
-        return s;
+    char text[kTimeTextRoom];
+    return std::string(text, PutTimeText(text, value));
+}
+
+char* PutTimeText(char* at, int32_t value) {
+    auto group = [](char* to, int32_t v) {
+        if (v >= 0 && v <= 9) *to++ = '0';
+        return PutInteger(to, v);
     };
-    return group(value / 100) + ":" + group(value % 100);
+    at = group(at, value / 100);
+    *at++ = ':';
+    return group(at, value % 100);
 }
 
 std::string UpperCase(std::string_view text) {

@@ -8,15 +8,6 @@
 
 namespace vivure {
 
-namespace {
-std::size_t DisciplineOffset(int n) {
-    return age_class_layout::kDisciplines + discipline_layout::kSize * DisciplineSlot(n);
-}
-std::size_t EntryOffset(int n) {
-    return age_class_layout::kRecordEntries + record_entry_layout::kSize * DisciplineSlot(n);
-}
-}  // namespace
-
 AgeClass::AgeClass() : SortedCollection<Participant>(15, 5) {
     ClearRecordEntries(*this);
     SetDuplicates(true);
@@ -25,16 +16,15 @@ AgeClass::AgeClass() : SortedCollection<Participant>(15, 5) {
 AgeClass::AgeClass(const AgeClassBlock& block) : AgeClass() { ReplaceAgeClassBlock(block); }
 
 std::string AgeClass::Name() const { return block_.TextAt(age_class_layout::kName, age_class_layout::kNameRoom); }
+std::string_view AgeClass::NameView() const {
+    return block_.TextViewAt(age_class_layout::kName, age_class_layout::kNameRoom);
+}
 int16_t AgeClass::BirthYearFrom() const { return block_.Int16At(age_class_layout::kBirthYearFrom); }
 int16_t AgeClass::BirthYearTo() const { return block_.Int16At(age_class_layout::kBirthYearTo); }
-int16_t AgeClass::Flags() const { return block_.Int16At(age_class_layout::kFlags); }
 void AgeClass::SetFlags(int16_t flags) { block_.SetInt16At(age_class_layout::kFlags, flags); }
 int16_t AgeClass::DisciplineCount() const { return block_.Int16At(age_class_layout::kDisciplineCount); }
 int AgeClass::UsedDisciplineCount() const { return UsedDisciplines(DisciplineCount()); }
 
-DisciplineView AgeClass::Discipline(int n) const { return DisciplineView(block_.Data() + DisciplineOffset(n)); }
-RecordEntryRef AgeClass::Entry(int n) { return RecordEntryRef(block_.Data() + EntryOffset(n)); }
-RecordEntryView AgeClass::Entry(int n) const { return RecordEntryView(block_.Data() + EntryOffset(n)); }
 TotalEntryRef AgeClass::TotalEntry() { return TotalEntryRef(block_.Data() + age_class_layout::kTotalEntry); }
 TotalEntryView AgeClass::TotalEntry() const { return TotalEntryView(block_.Data() + age_class_layout::kTotalEntry); }
 
@@ -64,12 +54,15 @@ std::unique_ptr<Participant> AgeClass::Insert(std::unique_ptr<Participant> parti
 
 void AgeClass::RecomputeAgeClass() {
     for (int i = 0; i < Count(); ++i) ComputeParticipantPoints(*this, *RawAt(i));
-    AssignPlaces();
+    AssignPlaces(BestsFrom::kCurrentPoints);
 }
 
-void AgeClass::AssignPlaces() {
+void AgeClass::AssignPlaces() { AssignPlaces(BestsFrom::kTimes); }
+
+void AgeClass::AssignPlaces(BestsFrom bestsFrom) {
     const int16_t flags = Flags();
-    SetFlags(static_cast<int16_t>(flags & ~(age_class_flags::kFrontGroupOrdering | age_class_flags::kNameOrdering)));
+    const auto ordering = static_cast<int16_t>(age_class_flags::kFrontGroupOrdering | age_class_flags::kNameOrdering);
+    SetFlags(static_cast<int16_t>(flags & ~ordering));
     Sort();
     int16_t next = 1;
     int16_t last = 1;
@@ -91,7 +84,7 @@ void AgeClass::AssignPlaces() {
     }
     SetFlags(flags);
     Sort();
-    ComputeBests(*this);
+    ComputeBests(*this, bestsFrom);
 }
 
 int AgeClass::Compare(const Participant& a, const Participant& b) const { return CompareParticipants(*this, a, b); }

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "foundation/Bytes.h"
 #include "foundation/Collection.h"
 #include "model/Discipline.h"
 #include "model/Participant.h"
 #include "model/RecordEntry.h"
+#include "model/Scoring.h"
 
 namespace vivure {
 
@@ -49,6 +51,15 @@ int UsedDisciplines(int16_t disciplineCount);
 // Discipline n of a block, as the importers and presets fill it.
 void SetBlockDiscipline(AgeClassBlock& block, int n, const DisciplineRecord& discipline);
 
+// Where discipline and record entry n lie in the block; any n outside
+// 1 .. kDisciplineSlots throws std::out_of_range.
+inline std::size_t DisciplineOffset(int n) {
+    return age_class_layout::kDisciplines + discipline_layout::kSize * DisciplineSlot(n);
+}
+inline std::size_t EntryOffset(int n) {
+    return age_class_layout::kRecordEntries + record_entry_layout::kSize * DisciplineSlot(n);
+}
+
 class AgeClass : public SortedCollection<Participant> {
 public:
     // An empty class: capacity 15, growth 5, block zero, duplicates allowed.
@@ -60,9 +71,10 @@ public:
     const AgeClassBlock& Block() const { return block_; }
 
     std::string Name() const;
+    std::string_view NameView() const;
     int16_t BirthYearFrom() const;
     int16_t BirthYearTo() const;
-    int16_t Flags() const;
+    int16_t Flags() const { return block_.Int16At(age_class_layout::kFlags); }
     void SetFlags(int16_t flags);
     // As stored; may be damaged.
     int16_t DisciplineCount() const;
@@ -73,9 +85,9 @@ public:
 
     // Discipline and record entry n = 1 .. kDisciplineSlots; any other n
     // throws std::out_of_range.
-    DisciplineView Discipline(int n) const;
-    RecordEntryRef Entry(int n);
-    RecordEntryView Entry(int n) const;
+    DisciplineView Discipline(int n) const { return DisciplineView(block_.Data() + DisciplineOffset(n)); }
+    RecordEntryRef Entry(int n) { return RecordEntryRef(block_.Data() + EntryOffset(n)); }
+    RecordEntryView Entry(int n) const { return RecordEntryView(block_.Data() + EntryOffset(n)); }
     TotalEntryRef TotalEntry();
     TotalEntryView TotalEntry() const;
 
@@ -99,6 +111,8 @@ public:
     void ShiftAgeClassYears(int16_t a, int16_t b);
 
 private:
+    void AssignPlaces(BestsFrom bestsFrom);
+
     AgeClassBlock block_;
 };
 

@@ -21,7 +21,7 @@ int CompareBranches(const BranchCollection& collection, const Branch& a, const B
             return c;
         }
         case branch_order::kByStarters: return MoreFirst(a.Starters(), b.Starters());
-        default: return CompareTexts(a.Code(), b.Code());
+        default: return CompareTexts(a.CodeView(), b.CodeView());
     }
 }
 

@@ -2,6 +2,7 @@
 // A branch (Gliederung) with its medal counts, and the list of branches.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "foundation/Bytes.h"
 #include "foundation/Collection.h"
@@ -28,10 +29,12 @@ public:
     Record& Bytes() { return record_; }
     const Record& Bytes() const { return record_; }
 
-    std::string Code() const { return record_.TextAt(branch_layout::kCode, branch_layout::kCodeRoom); }
-    void SetCode(const std::string& text) { record_.SetTextAt(branch_layout::kCode, branch_layout::kCodeRoom, text); }
+    std::string Code() const { return std::string(CodeView()); }
+    // The code in the record itself, for comparing without a copy.
+    std::string_view CodeView() const { return record_.TextViewAt(branch_layout::kCode, branch_layout::kCodeRoom); }
+    void SetCode(std::string_view text) { record_.SetTextAt(branch_layout::kCode, branch_layout::kCodeRoom, text); }
     std::string Name() const { return record_.TextAt(branch_layout::kName, branch_layout::kNameRoom); }
-    void SetName(const std::string& text) { record_.SetTextAt(branch_layout::kName, branch_layout::kNameRoom, text); }
+    void SetName(std::string_view text) { record_.SetTextAt(branch_layout::kName, branch_layout::kNameRoom, text); }
     int16_t Starters() const { return record_.Int16At(branch_layout::kStarters); }
     void SetStarters(int16_t v) { record_.SetInt16At(branch_layout::kStarters, v); }
     int16_t Gold() const { return record_.Int16At(branch_layout::kGold); }

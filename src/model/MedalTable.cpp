@@ -59,21 +59,24 @@ void RebuildMedalTable(const Competition& competition, BranchCollection& branche
     branches.SetMode(branch_order::kByCode);
     branches.Sort();
 
+    Branch key;
     for (int a = 0; a < competition.Count(); ++a) {
         const AgeClass& ageClass = *competition.AgeClassAt(a);
         for (int i = 0; i < ageClass.Count(); ++i) {
             const Participant& participant = *ageClass.ParticipantAt(i);
-            const std::string code = participant.BranchCode();
+            const std::string_view code = participant.BranchCodeView();
             if (code.empty()) continue;
+            key.SetCode(code);
+            int index = 0;
+            if (branches.Search(key, index)) {
+                CountIntoBranch(*branches.BranchAt(index), participant);
+                continue;
+            }
             auto fresh = std::make_unique<Branch>();
             fresh->SetCode(code);
             fresh->SetName(code);
             CountIntoBranch(*fresh, participant);
-            int index = 0;
-            if (branches.Search(*fresh, index))
-                CountIntoBranch(*branches.BranchAt(index), participant);
-            else
-                branches.Insert(std::move(fresh));  // a full list hands it back and it is dropped
+            branches.Insert(std::move(fresh));  // a full list hands it back and it is dropped
         }
     }
 

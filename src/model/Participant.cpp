@@ -10,23 +10,23 @@ namespace vivure {
 
 Participant::Participant() { record_.SetInt16At(participant_layout::kFlags, participant_flags::kNewEntry); }
 
-std::string Participant::Name() const {
-    return record_.TextAt(participant_layout::kName, participant_layout::kTeamNameRoom);
+std::string_view Participant::NameView() const {
+    return record_.TextViewAt(participant_layout::kName, participant_layout::kTeamNameRoom);
 }
-std::string Participant::FirstName() const {
-    return record_.TextAt(participant_layout::kFirstName, participant_layout::kFirstNameRoom);
+std::string_view Participant::FirstNameView() const {
+    return record_.TextViewAt(participant_layout::kFirstName, participant_layout::kFirstNameRoom);
 }
-std::string Participant::BirthDateText() const {
-    return record_.TextAt(participant_layout::kBirthDate, participant_layout::kBirthDateRoom);
+std::string_view Participant::BirthDateView() const {
+    return record_.TextViewAt(participant_layout::kBirthDate, participant_layout::kBirthDateRoom);
 }
-std::string Participant::Addition() const {
-    return record_.TextAt(participant_layout::kAddition, participant_layout::kAdditionRoom);
+std::string_view Participant::AdditionView() const {
+    return record_.TextViewAt(participant_layout::kAddition, participant_layout::kAdditionRoom);
 }
-std::string Participant::BranchCode() const {
-    return record_.TextAt(participant_layout::kBranchCode, participant_layout::kBranchCodeRoom);
+std::string_view Participant::BranchCodeView() const {
+    return record_.TextViewAt(participant_layout::kBranchCode, participant_layout::kBranchCodeRoom);
 }
-std::string Participant::AgeClassName() const {
-    return record_.TextAt(participant_layout::kAgeClassName, participant_layout::kAgeClassNameRoom);
+std::string_view Participant::AgeClassNameView() const {
+    return record_.TextViewAt(participant_layout::kAgeClassName, participant_layout::kAgeClassNameRoom);
 }
 void Participant::SetName(const std::string& text) {
     record_.SetTextAt(participant_layout::kName, participant_layout::kNameRoom, text);
@@ -46,51 +46,38 @@ void Participant::SetAddition(const std::string& text) {
 void Participant::SetBranchCode(const std::string& text) {
     record_.SetTextAt(participant_layout::kBranchCode, participant_layout::kBranchCodeRoom, text);
 }
-void Participant::SetAgeClassName(const std::string& text) {
+void Participant::SetAgeClassName(std::string_view text) {
     record_.SetTextAt(participant_layout::kAgeClassName, participant_layout::kAgeClassNameRoom, text);
 }
 
-int16_t Participant::Flags() const { return record_.Int16At(participant_layout::kFlags); }
 void Participant::SetFlags(int16_t flags) { record_.SetInt16At(participant_layout::kFlags, flags); }
 
-int32_t Participant::Time(int n) const { return record_.Int32At(participant_layout::kTimes + 4 * DisciplineSlot(n)); }
 void Participant::SetTime(int n, int32_t v) {
     record_.SetInt32At(participant_layout::kTimes + 4 * DisciplineSlot(n), v);
-}
-int16_t Participant::Penalty(int n) const {
-    return record_.Int16At(participant_layout::kPenalties + 2 * DisciplineSlot(n));
 }
 void Participant::SetPenalty(int n, int16_t v) {
     record_.SetInt16At(participant_layout::kPenalties + 2 * DisciplineSlot(n), v);
 }
-int16_t Participant::Heat(int n) const { return record_.Int16At(participant_layout::kHeats + 2 * DisciplineSlot(n)); }
 void Participant::SetHeat(int n, int16_t v) {
     record_.SetInt16At(participant_layout::kHeats + 2 * DisciplineSlot(n), v);
 }
-int16_t Participant::Lane(int n) const { return record_.Int16At(participant_layout::kLanes + 2 * DisciplineSlot(n)); }
 void Participant::SetLane(int n, int16_t v) {
     record_.SetInt16At(participant_layout::kLanes + 2 * DisciplineSlot(n), v);
-}
-int32_t Participant::Points(int n) const {
-    return record_.Int32At(participant_layout::kPoints + 4 * DisciplineSlot(n));
 }
 void Participant::SetPoints(int n, int32_t v) {
     record_.SetInt32At(participant_layout::kPoints + 4 * DisciplineSlot(n), v);
 }
 
-int32_t Participant::HlwPoints() const { return record_.Int32At(participant_layout::kHlwPoints); }
 void Participant::SetHlwPoints(int32_t v) { record_.SetInt32At(participant_layout::kHlwPoints, v); }
-int16_t Participant::HlwTime() const { return record_.Int16At(participant_layout::kHlwTime); }
 void Participant::SetHlwTime(int16_t v) { record_.SetInt16At(participant_layout::kHlwTime, v); }
-int16_t Participant::HlwLane() const { return record_.Int16At(participant_layout::kHlwLane); }
 void Participant::SetHlwLane(int16_t v) { record_.SetInt16At(participant_layout::kHlwLane, v); }
-int32_t Participant::TotalPoints() const { return record_.Int32At(participant_layout::kTotalPoints); }
 void Participant::SetTotalPoints(int32_t v) { record_.SetInt32At(participant_layout::kTotalPoints, v); }
-int16_t Participant::Place() const { return record_.Int16At(participant_layout::kPlace); }
 void Participant::SetPlace(int16_t v) { record_.SetInt16At(participant_layout::kPlace, v); }
 
-std::string BirthYearText(const Participant& participant) {
-    const std::string text = participant.BirthDateText();
+std::string BirthYearText(const Participant& participant) { return std::string(BirthYearView(participant)); }
+
+std::string_view BirthYearView(const Participant& participant) {
+    const std::string_view text = participant.BirthDateView();
     return text.size() > 2 ? text.substr(text.size() - 2) : text;
 }
 
@@ -105,7 +92,7 @@ bool IsCompleteForMedals(const Participant& participant) {
 }
 
 void ComputeParticipantPoints(const AgeClass& ageClass, Participant& participant) {
-    participant.SetAgeClassName(ageClass.Name());
+    participant.SetAgeClassName(ageClass.NameView());
     int16_t flags = participant.Flags();
     if (ageClass.IsFemale())
         flags = static_cast<int16_t>(flags | participant_flags::kFemale);
@@ -139,12 +126,12 @@ int CompareParticipants(const AgeClass& ageClass, const Participant& a, const Pa
         return 0;
     };
     if ((flags & age_class_flags::kNameOrdering) != 0) {
-        const int byName = CompareTexts(a.Name(), b.Name());
+        const int byName = CompareTexts(a.NameView(), b.NameView());
         if (byName != 0) return byName;
         return byTotal();
     }
     int result = byTotal();
-    if (result == 0) result = CompareTexts(a.Name(), b.Name());
+    if (result == 0) result = CompareTexts(a.NameView(), b.NameView());
     if ((flags & age_class_flags::kFrontGroupOrdering) != 0 && a.IsFrontGroup() != b.IsFrontGroup())
         result = a.IsFrontGroup() ? -1 : 1;
     return result;

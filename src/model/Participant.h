@@ -3,6 +3,7 @@
 // both share the same 180-byte record.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "foundation/Bytes.h"
 #include "model/Discipline.h"
@@ -71,48 +72,56 @@ public:
 
     // The first text of the record: the name, or in a team competition the
     // team name; read with the team name's room, which covers both.
-    std::string Name() const;
-    std::string FirstName() const;
-    std::string BirthDateText() const;
+    std::string Name() const { return std::string(NameView()); }
+    std::string FirstName() const { return std::string(FirstNameView()); }
+    std::string BirthDateText() const { return std::string(BirthDateView()); }
     std::string TeamName() const { return Name(); }
-    std::string Addition() const;
-    std::string BranchCode() const;
-    std::string AgeClassName() const;
+    std::string Addition() const { return std::string(AdditionView()); }
+    std::string BranchCode() const { return std::string(BranchCodeView()); }
+    std::string AgeClassName() const { return std::string(AgeClassNameView()); }
+    // The same texts in the record itself, for comparing and writing without
+    // a copy; valid until the participant changes.
+    std::string_view NameView() const;
+    std::string_view FirstNameView() const;
+    std::string_view BirthDateView() const;
+    std::string_view AdditionView() const;
+    std::string_view BranchCodeView() const;
+    std::string_view AgeClassNameView() const;
     void SetName(const std::string& text);  // individual: cut to 20
     void SetFirstName(const std::string& text);
     void SetBirthDateText(const std::string& text);
     void SetTeamName(const std::string& text);  // cut to 30
     void SetAddition(const std::string& text);
     void SetBranchCode(const std::string& text);
-    void SetAgeClassName(const std::string& text);
+    void SetAgeClassName(std::string_view text);
 
-    int16_t Flags() const;
+    int16_t Flags() const { return record_.Int16At(participant_layout::kFlags); }
     void SetFlags(int16_t flags);
     bool IsFemale() const { return (Flags() & participant_flags::kFemale) != 0; }
     bool IsOutOfCompetition() const { return (Flags() & participant_flags::kOutOfCompetition) != 0; }
     bool IsFrontGroup() const { return (Flags() & participant_flags::kFrontGroup) != 0; }
 
     // Discipline numbers 1 .. kDisciplineSlots; any other throws std::out_of_range.
-    int32_t Time(int n) const;
+    int32_t Time(int n) const { return record_.Int32At(participant_layout::kTimes + 4 * DisciplineSlot(n)); }
     void SetTime(int n, int32_t value);
-    int16_t Penalty(int n) const;
+    int16_t Penalty(int n) const { return record_.Int16At(participant_layout::kPenalties + 2 * DisciplineSlot(n)); }
     void SetPenalty(int n, int16_t value);
-    int16_t Heat(int n) const;
+    int16_t Heat(int n) const { return record_.Int16At(participant_layout::kHeats + 2 * DisciplineSlot(n)); }
     void SetHeat(int n, int16_t value);
-    int16_t Lane(int n) const;
+    int16_t Lane(int n) const { return record_.Int16At(participant_layout::kLanes + 2 * DisciplineSlot(n)); }
     void SetLane(int n, int16_t value);
-    int32_t Points(int n) const;
+    int32_t Points(int n) const { return record_.Int32At(participant_layout::kPoints + 4 * DisciplineSlot(n)); }
     void SetPoints(int n, int32_t value);
 
-    int32_t HlwPoints() const;
+    int32_t HlwPoints() const { return record_.Int32At(participant_layout::kHlwPoints); }
     void SetHlwPoints(int32_t value);
-    int16_t HlwTime() const;
+    int16_t HlwTime() const { return record_.Int16At(participant_layout::kHlwTime); }
     void SetHlwTime(int16_t value);
-    int16_t HlwLane() const;
+    int16_t HlwLane() const { return record_.Int16At(participant_layout::kHlwLane); }
     void SetHlwLane(int16_t value);
-    int32_t TotalPoints() const;
+    int32_t TotalPoints() const { return record_.Int32At(participant_layout::kTotalPoints); }
     void SetTotalPoints(int32_t value);
-    int16_t Place() const;
+    int16_t Place() const { return record_.Int16At(participant_layout::kPlace); }
     void SetPlace(int16_t value);
 
 private:
@@ -122,6 +131,7 @@ private:
 // The last two characters of the birth date text (the whole text when
 // shorter): the two-digit birth year every view shows.
 std::string BirthYearText(const Participant& participant);
+std::string_view BirthYearView(const Participant& participant);
 // The number in BirthYearText; 0 when it is not a number.
 int16_t BirthYearOfParticipant(const Participant& participant);
 // False when a discipline or the HLW carries the code that voids the total.

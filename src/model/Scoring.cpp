@@ -1,5 +1,6 @@
 #include "model/Scoring.h"
 
+#include <array>
 #include <cmath>
 
 #include "formula/FormulaScoring.h"
@@ -50,12 +51,40 @@ int32_t DisciplinePoints(int32_t time, int16_t penalty, const DisciplineView& di
     return value;
 }
 
+int32_t BestPoints(const AgeClass& ageClass, int n) {
+    const RecordEntryView entry = ageClass.Entry(n);
+    const DisciplineView discipline = ageClass.Discipline(n);
+    const int16_t kind = discipline.Kind();
+    if (kind == scoring_kind::kFormula) return DisciplinePoints(entry.BestTime(), entry.BestPenalty(), discipline);
+    struct Kept {
+        bool used = false;
+        int16_t kind = 0;
+        int32_t value1 = 0;
+        int32_t value2 = 0;
+        int32_t time = 0;
+        int16_t penalty = 0;
+        int32_t points = 0;
+        bool Matches(const Kept& o) const {
+            return used && kind == o.kind && value1 == o.value1 && value2 == o.value2 && time == o.time &&
+                   penalty == o.penalty;
+        }
+    };
+    thread_local std::array<Kept, kDisciplineSlots> kept;
+    Kept asked{true, kind, discipline.Value(1), discipline.Value(2), entry.BestTime(), entry.BestPenalty(), 0};
+    Kept& slot = kept[DisciplineSlot(n)];
+    if (!slot.Matches(asked)) {
+        asked.points = DisciplinePoints(asked.time, asked.penalty, discipline);
+        slot = asked;
+    }
+    return slot.points;
+}
+
 void ClearRecordEntries(AgeClass& ageClass) {
     for (int n = 1; n <= kDisciplineSlots; ++n) ageClass.Entry(n).Clear();
     ageClass.TotalEntry().Clear();
 }
 
-void ComputeBests(AgeClass& ageClass) {
+void ComputeBests(AgeClass& ageClass, BestsFrom from) {
     if (ageClass.Entry(1).RecordTime() == 0 && ageClass.Entry(2).RecordTime() == 0) ClearRecordEntries(ageClass);
     for (int n = 1; n <= kDisciplineSlots; ++n) {
         const RecordEntryRef entry = ageClass.Entry(n);
@@ -68,6 +97,9 @@ void ComputeBests(AgeClass& ageClass) {
     total.EmptyHolder();
 
     const int disciplines = ageClass.UsedDisciplineCount();
+    // The points of each best so far (none yet: 0). Only a formula can report
+    // a message; its points are computed anew each time, the others are kept.
+    std::array<int32_t, kDisciplineSlots> bestPoints{};
     for (int i = 0; i < ageClass.Count(); ++i) {
         const Participant& p = *ageClass.ParticipantAt(i);
         if (p.IsOutOfCompetition()) continue;
@@ -75,12 +107,17 @@ void ComputeBests(AgeClass& ageClass) {
             if (p.Penalty(n) < 0) continue;
             const RecordEntryRef entry = ageClass.Entry(n);
             const DisciplineView discipline = ageClass.Discipline(n);
-            const int32_t d = DisciplinePoints(entry.BestTime(), entry.BestPenalty(), discipline);
-            const int32_t q = DisciplinePoints(p.Time(n), p.Penalty(n), discipline);
+            int32_t& kept = bestPoints[static_cast<std::size_t>(n - 1)];
+            const bool formula = discipline.Kind() == scoring_kind::kFormula;
+            const int32_t d = formula ? DisciplinePoints(entry.BestTime(), entry.BestPenalty(), discipline) : kept;
+            const int32_t q = formula || from == BestsFrom::kTimes
+                                  ? DisciplinePoints(p.Time(n), p.Penalty(n), discipline)
+                                  : p.Points(n);
             // At least, not more: of equal points the later participant holds the best.
             if (q >= d) {
                 entry.SetBestTime(p.Time(n));
                 entry.SetBestPenalty(p.Penalty(n));
+                kept = q;
             }
         }
         if (p.TotalPoints() >= total.BestTotal()) total.SetBestTotal(p.TotalPoints());

@@ -1,6 +1,9 @@
 #include "output/CellTexts.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <utility>
 
 #include "foundation/RaceTimeText.h"
 #include "foundation/TextHelpers.h"
@@ -88,15 +91,14 @@ int DisciplineColumnOf(std::string_view key, int& number) {
     return -1;
 }
 
-// Hundredths of a point with 0, 1 or 2 decimals; digits are cut, never rounded.
-std::string PointsTextOfMagnitude(uint32_t value, int decimals) {
-    const std::string whole = IntegerText(static_cast<int32_t>(value / 100));
-    std::string fraction = IntegerText(static_cast<int32_t>(value % 100));
-    if (fraction.size() == 1) fraction = "0" + fraction;
-    std::string text = whole;
-    if (decimals >= 1) text += "," + fraction.substr(0, 1);
-    if (decimals == 2) text += fraction.substr(1, 1);
-    return text;
+std::string_view StatusWord(int32_t code) {
+    switch (code) {
+        case state_code::kDisqualified: return "disq.";
+        case state_code::kAbsentVoidsTotal:
+        case state_code::kAbsent: return "n.a.";
+        case state_code::kNotReached: return "n.er.";
+        default: return {};
+    }
 }
 
 }  // namespace
@@ -121,48 +123,116 @@ std::string AgeClassCellText(const AgeClass& ageClass, int row, std::string_view
 }
 
 std::string ParticipantCellText(const Participant& p, std::string_view key) {
-    if (key == "PLATZ") {
-        if (p.TotalPoints() <= 0) return {};
-        return p.IsOutOfCompetition() ? std::string("AK") : IntegerText(p.Place()) + ".";
-    }
-    if (key == "GESAMTPKT") return PointsText(p.TotalPoints(), 2);
-    if (key == "GLIEDERUNG") return p.BranchCode();
-    if (key == "JAHRGANG") return BirthYearText(p);
-    if (key == "NAME") return p.Name();
-    if (key == "VORNAME") return p.FirstName();
-    if (key == "MANNSCHAFT") return p.TeamName();
-    if (key == "HLW") return HlwText(p.HlwPoints(), 2);
+    std::string text;
+    AppendParticipantCellText(text, p, CellColumnOfKey(key));
+    return text;
+}
+
+CellColumn CellColumnOfKey(std::string_view key) {
+    using V = CellColumn::Value;
+    // The team name is the record's first text, as the name is.
+    constexpr std::array<std::pair<std::string_view, V>, 8> kFixed = {{
+        {"PLATZ", V::kPlace},
+        {"GESAMTPKT", V::kTotal},
+        {"GLIEDERUNG", V::kBranch},
+        {"JAHRGANG", V::kYear},
+        {"NAME", V::kName},
+        {"VORNAME", V::kFirstName},
+        {"MANNSCHAFT", V::kName},
+        {"HLW", V::kHlw},
+    }};
+    for (const auto& [word, value] : kFixed)
+        if (key == word) return {value, 0};
+    constexpr std::array<V, kDisciplineColumns.size()> kInDiscipline = {V::kTime, V::kPenalty, V::kPoints, V::kHeat,
+                                                                        V::kLane};
     int n = 0;
-    switch (DisciplineColumnOf(key, n)) {
-        case 0: return RaceTimeText(p.Time(n));
-        case 1: return PenaltyText(p.Penalty(n));
-        case 2: return p.Penalty(n) < 0 ? std::string("0,00") : PointsText(p.Points(n), 2);
-        case 3: return IntegerText(p.Heat(n));
-        case 4: return IntegerText(p.Lane(n));
-        default: return {};
+    const int column = DisciplineColumnOf(key, n);
+    if (column < 0) return {};
+    return {kInDiscipline[static_cast<std::size_t>(column)], n};
+}
+
+void AppendParticipantCellText(std::string& out, const Participant& p, CellColumn column) {
+    const int n = column.discipline;
+    char number[16];
+    char* end = number;
+    switch (column.value) {
+        case CellColumn::Value::kNone: return;
+        case CellColumn::Value::kPlace:
+            if (p.TotalPoints() <= 0) return;
+            if (p.IsOutOfCompetition()) {
+                out += "AK";
+                return;
+            }
+            end = PutInteger(number, p.Place());
+            *end++ = '.';
+            break;
+        case CellColumn::Value::kTotal: end = PutPointsText(number, p.TotalPoints(), 2); break;
+        case CellColumn::Value::kBranch: out += p.BranchCodeView(); return;
+        case CellColumn::Value::kYear: out += BirthYearView(p); return;
+        case CellColumn::Value::kName: out += p.NameView(); return;
+        case CellColumn::Value::kFirstName: out += p.FirstNameView(); return;
+        case CellColumn::Value::kHlw: end = PutHlwText(number, p.HlwPoints(), 2); break;
+        case CellColumn::Value::kTime: end = PutRaceTimeText(number, p.Time(n)); break;
+        case CellColumn::Value::kPenalty: end = PutPenaltyText(number, p.Penalty(n)); break;
+        case CellColumn::Value::kPoints:
+            if (p.Penalty(n) < 0) {
+                out += "0,00";
+                return;
+            }
+            end = PutPointsText(number, p.Points(n), 2);
+            break;
+        case CellColumn::Value::kHeat: end = PutInteger(number, p.Heat(n)); break;
+        case CellColumn::Value::kLane: end = PutInteger(number, p.Lane(n)); break;
     }
+    out.append(number, static_cast<std::size_t>(end - number));
 }
 
 std::string PointsText(int32_t value, int decimals) {
-    if (value >= 0) return PointsTextOfMagnitude(static_cast<uint32_t>(value), decimals);
-    // A damaged total can wrap below zero: its sign, then the digits of the whole value.
-    return "-" + PointsTextOfMagnitude(static_cast<uint32_t>(-int64_t{value}), decimals);
+    char text[kPointsTextRoom];
+    return std::string(text, PutPointsText(text, value, decimals));
 }
 
-std::string StatusText(int32_t code) {
-    switch (code) {
-        case state_code::kDisqualified: return "disq.";
-        case state_code::kAbsentVoidsTotal:
-        case state_code::kAbsent: return "n.a.";
-        case state_code::kNotReached: return "n.er.";
-        default: return {};
-    }
-}
+std::string StatusText(int32_t code) { return std::string(StatusWord(code)); }
 
-std::string PenaltyText(int16_t penalty) { return penalty >= 0 ? IntegerText(penalty) : StatusText(penalty); }
+std::string PenaltyText(int16_t penalty) {
+    char text[kPenaltyTextRoom];
+    return std::string(text, PutPenaltyText(text, penalty));
+}
 
 std::string HlwText(int32_t value, int decimals) {
-    return value >= 0 ? PointsText(value, decimals) : StatusText(value / state_code::kHlwFactor);
+    char text[kPointsTextRoom];
+    return std::string(text, PutHlwText(text, value, decimals));
+}
+
+// Hundredths of a point with 0, 1 or 2 decimals; digits are cut, never rounded.
+char* PutPointsText(char* at, int32_t value, int decimals) {
+    // A damaged total can wrap below zero: its sign, then the digits of the whole value.
+    const auto magnitude = static_cast<uint32_t>(value < 0 ? -int64_t{value} : int64_t{value});
+    if (value < 0) *at++ = '-';
+    at = PutDigits(at, magnitude / 100);
+    const uint32_t fraction = magnitude % 100;
+    if (decimals == 2) {
+        *at++ = ',';
+        return PutTwoDigits(at, fraction);
+    }
+    if (decimals >= 1) {
+        *at++ = ',';
+        *at++ = static_cast<char>('0' + fraction / 10);
+    }
+    return at;
+}
+
+char* PutStatusText(char* at, int32_t code) {
+    const std::string_view word = StatusWord(code);
+    return std::copy(word.begin(), word.end(), at);
+}
+
+char* PutPenaltyText(char* at, int16_t penalty) {
+    return penalty >= 0 ? PutInteger(at, penalty) : PutStatusText(at, penalty);
+}
+
+char* PutHlwText(char* at, int32_t value, int decimals) {
+    return value >= 0 ? PutPointsText(at, value, decimals) : PutStatusText(at, value / state_code::kHlwFactor);
 }
 
 }  // namespace vivure

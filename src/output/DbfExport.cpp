@@ -17,13 +17,14 @@ void ExportDbf(const Competition& competition, Stream& stream) {
     }
     DbfWriter writer(stream, fields);
 
+    ExportRow texts;
     for (int a = 0; a < competition.Count(); ++a) {
         const AgeClass& ageClass = *competition.AgeClassAt(a);
         for (int i = 0; i < ageClass.Count(); ++i) {
             writer.ClearRecord();
-            const ExportRow texts = ExportTexts(*ageClass.ParticipantAt(i), individual);
+            texts.Fill(*ageClass.ParticipantAt(i), individual);
             for (std::size_t c = 0; c < kExportColumnCount; ++c)
-                if (texts[c]) writer.SetField(static_cast<int>(c), *texts[c]);
+                if (texts.Has(c)) writer.SetField(static_cast<int>(c), texts.Text(c));
             writer.WriteRecord();
         }
     }

@@ -1,5 +1,7 @@
 #include "output/DbfWriter.h"
 
+#include <cstring>
+
 #include "foundation/Bytes.h"
 #include "foundation/Stream.h"
 
@@ -48,8 +50,9 @@ void DbfWriter::WriteHeader() {
     stream_.Write(header.data(), header.size());
 }
 
+// Only the record's own bytes are ever written out.
 void DbfWriter::ClearRecord() {
-    record_.fill(0);
+    std::memset(record_.data(), 0, recordLength_);
     record_[0] = kNotDeleted;
 }
 
@@ -58,7 +61,7 @@ void DbfWriter::SetField(int index, std::string_view text) {
     const std::size_t room = descriptors_[static_cast<std::size_t>(index)][dbf_descriptor::kLength];
     const std::size_t count = text.size() < room ? text.size() : room;
     const std::size_t offset = fieldOffsets_[static_cast<std::size_t>(index)];
-    for (std::size_t i = 0; i < count; ++i) record_[offset + i] = static_cast<uint8_t>(text[i]);
+    if (count > 0) std::memcpy(record_.data() + offset, text.data(), count);
 }
 
 void DbfWriter::WriteRecord() {

@@ -1,5 +1,7 @@
 #include "output/ExportColumns.h"
 
+#include <algorithm>
+
 #include "foundation/RaceTimeText.h"
 #include "foundation/TextHelpers.h"
 #include "model/Participant.h"
@@ -73,30 +75,61 @@ ExportField ExportFieldAt(std::size_t column, bool individual) {
     return {"", 'C', 0, 0};
 }
 
-ExportRow ExportTexts(const Participant& p, bool individual) {
-    ExportRow row;
-    row[0] = individual ? p.Name() : p.TeamName();
-    row[1] = individual ? p.FirstName() : p.Addition();
-    if (individual) row[2] = p.BirthDateText();
-    row[3] = PointsText(p.TotalPoints(), 2);
+namespace {
+
+namespace pl = participant_layout;
+
+// Every text of a row at its longest: the record's texts at their rooms,
+// the numbers at theirs.
+constexpr std::size_t kRowRoom = pl::kTeamNameRoom + std::max(pl::kFirstNameRoom, pl::kAdditionRoom) +
+                                 pl::kBirthDateRoom + kPointsTextRoom + kIntegerTextRoom + pl::kAgeClassNameRoom +
+                                 pl::kBranchCodeRoom +
+                                 kDisciplineSlots *
+                                     (kRaceTimeTextLength + kPenaltyTextRoom + kPointsTextRoom + 2 * kIntegerTextRoom) +
+                                 kPointsTextRoom + kTimeTextRoom + kIntegerTextRoom;
+static_assert(kRowRoom < UINT16_MAX);
+
+char* Copy(std::string_view text, char* to) { return std::copy(text.begin(), text.end(), to); }
+
+}  // namespace
+
+ExportRow::ExportRow() : buffer_(kRowRoom, ' ') {}
+
+void ExportRow::Fill(const Participant& p, bool individual) {
+    char* const first = buffer_.data();
+    char* at = first;
+    std::size_t next = 0;
+    // Writes column c's text at the end of the row; the columns before it
+    // that got none have none.
+    auto cell = [&](std::size_t c, auto put) {
+        for (; next < c; ++next) lengths_[next] = kNone;
+        char* const end = put(at);
+        starts_[c] = static_cast<uint16_t>(at - first);
+        lengths_[c] = static_cast<uint16_t>(end - at);
+        at = end;
+        next = c + 1;
+    };
+    cell(0, [&](char* to) { return Copy(p.NameView(), to); });  // the team name in a team competition
+    cell(1, [&](char* to) { return Copy(individual ? p.FirstNameView() : p.AdditionView(), to); });
+    if (individual) cell(2, [&](char* to) { return Copy(p.BirthDateView(), to); });
+    cell(3, [&](char* to) { return PutPointsText(to, p.TotalPoints(), 2); });
     // The place as a number: no "AK" for those out of competition.
-    row[4] = IntegerText(p.Place());
-    row[5] = p.AgeClassName();
-    row[6] = p.BranchCode();
+    cell(4, [&](char* to) { return PutInteger(to, p.Place()); });
+    cell(5, [&](char* to) { return Copy(p.AgeClassNameView(), to); });
+    cell(6, [&](char* to) { return Copy(p.BranchCodeView(), to); });
     // All five disciplines, whatever the age class uses; the stored points
     // also under a negative penalty.
     for (int n = 1; n <= kDisciplineSlots; ++n) {
         const std::size_t c = kFirstDisciplineColumn + static_cast<std::size_t>(n - 1) * kDisciplineFields.size();
-        row[c + 0] = RaceTimeText(p.Time(n));
-        row[c + 1] = PenaltyText(p.Penalty(n));
-        row[c + 2] = PointsText(p.Points(n), 2);
-        row[c + 3] = IntegerText(p.Heat(n));
-        row[c + 4] = IntegerText(p.Lane(n));
+        cell(c + 0, [&](char* to) { return PutRaceTimeText(to, p.Time(n)); });
+        cell(c + 1, [&](char* to) { return PutPenaltyText(to, p.Penalty(n)); });
+        cell(c + 2, [&](char* to) { return PutPointsText(to, p.Points(n), 2); });
+        cell(c + 3, [&](char* to) { return PutInteger(to, p.Heat(n)); });
+        cell(c + 4, [&](char* to) { return PutInteger(to, p.Lane(n)); });
     }
-    row[kFirstHlwColumn + 0] = HlwText(p.HlwPoints(), 2);
-    row[kFirstHlwColumn + 1] = TimeText(p.HlwTime());
-    row[kFirstHlwColumn + 2] = IntegerText(p.HlwLane());
-    return row;
+    cell(kFirstHlwColumn + 0, [&](char* to) { return PutHlwText(to, p.HlwPoints(), 2); });
+    cell(kFirstHlwColumn + 1, [&](char* to) { return PutTimeText(to, p.HlwTime()); });
+    cell(kFirstHlwColumn + 2, [&](char* to) { return PutInteger(to, p.HlwLane()); });
 }
 
 }  // namespace vivure

@@ -1,6 +1,8 @@
 #include "output/HtmlExport.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +19,8 @@ const char* const MakerSiteAddress = "http://www.uferwacht-rettungssport.de/";
 
 namespace {
 
+constexpr std::string_view kCellStart = "<TH>";
+constexpr std::string_view kRowEnd = "<TR>";
 constexpr const char* kGeneratorComment = "<!-- Diese Seite wurde automatisch vom Wettkampfprogramm erzeugt -->";
 
 struct Entity {
@@ -63,23 +67,89 @@ const char* BodyOfColour(std::string_view name) {
     return kWhiteBody;
 }
 
+// What a byte becomes on the page; the longest is a numeric reference
+// such as "&#9619;".
+struct PageText {
+    std::array<char, 8> chars{};
+    uint8_t length = 0;
+};
+
+struct PageTextTable {
+    std::array<PageText, 256> of;
+    std::array<bool, 256> same;  // the byte stands for itself, as most do
+};
+
 // Code page 850 text to page text, written whole. Other upper-half bytes
 // become numeric references: the page declares no character set, and raw
 // DOS bytes would show as other letters.
+PageTextTable BuildPageTexts() {
+    PageTextTable t{};
+    for (std::size_t byte = 0; byte < t.of.size(); ++byte) {
+        char* const first = t.of[byte].chars.data();
+        char* end = first;
+        if (byte >= 0x80) {
+            *end++ = '&';
+            *end++ = '#';
+            end = PutInteger(end, static_cast<int32_t>(Cp850ToUnicode(static_cast<uint8_t>(byte))));
+            *end++ = ';';
+        } else {
+            *end++ = static_cast<char>(byte);
+        }
+        t.of[byte].length = static_cast<uint8_t>(end - first);
+        t.same[byte] = end - first == 1;
+    }
+    for (const Entity& e : kEntities) {
+        const std::string_view text = e.text;
+        std::copy(text.begin(), text.end(), t.of[e.byte].chars.begin());
+        t.of[e.byte].length = static_cast<uint8_t>(text.size());
+        t.same[e.byte] = false;
+    }
+    return t;
+}
+
+const PageTextTable& PageTexts() {
+    static const PageTextTable table = BuildPageTexts();
+    return table;
+}
+
+// Where the first byte that changes on the page is, or the end.
+std::size_t FirstChange(std::string_view text, const PageTextTable& table = PageTexts()) {
+    const auto& same = table.same;
+    std::size_t i = 0;
+    while (i < text.size() && same[static_cast<unsigned char>(text[i])]) ++i;
+    return i;
+}
+
+void AppendHtmlText(std::string& out, std::string_view text) {
+    const std::size_t plain = FirstChange(text);
+    out += text.substr(0, plain);
+    if (plain == text.size()) return;
+    const auto& table = PageTexts().of;
+    const std::size_t start = out.size();
+    // Room for the longest page text of every byte, given back at the end.
+    out.resize(start + (text.size() - plain) * sizeof(PageText::chars));
+    char* at = out.data() + start;
+    for (const char c : text.substr(plain)) {
+        const PageText& page = table[static_cast<unsigned char>(c)];
+        std::memcpy(at, page.chars.data(), page.chars.size());
+        at += page.length;
+    }
+    out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
+// The text from start on made page text where it is; scratch holds the
+// part that changes meanwhile.
+void MakePageText(std::string& out, std::size_t start, std::string& scratch, const PageTextTable& table) {
+    const std::size_t plain = start + FirstChange(std::string_view(out).substr(start), table);
+    if (plain == out.size()) return;
+    scratch.assign(out, plain);
+    out.resize(plain);
+    AppendHtmlText(out, scratch);
+}
+
 std::string HtmlText(std::string_view text) {
     std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const char* entity = nullptr;
-        for (const Entity& e : kEntities)
-            if (e.byte == byte) entity = e.text;
-        if (entity != nullptr)
-            out += entity;
-        else if (byte >= 0x80)
-            out += "&#" + IntegerText(static_cast<int32_t>(Cp850ToUnicode(byte))) + ";";
-        else
-            out += c;
-    }
+    AppendHtmlText(out, text);
     return out;
 }
 
@@ -171,8 +241,12 @@ private:
         if (k > 0) Line("<HR NOSHADE>");
         Line(SectionHeading(k) + "<PRE>");
         const int participants = competition_.AgeClassAt(k)->Count();
-        for (int line = 0; line <= participants; ++line)
-            Line(HtmlText(ListingLine(competition_, k, line, settings_.HtmlWithDisciplines, false)));
+        for (int line = 0; line <= participants; ++line) {
+            line_.clear();
+            AppendListingLine(line_, competition_, k, line, settings_.HtmlWithDisciplines, false);
+            MakePageText(line_, 0, scratch_, pageTexts_);
+            Line(line_);
+        }
         Line("</PRE>");
     }
 
@@ -182,10 +256,24 @@ private:
         Line(SectionHeading(k));
         Line("<TABLE BORDER>");
         const std::vector<std::string> keys = TableKeys(competition_, ageClass, settings_.HtmlWithDisciplines);
+        std::vector<CellColumn> columns;
+        for (const std::string& key : keys) columns.push_back(CellColumnOfKey(key));
         for (int row = 0; row <= ageClass.Count(); ++row) {
-            std::string text;
-            for (const std::string& key : keys) text += "<TH>" + HtmlText(AgeClassCellText(ageClass, row, key)) + " ";
-            Line(text + "<TR>");
+            // Row 0 holds the headings, each further row a participant.
+            const Participant* participant = row == 0 ? nullptr : ageClass.ParticipantAt(row - 1);
+            line_.clear();
+            for (std::size_t c = 0; c < keys.size(); ++c) {
+                line_ += kCellStart;
+                const std::size_t start = line_.size();
+                if (participant == nullptr)
+                    line_ += HeadingText(keys[c]);
+                else
+                    AppendParticipantCellText(line_, *participant, columns[c]);
+                MakePageText(line_, start, scratch_, pageTexts_);
+                line_ += ' ';
+            }
+            line_ += kRowEnd;
+            Line(line_);
         }
         Line("</TABLE>");
     }
@@ -193,6 +281,10 @@ private:
     const Competition& competition_;
     Stream& stream_;
     const HtmlExportSettings& settings_;
+    const PageTextTable& pageTexts_ = PageTexts();
+    // Reused for every line of the page.
+    std::string line_;
+    std::string scratch_;
 };
 
 }  // namespace

@@ -160,12 +160,24 @@ private:
         lineCounter_ = kTitlePageLines;
     }
 
+    // A listing line in two report lines, the disciplines indented below the
+    // rest; between them the operator, if any.
+    void ListingLines(int position, int line, std::string_view between = {}) {
+        listing_.clear();
+        AppendListingLineBase(listing_, competition_, position, line, true, true);
+        ReportLine(listing_);
+        if (!between.empty()) Op(between);
+        listing_.clear();
+        listing_ += kDisciplineIndent;
+        AppendListingLineDisciplines(listing_, competition_, position, line, true, true);
+        ReportLine(listing_);
+    }
+
     void ColumnHeading(int position) {
         Op(FontOperator(pdf_font::kCourierBoldOblique, 9));
         Op("8 TL");
         Op("-0.8 Tc");
-        ReportLine(ListingLineBase(competition_, position, 0, true, true));
-        ReportLine(std::string(kDisciplineIndent) + ListingLineDisciplines(competition_, position, 0, true, true));
+        ListingLines(position, 0);
         Op(FontOperator(pdf_font::kCourier, 9));
         Op("8 TL");
         Op("-0.8 Tc");
@@ -196,9 +208,7 @@ private:
                 ColumnHeading(position);
             }
             Op("10 TL");
-            ReportLine(ListingLineBase(competition_, position, i, true, true));
-            Op("8 TL");
-            ReportLine(std::string(kDisciplineIndent) + ListingLineDisciplines(competition_, position, i, true, true));
+            ListingLines(position, i, "8 TL");
         }
         ReportLine("");
     }
@@ -225,6 +235,7 @@ private:
     PdfWriter writer_;
     const Competition& competition_;
     int lineCounter_ = 0;
+    std::string listing_;  // reused for every listing line
 };
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "output/PdfWriter.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "foundation/CodePage850.h"
 #include "foundation/Stream.h"
 #include "foundation/Text.h"
+#include "foundation/TextHelpers.h"
 
 namespace vivure {
 namespace {
@@ -30,11 +33,53 @@ uint8_t WinAnsiByte(char32_t codePoint) {
     return '?';
 }
 
-// The WinAnsi byte of every code page 850 byte from 0x80 on.
-const std::array<uint8_t, 128>& Cp850ToWinAnsi() {
-    static const std::array<uint8_t, 128> table = [] {
-        std::array<uint8_t, 128> t{};
-        for (std::size_t i = 0; i < t.size(); ++i) t[i] = WinAnsiByte(Cp850ToUnicode(static_cast<uint8_t>(0x80 + i)));
+// What a code page 850 byte becomes in a PDF string: its WinAnsi byte,
+// behind a backslash where the string syntax needs one.
+struct StringBytes {
+    std::array<char, 2> chars{};
+    uint8_t length = 0;
+};
+
+// The bytes that go into a string as they are: most of every text.
+constexpr std::array<bool, 256> kPlainInString = [] {
+    std::array<bool, 256> plain{};
+    for (std::size_t byte = 0; byte < 0x80; ++byte) plain[byte] = byte != '(' && byte != ')' && byte != '\\';
+    return plain;
+}();
+
+// How many bytes the text begins with that go in as they are. Eight bytes
+// at a time: one with the high bit or one equal to a byte to escape (a zero
+// byte once that is taken out) ends the run.
+std::size_t PlainLength(std::string_view text) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHigh = 0x8080808080808080u;
+    auto holds = [](uint64_t word, unsigned char c) {
+        const uint64_t v = word ^ (kOnes * c);
+        return (v - kOnes) & ~v & kHigh;
+    };
+    std::size_t i = 0;
+    for (; i + sizeof(uint64_t) <= text.size(); i += sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        // "(" and ")" differ in the lowest bit only: one test finds both.
+        if (((word & kHigh) | holds(word | kOnes, ')') | holds(word, '\\')) != 0) break;
+    }
+    while (i < text.size() && kPlainInString[static_cast<unsigned char>(text[i])]) ++i;
+    return i;
+}
+
+const std::array<StringBytes, 256>& StringBytesOf() {
+    static const std::array<StringBytes, 256> table = [] {
+        std::array<StringBytes, 256> t{};
+        for (std::size_t byte = 0; byte < t.size(); ++byte) {
+            const char c = static_cast<char>(byte);
+            if (c == '(' || c == ')' || c == '\\')
+                t[byte] = {{'\\', c}, 2};
+            else if (byte >= 0x80)
+                t[byte] = {{static_cast<char>(WinAnsiByte(Cp850ToUnicode(static_cast<uint8_t>(byte)))), 0}, 1};
+            else
+                t[byte] = {{c, 0}, 1};
+        }
         return t;
     }();
     return table;
@@ -72,30 +117,44 @@ std::string XrefOffset(int64_t offset) {
 }  // namespace
 
 std::string PdfText(std::string_view text) {
-    const auto& winAnsi = Cp850ToWinAnsi();
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (char c : text) {
-        const auto byte = static_cast<uint8_t>(c);
-        if (c == '(' || c == ')' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte >= 0x80) {
-            out += static_cast<char>(winAnsi[byte - 0x80]);
-        } else {
-            out += c;
-        }
+    std::array<char, kPdfTextRoom> room;
+    return std::string(room.data(), PutPdfText(room.data(), text));
+}
+
+char* PutPdfText(char* at, std::string_view text) {
+    char* const first = at;
+    // Escaping never changes what comes before, so the text is looked at
+    // only up to the cut.
+    const std::size_t plain = PlainLength(text.substr(0, kMaxTextLength));
+    at = std::copy_n(text.data(), plain, at);
+    const auto& table = StringBytesOf();
+    for (std::size_t i = plain; i < text.size() && static_cast<std::size_t>(at - first) < kMaxTextLength; ++i) {
+        const StringBytes& bytes = table[static_cast<unsigned char>(text[i])];
+        std::memcpy(at, bytes.chars.data(), bytes.chars.size());
+        at += bytes.length;
     }
-    out = CutText(out);
+    if (static_cast<std::size_t>(at - first) > kMaxTextLength) at = first + kMaxTextLength;
     // The cut must not split an escape: a lone backslash at the end would
     // escape the closing parenthesis of the string and break the page.
     std::size_t backslashes = 0;
-    while (backslashes < out.size() && out[out.size() - 1 - backslashes] == '\\') ++backslashes;
-    if (backslashes % 2 == 1) out.pop_back();
-    return out;
+    while (backslashes < static_cast<std::size_t>(at - first) &&
+           at[-1 - static_cast<std::ptrdiff_t>(backslashes)] == '\\')
+        ++backslashes;
+    if (backslashes % 2 == 1) --at;
+    return at;
 }
 
-std::string FontOperator(int font, int size) { return "/F" + Decimal(font) + " " + Decimal(size) + " Tf"; }
+std::string FontOperator(int font, int size) {
+    char text[2 * kIntegerTextRoom + 6];
+    char* at = text;
+    *at++ = '/';
+    *at++ = 'F';
+    at = PutInteger(at, font);
+    *at++ = ' ';
+    at = PutInteger(at, size);
+    at = std::copy_n(" Tf", 3, at);
+    return std::string(text, at);
+}
 
 PdfWriter::PdfWriter(Stream& stream, const PdfDocumentInfo& info) : Info(info), stream_(stream) {
     WriteLine("%PDF-1.2");
@@ -109,12 +168,27 @@ void PdfWriter::WriteRaw(std::string_view text) {
 }
 
 void PdfWriter::WriteLine(std::string_view text) {
-    std::string line(text);
-    line += '\n';
-    WriteRaw(line);
+    // Most lines are short operators: with their line end, one write.
+    std::array<char, 128> line;
+    if (text.size() >= line.size()) {
+        WriteRaw(text);
+        WriteRaw("\n");
+        return;
+    }
+    char* end = std::copy(text.begin(), text.end(), line.data());
+    *end++ = '\n';
+    WriteRaw(std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
 }
 
-void PdfWriter::WriteTextLine(std::string_view text) { WriteLine("T* (" + PdfText(text) + ") Tj"); }
+void PdfWriter::WriteTextLine(std::string_view text) {
+    constexpr std::string_view kShow = "T* (";
+    constexpr std::string_view kShown = ") Tj\n";
+    std::array<char, kShow.size() + kPdfTextRoom + kShown.size()> line;
+    char* at = std::copy(kShow.begin(), kShow.end(), line.data());
+    at = PutPdfText(at, text);
+    at = std::copy(kShown.begin(), kShown.end(), at);
+    WriteRaw(std::string_view(line.data(), static_cast<std::size_t>(at - line.data())));
+}
 
 void PdfWriter::BeginObject(int64_t number) {
     if (number >= 0) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/Text.h"
 #include "output/ExportOptions.h"
 
 namespace vivure {
@@ -17,6 +18,10 @@ class Stream;
 // WinAnsiEncoding: parentheses and backslash escaped, letters WinAnsi has
 // mapped to it, others "?"; cut at 255 bytes.
 std::string PdfText(std::string_view text);
+// The same written into room for kPdfTextRoom characters (an escape may
+// reach one past the cut); the end of it.
+constexpr std::size_t kPdfTextRoom = kMaxTextLength + 1;
+char* PutPdfText(char* at, std::string_view text);
 
 // The fixed objects every document has; the pages follow from object
 // kFirstFont + the number of fonts on.

@@ -17,4 +17,12 @@ std::string ListingLineDisciplines(const Competition& competition, int ageClassP
 std::string ListingLine(const Competition& competition, int ageClassPosition, int line, bool withDisciplines,
                         bool withMarks);
 
+// The same lines added to a buffer the caller reuses, line after line.
+void AppendListingLineBase(std::string& out, const Competition& competition, int ageClassPosition, int line,
+                           bool withDisciplines, bool withMarks);
+void AppendListingLineDisciplines(std::string& out, const Competition& competition, int ageClassPosition, int line,
+                                  bool withDisciplines, bool withMarks);
+void AppendListingLine(std::string& out, const Competition& competition, int ageClassPosition, int line,
+                       bool withDisciplines, bool withMarks);
+
 }  // namespace vivure

@@ -14,13 +14,15 @@ void ExportXls(const Competition& competition, Stream& stream) {
 
     // Rows run on across the age classes, without a gap or a heading.
     uint32_t row = 0;
+    ExportRow texts;
     for (int a = 0; a < competition.Count(); ++a) {
         const AgeClass& ageClass = *competition.AgeClassAt(a);
         for (int i = 0; i < ageClass.Count(); ++i) {
             ++row;
-            const ExportRow texts = ExportTexts(*ageClass.ParticipantAt(i), individual);
+            texts.Fill(*ageClass.ParticipantAt(i), individual);
             for (std::size_t c = 0; c < kExportColumnCount; ++c)
-                if (texts[c]) writer.WriteLabel(static_cast<uint16_t>(row), static_cast<uint16_t>(c), *texts[c]);
+                if (texts.Has(c))
+                    writer.WriteLabel(static_cast<uint16_t>(row), static_cast<uint16_t>(c), texts.Text(c));
         }
     }
     writer.Finish();

@@ -1,6 +1,8 @@
 #include "output/XlsWriter.h"
 
-#include <vector>
+#include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "foundation/Bytes.h"
 #include "foundation/Stream.h"
@@ -30,6 +32,16 @@ constexpr std::size_t kLastColumn = 6;
 
 // Without it readers take the labels for Windows text.
 constexpr uint16_t kDosCodePage = 850;
+
+// The largest record: a label with a text of 255 bytes.
+constexpr std::size_t kMaxLabelSize = xls_label::kText + kMaxTextLength;
+
+// Code and length in front of the data; where the data begins.
+uint8_t* PutHeader(uint8_t* record, uint16_t code, std::size_t length) {
+    SetUInt16(record + xls_record::kCode, code);
+    SetUInt16(record + xls_record::kLength, static_cast<uint16_t>(length));
+    return record + xls_record::kHeaderSize;
+}
 }  // namespace
 
 XlsWriter::XlsWriter(Stream& stream) : stream_(stream) {
@@ -49,24 +61,35 @@ XlsWriter::XlsWriter(Stream& stream) : stream_(stream) {
     WriteRecord(kDimensions, dimensions, sizeof dimensions);
 }
 
-void XlsWriter::Finish() { WriteRecord(kEof, nullptr, 0); }
-
-void XlsWriter::WriteLabel(uint16_t row, uint16_t column, std::string_view text) {
-    const std::string cut = CutText(text);
-    std::vector<uint8_t> data(xls_label::kText + cut.size(), 0);
-    SetUInt16(data.data() + xls_label::kRow, row);
-    SetUInt16(data.data() + xls_label::kColumn, column);
-    data[xls_label::kTextLength] = static_cast<uint8_t>(cut.size());
-    for (std::size_t i = 0; i < cut.size(); ++i) data[xls_label::kText + i] = static_cast<uint8_t>(cut[i]);
-    WriteRecord(kLabel, data.data(), data.size());
+void XlsWriter::Finish() {
+    WriteBlock();
+    WriteRecord(kEof, nullptr, 0);
 }
 
+void XlsWriter::WriteLabel(uint16_t row, uint16_t column, std::string_view text) {
+    const std::size_t length = text.size() < kMaxTextLength ? text.size() : kMaxTextLength;
+    const std::size_t size = xls_record::kHeaderSize + xls_label::kText + length;
+    if (blockUsed_ + size > block_.size()) WriteBlock();
+    uint8_t* data = PutHeader(block_.data() + blockUsed_, kLabel, xls_label::kText + length);
+    SetUInt16(data + xls_label::kRow, row);
+    SetUInt16(data + xls_label::kColumn, column);
+    std::fill_n(data + xls_label::kAttributes, xls_label::kTextLength - xls_label::kAttributes, uint8_t{0});
+    data[xls_label::kTextLength] = static_cast<uint8_t>(length);
+    std::memcpy(data + xls_label::kText, text.data(), length);
+    blockUsed_ += size;
+}
+
+void XlsWriter::WriteBlock() {
+    if (blockUsed_ > 0) stream_.Write(block_.data(), blockUsed_);
+    blockUsed_ = 0;
+}
+
+// The other records are few and small: each goes out whole, with one write.
 void XlsWriter::WriteRecord(uint16_t code, const uint8_t* data, std::size_t length) {
-    std::vector<uint8_t> record(xls_record::kHeaderSize + length);
-    SetUInt16(record.data() + xls_record::kCode, code);
-    SetUInt16(record.data() + xls_record::kLength, static_cast<uint16_t>(length));
-    for (std::size_t i = 0; i < length; ++i) record[xls_record::kHeaderSize + i] = data[i];
-    stream_.Write(record.data(), record.size());
+    std::array<uint8_t, xls_record::kHeaderSize + kMaxLabelSize> record;
+    uint8_t* body = PutHeader(record.data(), code, length);
+    if (length > 0) std::memcpy(body, data, length);
+    stream_.Write(record.data(), xls_record::kHeaderSize + length);
 }
 
 }  // namespace vivure

@@ -1,6 +1,7 @@
 #pragma once
 // The few BIFF3 worksheet records the Excel export needs; every cell is a
 // text cell.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -33,15 +34,21 @@ public:
     XlsWriter(const XlsWriter&) = delete;
     XlsWriter& operator=(const XlsWriter&) = delete;
 
-    // The text goes out as it is (code page 850), cut to 255 bytes.
+    // The text goes out as it is (code page 850), cut to 255 bytes. The
+    // labels reach the stream in blocks: a sheet has one for every cell.
     void WriteLabel(uint16_t row, uint16_t column, std::string_view text);
-    // Writes EOF; the sheet takes no more labels.
+    // Writes the last labels and EOF; the sheet takes no more labels.
     void Finish();
+
+    static constexpr std::size_t kBlockSize = 8192;
 
 private:
     void WriteRecord(uint16_t code, const uint8_t* data, std::size_t length);
+    void WriteBlock();
 
     Stream& stream_;
+    std::array<uint8_t, kBlockSize> block_;
+    std::size_t blockUsed_ = 0;
     uint16_t firstRow_ = 0;
     uint16_t lastRow_ = 100;
     uint16_t firstColumn_ = 0;

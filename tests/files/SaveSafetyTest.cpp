@@ -283,9 +283,10 @@ TEST(SaveSafety, AWriteThatFailsOnlyWhenTheBufferGoesToTheFileFailsTheSave) {
         const auto before = Snapshot(dir.Path());
         std::optional<FileSizeLimit> limited;
         const bool saved = SaveFileSafely(target, dir.File("wk.BAK"), [&](Stream& stream) {
-            WriteFormat(f.format, *competition, stream, ExportOptions{});
-            ASSERT_FALSE(stream.HasFailed());
+            const bool made = WriteFormat(f.format, *competition, stream, ExportOptions{});
+            EXPECT_FALSE(stream.HasFailed());
             limited.emplace(1);
+            return made;
         });
         limited.reset();
         EXPECT_FALSE(saved);

@@ -148,6 +148,38 @@ TEST(SortedCollection, SortMatchesTheSchemeForEqualKeys) {
     }
 }
 
+// Sort leaves a list in strict order as it is; the scheme would move
+// nothing there either, while equal neighbours of a sorted list may change
+// places. Sorting a sorted list again must give what the scheme gives.
+TEST(SortedCollection, SortingASortedListAgainFollowsTheScheme) {
+    std::mt19937 random(3);
+    int movedWithEqualKeys = 0;
+    for (int round = 0; round < 200; ++round) {
+        Numbers list(100, 10);
+        const int n = 2 + round % 40;
+        const int range = round % 2 == 0 ? 1000 : 4;  // few or many equal keys
+        for (int i = 0; i < n; ++i)
+            list.InsertAt(list.Count(), std::make_unique<Item>(static_cast<int>(random() % range), i));
+        list.Sort();
+        std::vector<Item*> scheme;
+        bool strict = true;
+        for (int i = 0; i < n; ++i) {
+            scheme.push_back(list.At(i));
+            if (i > 0 && list.At(i - 1)->key >= list.At(i)->key) strict = false;
+        }
+        ASSERT_EQ(list.IsStrictlyOrdered(), strict) << round;
+        const std::vector<Item*> sorted = scheme;
+        ReferenceQuickSort(scheme, 0, n - 1);
+        if (strict) {
+            ASSERT_EQ(scheme, sorted) << round;
+        }
+        if (scheme != sorted) ++movedWithEqualKeys;
+        list.Sort();
+        for (int i = 0; i < n; ++i) ASSERT_EQ(list.At(i), scheme[static_cast<std::size_t>(i)]) << round;
+    }
+    EXPECT_GT(movedWithEqualKeys, 0) << "equal keys do change places when sorted again";
+}
+
 TEST(Collection, DestroyDisposesOfItemsAndFreeAllGoesBackwards) {
     Item::destroyed = 0;
     {

@@ -128,6 +128,50 @@ TEST(AgeClass, BestsOfTheCompetition) {
     EXPECT_EQ(ageClass->TotalEntry().BestTotal(), best) << "out of competition never holds the best";
 }
 
+// A recomputation takes the bests of curve and linear disciplines from the
+// points it has just computed; they must be those the times give. A formula
+// is evaluated again for every best, so a faulty one is reported as often.
+TEST(AgeClass, RecomputedBestsAreThoseOfTheTimes) {
+    DisciplineRecord faulty;
+    faulty.SetName("c");
+    faulty.SetKind(scoring_kind::kFormula);
+    faulty.SetFormula("T+*2");
+    std::array<DisciplineRecord, 5> disciplines{Curve("a", 2600), test::Linear("b", 100000, 50), faulty};
+    auto ageClass = MakeAgeClass("AK", 80, 81, 0, disciplines, 3);
+    ageClass->Entry(1).SetRecordTime(2500);
+    constexpr int kParticipants = 7;
+    for (int i = 0; i < kParticipants; ++i) {
+        auto p = std::make_unique<Participant>();
+        p->SetName("P" + std::to_string(i));
+        p->SetTime(1, 2400 + (i * 97) % 500);
+        p->SetPenalty(1, static_cast<int16_t>(i == 3 ? -1 : i % 2));
+        p->SetTime(2, 6000 + (i * 311) % 900);
+        p->SetTime(3, 3000 + i);
+        ageClass->InsertParticipant(std::move(p));
+    }
+    std::vector<std::string> messages;
+    SetMessageHook([&](const std::string& text) { messages.push_back(text); });
+    ageClass->RecomputeAgeClass();
+    // Every participant's points, then each best against the one so far
+    // (there is none before the first).
+    EXPECT_EQ(messages.size(), 3u * kParticipants - 1);
+    auto bests = [&] {
+        std::vector<int32_t> values;
+        for (int n = 1; n <= 3; ++n) {
+            values.push_back(ageClass->Entry(n).BestTime());
+            values.push_back(ageClass->Entry(n).BestPenalty());
+        }
+        values.push_back(ageClass->TotalEntry().BestTotal());
+        return values;
+    };
+    const std::vector<int32_t> recomputed = bests();
+    ComputeBests(*ageClass);
+    SetMessageHook(nullptr);
+    EXPECT_EQ(bests(), recomputed);
+    EXPECT_NE(recomputed[0], 0);
+    EXPECT_NE(recomputed[2], 0);
+}
+
 TEST(AgeClass, WithoutRecordsOfTheFirstTwoDisciplinesAllRecordsAreCleared) {
     std::array<DisciplineRecord, 5> disciplines{Curve("a", 2600), Curve("b", 2600), Curve("c", 2600)};
     auto ageClass = MakeAgeClass("AK", 80, 81, 0, disciplines, 3);
