@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds="${1:-41}"
-formats=(erg dbf htm xls pdf)
+formats=(erg dbf htm xls pdf xlsx csv json)
 
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIVURE_TESTS=OFF >/dev/null

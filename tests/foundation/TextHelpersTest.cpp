@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <limits>
+
 #include "foundation/Bytes.h"
 #include "foundation/CodePage850.h"
 #include "foundation/Text.h"
@@ -19,6 +22,56 @@ TEST(TextHelpers, IntegerTextAndTextToInteger) {
                          Case{"1,5", 0}, Case{"$1F", 31}, Case{"-2147483648", INT32_MIN}, Case{"2147483648", 0},
                          Case{" ", 0}, Case{"-", 0}, Case{"12 ", 0}})
         EXPECT_EQ(TextToInteger(c.text), c.value) << '"' << c.text << '"';
+}
+
+// What a Put form wrote into room followed by guard bytes, which it must
+// leave alone.
+template <std::size_t Room, class Put>
+std::string PutIntoRoom(Put put) {
+    constexpr char kGuard = '#';
+    std::array<char, Room + 8> room;
+    room.fill(kGuard);
+    const char* end = put(room.data());
+    EXPECT_LE(end - room.data(), static_cast<std::ptrdiff_t>(Room));
+    for (std::size_t i = Room; i < room.size(); ++i) EXPECT_EQ(room[i], kGuard) << "written past the room";
+    return std::string(static_cast<const char*>(room.data()), end);
+}
+
+TEST(TextHelpers, NumbersPutIntoTheirRoomAsTheLibraryWritesThem) {
+    const int32_t values[] = {0,         5,
+                              9,         10,
+                              42,        99,
+                              100,       507,
+                              999,       1000,
+                              4711,      9999,
+                              10000,     99999,
+                              123456789, std::numeric_limits<int32_t>::max(),
+                              -1,        -9,
+                              -10,       -100,
+                              -99999,    std::numeric_limits<int32_t>::min()};
+    for (const int32_t v : values) {
+        EXPECT_EQ(PutIntoRoom<kIntegerTextRoom>([&](char* at) { return PutInteger(at, v); }), std::to_string(v));
+        EXPECT_EQ(IntegerText(v), std::to_string(v));
+        const auto u = static_cast<uint32_t>(v);
+        EXPECT_EQ(PutIntoRoom<kIntegerTextRoom>([&](char* at) { return PutDigits(at, u); }), std::to_string(u));
+    }
+    for (uint32_t v = 0; v < 100; ++v) {
+        const std::string two = (v < 10 ? "0" : "") + std::to_string(v);
+        EXPECT_EQ(PutIntoRoom<2>([&](char* at) { return PutTwoDigits(at, v); }), two);
+    }
+}
+
+TEST(TextHelpers, TimeTextsOfDamagedValuesStayInTheirRoom) {
+    const std::pair<int32_t, const char*> cases[] = {
+        {-5, "00:-5"},
+        {-1234, "-12:-34"},
+        {std::numeric_limits<int32_t>::max(), "21474836:47"},
+        {std::numeric_limits<int32_t>::min(), "-21474836:-48"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(PutIntoRoom<kTimeTextRoom>([&](char* at) { return PutTimeText(at, value); }), text);
+        EXPECT_EQ(TimeText(value), text);
+    }
 }
 
 TEST(TextHelpers, TimeText) {

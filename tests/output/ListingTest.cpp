@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -205,6 +206,35 @@ TEST(ResultListing, PlaceColumn) {
         a.ParticipantAt(0)->SetPlace(k.place);
         EXPECT_EQ(ListingLineBase(c, 0, 1, true, false).substr(0, 4), k.column) << k.what;
     }
+}
+
+// A damaged record at every extreme: each field is still padded or cut to
+// its column, as the string forms of its values would be.
+TEST(ResultListing, FieldsAtTheirExtremesKeepTheirColumns) {
+    Competition c;
+    c.SetKind(competition_kind::kIndividual);
+    AgeClass& ageClass = AddAgeClass(c, "AK", 1985, 1986, age_class_flags::kWithHlw, 5);
+    ASSERT_EQ(ageClass.InsertParticipant(std::make_unique<Participant>()), nullptr);
+    Participant& p = *ageClass.ParticipantAt(0);
+    p.SetTeamName(std::string(30, 'N'));  // the whole room of the record's first text
+    p.SetFirstName(std::string(20, 'V'));
+    p.SetBranchCode("ABCDE");
+    p.SetBirthDateText("0123456789");
+    p.SetTotalPoints(std::numeric_limits<int32_t>::max());
+    p.SetPlace(std::numeric_limits<int16_t>::min());
+    p.SetHlwPoints(std::numeric_limits<int32_t>::min());
+    for (int n = 1; n <= 5; ++n) {
+        p.SetTime(n, std::numeric_limits<int32_t>::min());
+        p.SetPenalty(n, std::numeric_limits<int16_t>::max());
+        p.SetPoints(n, std::numeric_limits<int32_t>::min());
+    }
+    EXPECT_EQ(ListingLineBase(c, 0, 1, true, false),
+              "68.  74836,47 ABCDE  89 " + std::string(20, 'N') + " " + std::string(20, 'V') + "         ");
+    std::string disciplines;
+    for (int n = 1; n <= 5; ++n) disciplines += " -357913 2767 4836,48";
+    EXPECT_EQ(ListingLineDisciplines(c, 0, 1, true, false), disciplines);
+    EXPECT_EQ(ListingLine(c, 0, 1, true, false),
+              ListingLineBase(c, 0, 1, true, false) + ListingLineDisciplines(c, 0, 1, true, false));
 }
 
 TEST(ResultListing, OutOfRangeGivesEmptyText) {
