@@ -13,7 +13,7 @@ rounds="${1:-41}"
 formats=(erg dbf htm xls pdf xlsx csv json)
 
 build=build-bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIVURE_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIVURE_TESTS=OFF -DVIVURE_VIEWER=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target vivure-convert MakeBigFile ConvertBench ExportBench >/dev/null
 convert="$PWD/$build/vivure-convert"
 
