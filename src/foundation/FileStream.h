@@ -58,7 +58,6 @@ public:
     long WriteCalls() const { return writeCalls_; }
 
 private:
-    bool Opened(uint16_t mode);
     uint8_t* Buffer();
     // 0, or the status of the failed write; the pending bytes are gone either way.
     int16_t WritePending();
