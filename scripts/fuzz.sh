@@ -9,7 +9,7 @@ seconds="${2:-60}"
 scripts/install-deps.sh clang libclang-rt-14-dev
 out="build-fuzz"
 mkdir -p "$out" "fuzz-out/$target"
-sources=$(find src/foundation src/formula src/model src/output src/files -name '*.cpp')
+sources=$(find src/foundation src/formula src/model src/output src/exports src/files -name '*.cpp')
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Isrc $sources "tests/fuzz/fuzz_$target.cpp" -o "$out/fuzz_$target"
 # New inputs go to fuzz-out/; the seeds in tests/fuzz/corpus stay as they are.

@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <xlsxwriter.h>
+#include "exports/XlsxLibrary.h"
 
 namespace vivure {
 namespace {
@@ -33,21 +33,21 @@ constexpr std::array<StyleEntry, 7> kStyles = {{
 
 void XlsxSheet::Text(uint32_t row, uint16_t column, const std::string& text, XlsxStyle style) {
     if (text.empty()) return;
-    book_->Check(worksheet_write_string(sheet_, row, column, text.c_str(), book_->Format(style)));
+    book_->Check(Xlsx()->worksheet_write_string(sheet_, row, column, text.c_str(), book_->Format(style)));
 }
 
 void XlsxSheet::Number(uint32_t row, uint16_t column, double value, XlsxStyle style) {
-    book_->Check(worksheet_write_number(sheet_, row, column, value, book_->Format(style)));
+    book_->Check(Xlsx()->worksheet_write_number(sheet_, row, column, value, book_->Format(style)));
 }
 
 void XlsxSheet::ColumnWidth(uint16_t column, double characters) {
-    book_->Check(worksheet_set_column(sheet_, column, column, characters, nullptr));
+    book_->Check(Xlsx()->worksheet_set_column(sheet_, column, column, characters, nullptr));
 }
 
-void XlsxSheet::FreezeRowsAbove(uint32_t row) { worksheet_freeze_panes(sheet_, row, 0); }
+void XlsxSheet::FreezeRowsAbove(uint32_t row) { Xlsx()->worksheet_freeze_panes(sheet_, row, 0); }
 
 void XlsxSheet::Autofilter(uint32_t firstRow, uint32_t lastRow, uint16_t lastColumn) {
-    book_->Check(worksheet_autofilter(sheet_, firstRow, 0, lastRow, lastColumn));
+    book_->Check(Xlsx()->worksheet_autofilter(sheet_, firstRow, 0, lastRow, lastColumn));
 }
 
 XlsxWorkbook::QuietStandardError::QuietStandardError() {
@@ -66,8 +66,10 @@ XlsxWorkbook::QuietStandardError::~QuietStandardError() {
     ::close(saved_);
 }
 
+// Every library call below happens only once the workbook exists, and so
+// only with the library loaded.
 XlsxWorkbook::XlsxWorkbook() {
-    if (!file_.IsOpen()) {
+    if (Xlsx() == nullptr || !file_.IsOpen()) {
         failed_ = true;
         return;
     }
@@ -75,7 +77,7 @@ XlsxWorkbook::XlsxWorkbook() {
     tempFolder_ = file_.Folder();
     lxw_workbook_options options{};
     options.tmpdir = tempFolder_.data();
-    workbook_ = workbook_new_opt(file_.Path().c_str(), &options);
+    workbook_ = Xlsx()->workbook_new_opt(file_.Path().c_str(), &options);
     if (workbook_ == nullptr) {
         failed_ = true;
         return;
@@ -83,15 +85,15 @@ XlsxWorkbook::XlsxWorkbook() {
     for (const StyleEntry& entry : kStyles) {
         lxw_format* format = nullptr;
         if (entry.style != XlsxStyle::kPlain) {
-            format = workbook_add_format(workbook_);
+            format = Xlsx()->workbook_add_format(workbook_);
             if (format == nullptr) {
                 failed_ = true;
                 continue;
             }
-            if (entry.numberFormat != nullptr) format_set_num_format(format, entry.numberFormat);
-            if (entry.bold) format_set_bold(format);
-            if (entry.fontSize > 0) format_set_font_size(format, entry.fontSize);
-            if (entry.bottomBorder) format_set_bottom(format, LXW_BORDER_THIN);
+            if (entry.numberFormat != nullptr) Xlsx()->format_set_num_format(format, entry.numberFormat);
+            if (entry.bold) Xlsx()->format_set_bold(format);
+            if (entry.fontSize > 0) Xlsx()->format_set_font_size(format, entry.fontSize);
+            if (entry.bottomBorder) Xlsx()->format_set_bottom(format, LXW_BORDER_THIN);
         }
         formats_.push_back(format);
     }
@@ -99,7 +101,7 @@ XlsxWorkbook::XlsxWorkbook() {
 
 XlsxWorkbook::~XlsxWorkbook() {
     // An unfinished workbook is still closed, so that the library frees it.
-    if (workbook_ != nullptr) workbook_close(workbook_);
+    if (workbook_ != nullptr) Xlsx()->workbook_close(workbook_);
 }
 
 lxw_format* XlsxWorkbook::Format(XlsxStyle style) const {
@@ -113,7 +115,7 @@ void XlsxWorkbook::Check(int error) {
 
 std::optional<XlsxSheet> XlsxWorkbook::AddSheet(const std::string& name) {
     if (workbook_ == nullptr) return std::nullopt;
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook_, name.c_str());
+    lxw_worksheet* sheet = Xlsx()->workbook_add_worksheet(workbook_, name.c_str());
     if (sheet == nullptr) {
         failed_ = true;
         return std::nullopt;
@@ -130,13 +132,13 @@ void XlsxWorkbook::SetProperties(const std::string& title, const std::string& au
     properties.title = titleText.data();
     properties.author = authorText.data();
     properties.created = created;
-    Check(workbook_set_properties(workbook_, &properties));
+    Check(Xlsx()->workbook_set_properties(workbook_, &properties));
 }
 
 bool XlsxWorkbook::Finish(std::vector<uint8_t>& bytes) {
     bytes.clear();
     if (workbook_ == nullptr) return false;
-    const lxw_error closed = workbook_close(workbook_);
+    const lxw_error closed = Xlsx()->workbook_close(workbook_);
     workbook_ = nullptr;
     Check(closed);
     if (failed_ || !file_.ReadAll(bytes)) return false;
