@@ -1,78 +1,45 @@
 #include "exports/CellValue.h"
 
-#include <array>
-
 #include "model/Participant.h"
-#include "output/CellTexts.h"
 
 namespace vivure {
-namespace {
 
-enum class KeyKind { kText, kPlace, kTotal, kTime, kPenalty, kPoints, kHeat, kLane, kHlw };
-
-struct KeyEntry {
-    const char* key;  // the discipline keys are followed by their number
-    KeyKind kind;
-};
-constexpr std::array<KeyEntry, 6> kFixedKeys = {{
-    {"PLATZ", KeyKind::kPlace},
-    {"GESAMTPKT", KeyKind::kTotal},
-    {"HLW", KeyKind::kHlw},
-    {"GLIEDERUNG", KeyKind::kText},
-    {"JAHRGANG", KeyKind::kText},
-    {"NAME", KeyKind::kText},
-}};
-constexpr std::array<KeyEntry, 5> kDisciplineKeys = {{
-    {"ZEIT", KeyKind::kTime},
-    {"STRAFPKT", KeyKind::kPenalty},
-    {"PUNKTE", KeyKind::kPoints},
-    {"LAUF", KeyKind::kHeat},
-    {"BAHN", KeyKind::kLane},
-}};
-
-// Keys not in the tables (VORNAME, MANNSCHAFT, unknown ones) are texts.
-KeyKind KindOfKey(std::string_view key, int& discipline) {
-    for (const KeyEntry& entry : kFixedKeys)
-        if (key == entry.key) return entry.kind;
-    for (const KeyEntry& entry : kDisciplineKeys) {
-        const std::string_view word = entry.key;
-        if (key.size() == word.size() + 1 && key.substr(0, word.size()) == word && key.back() >= '1' &&
-            key.back() <= '5') {
-            discipline = key.back() - '0';
-            return entry.kind;
-        }
-    }
-    return KeyKind::kText;
-}
-
-CellValue Typed(CellKind kind, int64_t number, std::string text) { return {kind, number, std::move(text)}; }
-
-}  // namespace
-
-CellValue ParticipantCellValue(const Participant& p, std::string_view key) {
-    std::string text = ParticipantCellText(p, key);
-    int n = 0;
-    const KeyKind kind = KindOfKey(key, n);
+void FillParticipantCellValue(CellValue& value, const Participant& p, CellColumn column) {
+    using V = CellColumn::Value;
+    value.text.clear();
+    AppendParticipantCellText(value.text, p, column);
+    value.kind = CellKind::kEmpty;
+    value.number = 0;
     // An empty grid cell stays empty (no place for a total of 0, a state
     // code that has no text).
-    if (text.empty()) return {};
-    switch (kind) {
-        case KeyKind::kText: return Typed(CellKind::kText, 0, std::move(text));
-        case KeyKind::kPlace:
-            return Typed(p.IsOutOfCompetition() ? CellKind::kText : CellKind::kPlace, p.Place(), std::move(text));
-        case KeyKind::kTotal: return Typed(CellKind::kHundredths, p.TotalPoints(), std::move(text));
-        case KeyKind::kTime:
-            // A damaged negative time has no time value; its text is the grid's.
-            return Typed(p.Time(n) >= 0 ? CellKind::kTime : CellKind::kText, p.Time(n), std::move(text));
-        case KeyKind::kPenalty:
-            return Typed(p.Penalty(n) >= 0 ? CellKind::kWhole : CellKind::kText, p.Penalty(n), std::move(text));
-        case KeyKind::kPoints: return Typed(CellKind::kHundredths, p.Penalty(n) < 0 ? 0 : p.Points(n), std::move(text));
-        case KeyKind::kHeat: return Typed(CellKind::kWhole, p.Heat(n), std::move(text));
-        case KeyKind::kLane: return Typed(CellKind::kWhole, p.Lane(n), std::move(text));
-        case KeyKind::kHlw:
-            return Typed(p.HlwPoints() >= 0 ? CellKind::kHundredths : CellKind::kText, p.HlwPoints(), std::move(text));
+    if (value.text.empty()) return;
+    const int n = column.discipline;
+    const auto set = [&value](CellKind kind, int64_t number) {
+        value.kind = kind;
+        value.number = number;
+    };
+    switch (column.value) {
+        case V::kNone:
+        case V::kBranch:
+        case V::kYear:
+        case V::kName:
+        case V::kFirstName: set(CellKind::kText, 0); break;
+        case V::kPlace: set(p.IsOutOfCompetition() ? CellKind::kText : CellKind::kPlace, p.Place()); break;
+        case V::kTotal: set(CellKind::kHundredths, p.TotalPoints()); break;
+        // A damaged negative time has no time value; its text is the grid's.
+        case V::kTime: set(p.Time(n) >= 0 ? CellKind::kTime : CellKind::kText, p.Time(n)); break;
+        case V::kPenalty: set(p.Penalty(n) >= 0 ? CellKind::kWhole : CellKind::kText, p.Penalty(n)); break;
+        case V::kPoints: set(CellKind::kHundredths, p.Penalty(n) < 0 ? 0 : p.Points(n)); break;
+        case V::kHeat: set(CellKind::kWhole, p.Heat(n)); break;
+        case V::kLane: set(CellKind::kWhole, p.Lane(n)); break;
+        case V::kHlw: set(p.HlwPoints() >= 0 ? CellKind::kHundredths : CellKind::kText, p.HlwPoints()); break;
     }
-    return {};
+}
+
+CellValue ParticipantCellValue(const Participant& p, std::string_view key) {
+    CellValue value;
+    FillParticipantCellValue(value, p, CellColumnOfKey(key));
+    return value;
 }
 
 }  // namespace vivure

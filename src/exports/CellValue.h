@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "output/CellTexts.h"
+
 namespace vivure {
 
 class Participant;
@@ -25,6 +27,9 @@ struct CellValue {
     std::string text;  // the grid's text, code page 850
 };
 
+// The cell of a column looked up once (CellColumnOfKey) for all the rows of
+// a class; the value's text keeps its room from row to row.
+void FillParticipantCellValue(CellValue& value, const Participant& participant, CellColumn column);
 CellValue ParticipantCellValue(const Participant& participant, std::string_view key);
 
 }  // namespace vivure

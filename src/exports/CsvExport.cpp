@@ -1,7 +1,6 @@
 #include "exports/CsvExport.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,29 +18,43 @@ namespace {
 constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 constexpr const char* kAgeClassHeading = "Altersklasse";
 constexpr const char* kHundredthsHeading = " (1/100 s)";
+// Enough for the row of a participant with five disciplines, mostly.
+constexpr std::size_t kRowRoom = 256;
 
 bool IsTimeKey(const std::string& key) { return key.rfind("ZEIT", 0) == 0; }
 
-std::string DecimalText(int64_t hundredths) {
-    const int64_t whole = std::llabs(hundredths / 100);
-    const int64_t fraction = std::llabs(hundredths % 100);
-    return std::string(hundredths < 0 ? "-" : "") + std::to_string(whole) + (fraction < 10 ? ".0" : ".") +
-           std::to_string(fraction);
+// A column of the table as one age class fills it: looked up once per class.
+struct ClassColumn {
+    CellColumn column;
+    bool own = false;   // the class has it; else its cells stay empty
+    bool time = false;  // followed by a column of the time in hundredths
+};
+
+std::vector<ClassColumn> ClassColumns(const std::vector<std::string>& keys, const AgeClass& ageClass, bool individual) {
+    const std::vector<std::string> ownKeys = GridColumnKeys(ageClass, individual);
+    std::vector<ClassColumn> columns;
+    columns.reserve(keys.size());
+    for (const std::string& key : keys)
+        columns.push_back(
+            {CellColumnOfKey(key), std::find(ownKeys.begin(), ownKeys.end(), key) != ownKeys.end(), IsTimeKey(key)});
+    return columns;
 }
 
-std::string WithDecimalPoint(std::string text) {
-    std::replace(text.begin(), text.end(), ',', '.');
-    return text;
-}
+void WithDecimalPoint(std::string& text) { std::replace(text.begin(), text.end(), ',', '.'); }
 
-void WriteValue(CsvWriter& csv, const CellValue& value) {
+// Scratch holds the UTF-8 of a text cell, its room reused.
+void WriteValue(CsvWriter& csv, const CellValue& value, std::string& scratch) {
     switch (value.kind) {
         case CellKind::kEmpty: csv.Field(""); break;
-        case CellKind::kText: csv.TextField(ExportText(value.text)); break;
+        case CellKind::kText:
+            scratch.clear();
+            AppendExportText(scratch, value.text);
+            csv.TextField(scratch);
+            break;
         case CellKind::kPlace:
-        case CellKind::kWhole: csv.Field(std::to_string(value.number)); break;
-        case CellKind::kHundredths: csv.Field(DecimalText(value.number)); break;
-        case CellKind::kTime: csv.Field(WithDecimalPoint(value.text)); break;
+        case CellKind::kWhole: csv.Integer(value.number); break;
+        case CellKind::kHundredths: csv.Hundredths(value.number); break;
+        case CellKind::kTime: csv.Field(value.text); break;
     }
 }
 
@@ -59,7 +72,9 @@ bool ExportCsv(const Competition& competition, Stream& stream) {
     }
     const std::vector<std::string> keys = GridColumnKeys(individual, disciplines, withHlw);
 
-    std::string out = kByteOrderMark;
+    std::string out;
+    out.reserve(kRowRoom * (static_cast<std::size_t>(competition.TotalParticipants()) + 1));
+    out = kByteOrderMark;
     CsvWriter csv(out);
     csv.Field(kAgeClassHeading);
     for (const std::string& key : keys) {
@@ -68,22 +83,30 @@ bool ExportCsv(const Competition& competition, Stream& stream) {
     }
     csv.EndRecord();
 
+    CellValue value;
+    std::string scratch;
     for (int a = 0; a < competition.Count(); ++a) {
         const AgeClass& ageClass = *competition.AgeClassAt(a);
-        const std::vector<std::string> ownKeys = GridColumnKeys(ageClass, individual);
+        const std::vector<ClassColumn> columns = ClassColumns(keys, ageClass, individual);
         const std::string ageClassName = ExportText(ageClass.Name());
         for (int i = 0; i < ageClass.Count(); ++i) {
             const Participant& participant = *ageClass.ParticipantAt(i);
             csv.TextField(ageClassName);
-            for (const std::string& key : keys) {
-                const bool own = std::find(ownKeys.begin(), ownKeys.end(), key) != ownKeys.end();
-                const CellValue value = own ? ParticipantCellValue(participant, key) : CellValue{};
-                // A negative time of a damaged file keeps its text, with the point.
-                if (IsTimeKey(key) && value.kind == CellKind::kText)
-                    csv.Field(WithDecimalPoint(value.text));
-                else
-                    WriteValue(csv, value);
-                if (IsTimeKey(key)) csv.Field(own ? std::to_string(value.number) : "");
+            for (const ClassColumn& column : columns) {
+                if (!column.own) {
+                    csv.Field("");
+                    if (column.time) csv.Field("");
+                    continue;
+                }
+                FillParticipantCellValue(value, participant, column.column);
+                if (column.time) {
+                    // A negative time of a damaged file keeps its text too, with the point.
+                    WithDecimalPoint(value.text);
+                    csv.Field(value.text);
+                    csv.Integer(value.number);
+                } else {
+                    WriteValue(csv, value, scratch);
+                }
             }
             csv.EndRecord();
         }

@@ -9,6 +9,8 @@ char32_t ExportCharacter(char c) {
     const char32_t character = Cp850ToUnicode(static_cast<uint8_t>(c));
     return character < 0x20 || character == 0x7F ? kReplacementCharacter : character;
 }
+
+bool IsPrintableAscii(char c) { return c >= 0x20 && c < 0x7F; }
 }  // namespace
 
 std::u32string ExportCharacters(std::string_view cp850Text) {
@@ -25,10 +27,23 @@ std::string Utf8Of(std::u32string_view characters) {
     return out;
 }
 
+void AppendExportText(std::string& out, std::string_view cp850Text) {
+    // Names are mostly plain ASCII, which stays as it is.
+    std::size_t plain = 0;
+    while (plain < cp850Text.size() && IsPrintableAscii(cp850Text[plain])) ++plain;
+    out.append(cp850Text.data(), plain);
+    for (const char c : cp850Text.substr(plain)) {
+        if (IsPrintableAscii(c))
+            out += c;
+        else
+            AppendUtf8(out, ExportCharacter(c));
+    }
+}
+
 std::string ExportText(std::string_view cp850Text) {
     std::string out;
     out.reserve(cp850Text.size() + 8);
-    for (const char c : cp850Text) AppendUtf8(out, ExportCharacter(c));
+    AppendExportText(out, cp850Text);
     return out;
 }
 

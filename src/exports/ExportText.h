@@ -12,5 +12,7 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 std::u32string ExportCharacters(std::string_view cp850Text);
 std::string Utf8Of(std::u32string_view characters);
 std::string ExportText(std::string_view cp850Text);
+// The same added to a buffer the caller reuses.
+void AppendExportText(std::string& out, std::string_view cp850Text);
 
 }  // namespace vivure
