@@ -1,12 +1,12 @@
 #include "exports/JsonExport.h"
 
 #include <array>
+#include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "exports/ExportText.h"
-#include "exports/GridColumns.h"
+#include "exports/JsonWriter.h"
 #include "foundation/RaceTimeText.h"
 #include "foundation/Stream.h"
 #include "foundation/TextHelpers.h"
@@ -18,9 +18,6 @@
 
 namespace vivure {
 namespace {
-
-// Keys stay in the order they are written, the order the schema lists.
-using Json = nlohmann::ordered_json;
 
 constexpr const char* kFormatName = "vivure-results";
 constexpr int kFormatVersion = 1;
@@ -70,59 +67,6 @@ const char* WordOf(const std::array<Word<Code>, N>& words, Code code, const char
 
 double Hundredths(int64_t value) { return static_cast<double>(value) / 100; }
 
-// An object's fields in the order they are added, with room made once:
-// growing the field list of every object would cost more than the rest.
-class Fields {
-public:
-    explicit Fields(std::size_t count) { fields_.reserve(count); }
-    Fields& Add(const char* key, Json value) {
-        fields_.emplace_back(key, std::move(value));
-        return *this;
-    }
-    Json Object() { return Json(std::move(fields_)); }
-
-private:
-    Json::object_t fields_;
-};
-
-Json Mark(char mark) {
-    const char* word = WordOf(kMarkWords, mark, nullptr);
-    return word != nullptr ? Json(word) : Json(nullptr);
-}
-
-// A penalty or an HLW value below 0 is a state: its word and its grid text.
-void AddState(Fields& fields, bool isState, int32_t code) {
-    if (isState)
-        fields.Add("state", WordOf(kStateWords, code, kUnknownState)).Add("stateText", ExportText(StatusText(code)));
-    else
-        fields.Add("state", nullptr).Add("stateText", nullptr);
-}
-
-Json Performance(int32_t time, int16_t penalty, const DisciplineView& discipline) {
-    return Fields(3)
-        .Add("time", Hundredths(time))
-        .Add("penalty", penalty)
-        .Add("points", Hundredths(DisciplinePoints(time, penalty, discipline)))
-        .Object();
-}
-
-Json Settings(const Competition& c) {
-    Json poolLength = nullptr;
-    for (const PoolLength& length : kPoolLengths)
-        if (length.index == c.PoolLengthIndex()) poolLength = length.metres;
-    return Fields(9)
-        .Add("title", ExportText(c.Title()))
-        .Add("organiser", ExportText(c.Organiser()))
-        .Add("host", ExportText(c.Host()))
-        .Add("dateText", ExportText(c.DateText()))
-        .Add("venue", ExportText(c.Venue()))
-        .Add("kind", c.IsIndividual() ? "individual" : "team")
-        .Add("lanes", int32_t{c.LanesIndex()} + kFewestLanes)
-        .Add("poolLength", std::move(poolLength))
-        .Add("participantCount", c.TotalParticipants())
-        .Object();
-}
-
 // Per discipline in use: the points of its best and its record, for the marks.
 struct DisciplineMarks {
     int32_t best = 0;
@@ -130,142 +74,215 @@ struct DisciplineMarks {
     bool recordKnown = false;
 };
 
-Json Discipline(const AgeClass& ageClass, int n, DisciplineMarks& marks) {
-    const DisciplineView d = ageClass.Discipline(n);
-    const RecordEntryView entry = ageClass.Entry(n);
-    // Converted once per discipline: a faulty formula then reports twice,
-    // not once for every participant.
-    marks.recordKnown = entry.RecordTime() != 0;
-    marks.record = DisciplinePoints(entry.RecordTime(), entry.RecordPenalty(), d);
-    marks.best = DisciplinePoints(entry.BestTime(), entry.BestPenalty(), d);
-    return Fields(9)
-        .Add("number", n)
-        .Add("name", ExportText(d.Name()))
-        .Add("scoring", WordOf(kScoringWords, d.Kind(), kUnknownScoring))
-        .Add("parameters", d.Values())
-        .Add("formula", ExportText(d.Formula()))
-        .Add("code", d.Code())
-        .Add("ruleSet", ExportText(d.RuleSet()))
-        .Add("record", marks.recordKnown ? Performance(entry.RecordTime(), entry.RecordPenalty(), d) : Json(nullptr))
-        .Add("best", entry.BestTime() != 0 ? Performance(entry.BestTime(), entry.BestPenalty(), d) : Json(nullptr))
-        .Object();
-}
+// The document written field by field in the order the schema lists; the
+// model's texts go out as UTF-8 through one buffer.
+class Document {
+public:
+    explicit Document(JsonWriter& json) : json_(json) {}
 
-Json Result(const Participant& p, int n, const DisciplineMarks& marks) {
-    const int16_t penalty = p.Penalty(n);
-    const bool isState = penalty < 0;
-    Fields result(10);
-    result.Add("discipline", n)
-        .Add("time", Hundredths(p.Time(n)))
-        .Add("timeText", ExportText(RaceTimeText(p.Time(n))))
-        .Add("penalty", isState ? Json(nullptr) : Json(penalty));
-    AddState(result, isState, penalty);
-    return result.Add("heat", p.Heat(n))
-        .Add("lane", p.Lane(n))
-        .Add("points", Hundredths(p.Points(n)))
-        .Add("mark", isState ? Json(nullptr) : Mark(BestMark(p.Points(n), marks.best, marks.record, marks.recordKnown)))
-        .Object();
-}
-
-Json Hlw(const Participant& p) {
-    const int32_t points = p.HlwPoints();
-    const bool isState = points < 0;
-    Fields hlw(5);
-    hlw.Add("points", isState ? Json(nullptr) : Json(Hundredths(points)));
-    AddState(hlw, isState, points / state_code::kHlwFactor);
-    return hlw.Add("timeText", ExportText(TimeText(p.HlwTime()))).Add("lane", p.HlwLane()).Object();
-}
-
-Json ParticipantEntry(const AgeClass& ageClass, const Participant& p, bool individual,
-                      const std::vector<DisciplineMarks>& marks) {
-    Fields participant(13);
-    participant.Add("name", ExportText(p.Name()));
-    if (individual)
-        participant.Add("firstName", ExportText(p.FirstName())).Add("birthDateText", ExportText(p.BirthDateText()));
-    else
-        participant.Add("addition", ExportText(p.Addition()));
-    Json results = Json::array();
-    for (std::size_t k = 0; k < marks.size(); ++k) results.push_back(Result(p, static_cast<int>(k) + 1, marks[k]));
-    const TotalEntryView total = ageClass.TotalEntry();
-    return participant.Add("branchCode", ExportText(p.BranchCode()))
-        .Add("female", p.IsFemale())
-        .Add("outOfCompetition", p.IsOutOfCompetition())
-        .Add("frontGroup", p.IsFrontGroup())
-        .Add("results", std::move(results))
-        .Add("hlw", Hlw(p))
-        .Add("totalPoints", Hundredths(p.TotalPoints()))
-        .Add("place", p.Place())
-        .Add("placeText", ExportText(ParticipantCellText(p, "PLATZ")))
-        .Add("totalMark",
-             Mark(BestMark(p.TotalPoints(), total.BestTotal(), total.RecordTotal(), total.RecordTotal() != 0)))
-        .Object();
-}
-
-Json AgeClassEntry(const AgeClass& ageClass, bool individual) {
-    std::vector<DisciplineMarks> marks(static_cast<std::size_t>(ageClass.UsedDisciplineCount()));
-    Json disciplines = Json::array();
-    for (std::size_t k = 0; k < marks.size(); ++k)
-        disciplines.push_back(Discipline(ageClass, static_cast<int>(k) + 1, marks[k]));
-    Json participants = Json::array();
-    for (int i = 0; i < ageClass.Count(); ++i)
-        participants.push_back(ParticipantEntry(ageClass, *ageClass.ParticipantAt(i), individual, marks));
-    const int16_t flags = ageClass.Flags();
-    const TotalEntryView total = ageClass.TotalEntry();
-    return Fields(11)
-        .Add("name", ExportText(ageClass.Name()))
-        .Add("birthYearFrom", ageClass.BirthYearFrom())
-        .Add("birthYearTo", ageClass.BirthYearTo())
-        .Add("female", (flags & age_class_flags::kFemale) != 0)
-        .Add("withHlw", (flags & age_class_flags::kWithHlw) != 0)
-        .Add("frontGroupOrdering", (flags & age_class_flags::kFrontGroupOrdering) != 0)
-        .Add("nameOrdering", (flags & age_class_flags::kNameOrdering) != 0)
-        .Add("disciplines", std::move(disciplines))
-        .Add("totalRecord", total.RecordTotal() != 0 ? Json(Hundredths(total.RecordTotal())) : Json(nullptr))
-        .Add("bestTotal", Hundredths(total.BestTotal()))
-        .Add("participants", std::move(participants))
-        .Object();
-}
-
-Json MedalTable(const BranchCollection& branches) {
-    Json table = Json::array();
-    for (int i = 0; i < branches.Count(); ++i) {
-        const Branch& b = *branches.BranchAt(i);
-        table.push_back(Fields(7)
-                            .Add("place", b.MedalPlace())
-                            .Add("code", ExportText(b.Code()))
-                            .Add("name", ExportText(b.Name()))
-                            .Add("starters", b.Starters())
-                            .Add("gold", b.Gold())
-                            .Add("silver", b.Silver())
-                            .Add("bronze", b.Bronze())
-                            .Object());
+    void Write(const Competition& competition) {
+        json_.BeginObject()
+            .Field("format", kFormatName)
+            .Field("formatVersion", kFormatVersion)
+            .Field("generator", kGenerator)
+            .Key("competition");
+        Settings(competition);
+        json_.Key("ageClasses").BeginArray();
+        for (int a = 0; a < competition.Count(); ++a)
+            AgeClassEntry(*competition.AgeClassAt(a), competition.IsIndividual());
+        json_.EndArray().Key("medalTable");
+        MedalTable(*MedalTableOf(competition));
+        json_.EndObject();
     }
-    return table;
-}
+
+private:
+    template <std::size_t N>
+    JsonWriter& Text(const char (&key)[N], std::string_view cp850Text) {
+        utf8_.clear();
+        AppendExportText(utf8_, cp850Text);
+        return json_.Field(key, utf8_);
+    }
+
+    template <std::size_t N>
+    void Mark(const char (&key)[N], char mark) {
+        const char* word = WordOf(kMarkWords, mark, nullptr);
+        if (word != nullptr)
+            json_.Field(key, word);
+        else
+            json_.Field(key, nullptr);
+    }
+
+    // A penalty or an HLW value below 0 is a state: its word and its grid text.
+    void State(bool isState, int32_t code) {
+        if (isState) {
+            json_.Field("state", WordOf(kStateWords, code, kUnknownState));
+            Text("stateText", StatusText(code));
+        } else {
+            json_.Field("state", nullptr).Field("stateText", nullptr);
+        }
+    }
+
+    void Performance(int32_t time, int16_t penalty, const DisciplineView& discipline) {
+        json_.BeginObject()
+            .Field("time", Hundredths(time))
+            .Field("penalty", penalty)
+            .Field("points", Hundredths(DisciplinePoints(time, penalty, discipline)))
+            .EndObject();
+    }
+
+    void Settings(const Competition& c) {
+        std::optional<int> poolLength;
+        for (const PoolLength& length : kPoolLengths)
+            if (length.index == c.PoolLengthIndex()) poolLength = length.metres;
+        json_.BeginObject();
+        Text("title", c.Title());
+        Text("organiser", c.Organiser());
+        Text("host", c.Host());
+        Text("dateText", c.DateText());
+        Text("venue", c.Venue());
+        json_.Field("kind", c.IsIndividual() ? "individual" : "team")
+            .Field("lanes", int32_t{c.LanesIndex()} + kFewestLanes)
+            .Field("poolLength", poolLength)
+            .Field("participantCount", c.TotalParticipants())
+            .EndObject();
+    }
+
+    void Discipline(const AgeClass& ageClass, int n, DisciplineMarks& marks) {
+        const DisciplineView d = ageClass.Discipline(n);
+        const RecordEntryView entry = ageClass.Entry(n);
+        // Converted once per discipline: a faulty formula then reports twice,
+        // not once for every participant.
+        marks.recordKnown = entry.RecordTime() != 0;
+        marks.record = DisciplinePoints(entry.RecordTime(), entry.RecordPenalty(), d);
+        marks.best = DisciplinePoints(entry.BestTime(), entry.BestPenalty(), d);
+        json_.BeginObject().Field("number", n);
+        Text("name", d.Name());
+        json_.Field("scoring", WordOf(kScoringWords, d.Kind(), kUnknownScoring)).Key("parameters").BeginArray();
+        for (const int32_t value : d.Values()) json_.Integer(value);
+        json_.EndArray();
+        Text("formula", d.Formula());
+        json_.Field("code", d.Code());
+        Text("ruleSet", d.RuleSet()).Key("record");
+        if (marks.recordKnown)
+            Performance(entry.RecordTime(), entry.RecordPenalty(), d);
+        else
+            json_.Null();
+        json_.Key("best");
+        if (entry.BestTime() != 0)
+            Performance(entry.BestTime(), entry.BestPenalty(), d);
+        else
+            json_.Null();
+        json_.EndObject();
+    }
+
+    void Result(const Participant& p, int n, const DisciplineMarks& marks) {
+        const int16_t penalty = p.Penalty(n);
+        const bool isState = penalty < 0;
+        char timeText[kRaceTimeTextLength];
+        json_.BeginObject().Field("discipline", n).Field("time", Hundredths(p.Time(n)));
+        Text("timeText", {timeText, static_cast<std::size_t>(PutRaceTimeText(timeText, p.Time(n)) - timeText)})
+            .Field("penalty", isState ? std::nullopt : std::optional<int16_t>(penalty));
+        State(isState, penalty);
+        json_.Field("heat", p.Heat(n)).Field("lane", p.Lane(n)).Field("points", Hundredths(p.Points(n)));
+        if (isState)
+            json_.Field("mark", nullptr);
+        else
+            Mark("mark", BestMark(p.Points(n), marks.best, marks.record, marks.recordKnown));
+        json_.EndObject();
+    }
+
+    void Hlw(const Participant& p) {
+        const int32_t points = p.HlwPoints();
+        const bool isState = points < 0;
+        json_.BeginObject().Field("points", isState ? std::nullopt : std::optional<double>(Hundredths(points)));
+        State(isState, points / state_code::kHlwFactor);
+        char timeText[kTimeTextRoom];
+        Text("timeText", {timeText, static_cast<std::size_t>(PutTimeText(timeText, p.HlwTime()) - timeText)})
+            .Field("lane", p.HlwLane())
+            .EndObject();
+    }
+
+    void ParticipantEntry(const AgeClass& ageClass, const Participant& p, bool individual) {
+        json_.BeginObject();
+        Text("name", p.NameView());
+        if (individual) {
+            Text("firstName", p.FirstNameView());
+            Text("birthDateText", p.BirthDateView());
+        } else {
+            Text("addition", p.AdditionView());
+        }
+        Text("branchCode", p.BranchCodeView())
+            .Field("female", p.IsFemale())
+            .Field("outOfCompetition", p.IsOutOfCompetition())
+            .Field("frontGroup", p.IsFrontGroup())
+            .Key("results")
+            .BeginArray();
+        for (std::size_t k = 0; k < marks_.size(); ++k) Result(p, static_cast<int>(k) + 1, marks_[k]);
+        json_.EndArray().Key("hlw");
+        Hlw(p);
+        json_.Field("totalPoints", Hundredths(p.TotalPoints())).Field("place", p.Place());
+        cellText_.clear();
+        AppendParticipantCellText(cellText_, p, placeColumn_);
+        Text("placeText", cellText_);
+        const TotalEntryView total = ageClass.TotalEntry();
+        Mark("totalMark", BestMark(p.TotalPoints(), total.BestTotal(), total.RecordTotal(), total.RecordTotal() != 0));
+        json_.EndObject();
+    }
+
+    void AgeClassEntry(const AgeClass& ageClass, bool individual) {
+        const int16_t flags = ageClass.Flags();
+        json_.BeginObject();
+        Text("name", ageClass.Name())
+            .Field("birthYearFrom", ageClass.BirthYearFrom())
+            .Field("birthYearTo", ageClass.BirthYearTo())
+            .Field("female", (flags & age_class_flags::kFemale) != 0)
+            .Field("withHlw", (flags & age_class_flags::kWithHlw) != 0)
+            .Field("frontGroupOrdering", (flags & age_class_flags::kFrontGroupOrdering) != 0)
+            .Field("nameOrdering", (flags & age_class_flags::kNameOrdering) != 0)
+            .Key("disciplines")
+            .BeginArray();
+        marks_.assign(static_cast<std::size_t>(ageClass.UsedDisciplineCount()), {});
+        for (std::size_t k = 0; k < marks_.size(); ++k) Discipline(ageClass, static_cast<int>(k) + 1, marks_[k]);
+        const TotalEntryView total = ageClass.TotalEntry();
+        json_.EndArray()
+            .Field("totalRecord",
+                   total.RecordTotal() != 0 ? std::optional<double>(Hundredths(total.RecordTotal())) : std::nullopt)
+            .Field("bestTotal", Hundredths(total.BestTotal()))
+            .Key("participants")
+            .BeginArray();
+        for (int i = 0; i < ageClass.Count(); ++i) ParticipantEntry(ageClass, *ageClass.ParticipantAt(i), individual);
+        json_.EndArray().EndObject();
+    }
+
+    void MedalTable(const BranchCollection& branches) {
+        json_.BeginArray();
+        for (int i = 0; i < branches.Count(); ++i) {
+            const Branch& b = *branches.BranchAt(i);
+            json_.BeginObject().Field("place", b.MedalPlace());
+            Text("code", b.CodeView());
+            Text("name", b.Name())
+                .Field("starters", b.Starters())
+                .Field("gold", b.Gold())
+                .Field("silver", b.Silver())
+                .Field("bronze", b.Bronze())
+                .EndObject();
+        }
+        json_.EndArray();
+    }
+
+    JsonWriter& json_;
+    std::string utf8_;
+    std::string cellText_;
+    const CellColumn placeColumn_ = CellColumnOfKey("PLATZ");
+    std::vector<DisciplineMarks> marks_;  // of the age class being written
+};
 
 }  // namespace
 
 bool ExportJson(const Competition& competition, Stream& stream) {
-    std::string text;
-    try {
-        Json ageClasses = Json::array();
-        for (int a = 0; a < competition.Count(); ++a)
-            ageClasses.push_back(AgeClassEntry(*competition.AgeClassAt(a), competition.IsIndividual()));
-        const Json document = Fields(6)
-                                  .Add("format", kFormatName)
-                                  .Add("formatVersion", kFormatVersion)
-                                  .Add("generator", kGenerator)
-                                  .Add("competition", Settings(competition))
-                                  .Add("ageClasses", std::move(ageClasses))
-                                  .Add("medalTable", MedalTable(*MedalTableOf(competition)))
-                                  .Object();
-        text = document.dump();
-        text += '\n';
-    } catch (const nlohmann::json::exception&) {
-        // Only text that is not UTF-8 could get here, and ExportText makes none.
-        return false;
-    }
-    stream.Write(text.data(), text.size());
+    JsonWriter json(stream);
+    Document(json).Write(competition);
+    json.Finish();
     return true;
 }
 
