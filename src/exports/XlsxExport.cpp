@@ -40,11 +40,12 @@ constexpr std::array<const char*, 7> kMedalHeadings = {"Pl.", "Abk.", "TN", "Go"
 class ColumnWidths {
 public:
     explicit ColumnWidths(std::size_t columns) : widths_(columns, 0) {}
-    void Fit(std::size_t column, const std::string& utf8) {
+    void Fit(std::size_t column, std::size_t characters) { widths_[column] = std::max(widths_[column], characters); }
+    void FitUtf8(std::size_t column, const std::string& utf8) {
         std::size_t characters = 0;
         for (const char c : utf8)
             if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
-        widths_[column] = std::max(widths_[column], characters);
+        Fit(column, characters);
     }
     void ApplyTo(XlsxSheet& sheet) const {
         for (std::size_t c = 0; c < widths_.size(); ++c)
@@ -55,10 +56,15 @@ private:
     std::vector<std::size_t> widths_;
 };
 
-void WriteCell(XlsxSheet& sheet, uint32_t row, uint16_t column, const CellValue& value) {
+// utf8 is room for the text of a text cell, reused from cell to cell.
+void WriteCell(XlsxSheet& sheet, uint32_t row, uint16_t column, const CellValue& value, std::string& utf8) {
     switch (value.kind) {
         case CellKind::kEmpty: break;
-        case CellKind::kText: sheet.Text(row, column, ExportText(value.text)); break;
+        case CellKind::kText:
+            utf8.clear();
+            AppendExportText(utf8, value.text);
+            sheet.Text(row, column, utf8);
+            break;
         case CellKind::kPlace: sheet.Number(row, column, static_cast<double>(value.number), XlsxStyle::kPlace); break;
         case CellKind::kWhole: sheet.Number(row, column, static_cast<double>(value.number), XlsxStyle::kWhole); break;
         case CellKind::kHundredths:
@@ -81,16 +87,17 @@ public:
         sheet_.Text(kSubtitleRow, 0, subtitle, XlsxStyle::kHeading);
         for (std::size_t c = 0; c < headings.size(); ++c) {
             sheet_.Text(kHeadingRow, static_cast<uint16_t>(c), headings[c], XlsxStyle::kHeading);
-            widths_.Fit(c, headings[c]);
+            widths_.FitUtf8(c, headings[c]);
         }
     }
 
     void Row(const std::vector<CellValue>& cells) {
         const uint32_t row = kFirstDataRow + rows_++;
         for (std::size_t c = 0; c < cells.size() && c < columns_; ++c) {
-            WriteCell(sheet_, row, static_cast<uint16_t>(c), cells[c]);
-            // A time from ten minutes on shows one digit more than the grid.
-            widths_.Fit(c, ExportText(cells[c].text) + (cells[c].kind == CellKind::kTime ? "0" : ""));
+            WriteCell(sheet_, row, static_cast<uint16_t>(c), cells[c], utf8_);
+            // Every character of code page 850 is one character in UTF-8. A
+            // time from ten minutes on shows one digit more than the grid.
+            widths_.Fit(c, cells[c].text.size() + (cells[c].kind == CellKind::kTime ? 1 : 0));
         }
     }
 
@@ -105,6 +112,7 @@ private:
     ColumnWidths widths_;
     std::size_t columns_;
     uint32_t rows_ = 0;
+    std::string utf8_;
 };
 
 CellValue WholeCell(int16_t number) { return {CellKind::kWhole, number, IntegerText(number)}; }
@@ -118,10 +126,12 @@ void WriteAgeClassSheet(XlsxSheet sheet, const Competition& competition, const A
                      ExportText(ageClass.Name()) + " (" + IntegerText(ageClass.BirthYearFrom()) + " - " +
                          IntegerText(ageClass.BirthYearTo()) + ")",
                      headings);
+    std::vector<CellColumn> columns;
+    for (const std::string& key : keys) columns.push_back(CellColumnOfKey(key));
     std::vector<CellValue> cells(keys.size());
     for (int i = 0; i < ageClass.Count(); ++i) {
         const Participant& participant = *ageClass.ParticipantAt(i);
-        for (std::size_t c = 0; c < keys.size(); ++c) cells[c] = ParticipantCellValue(participant, keys[c]);
+        for (std::size_t c = 0; c < columns.size(); ++c) FillParticipantCellValue(cells[c], participant, columns[c]);
         table.Row(cells);
     }
     table.Finish();
