@@ -16,16 +16,23 @@ const Participant& Named(const Competition& c, const std::string& name) {
     throw std::runtime_error("no participant " + name);
 }
 
-// The text of every typed cell is the grid's, for every column of every class.
+// The text of every typed cell is the grid's, for every column of every
+// class, and so are kind and number when one value is filled again and again.
 TEST(CellValue, CarriesTheGridText) {
     for (const bool individual : {true, false}) {
         const auto sample = individual ? test::MixedIndividualSample() : test::MakeTeamSample();
         const Competition& c = *sample.competition;
+        CellValue reused;
         for (int a = 0; a < c.Count(); ++a)
             for (int i = 0; i < c.AgeClassAt(a)->Count(); ++i)
                 for (const std::string& key : GridColumnKeys(*c.AgeClassAt(a), individual)) {
                     const Participant& p = *c.AgeClassAt(a)->ParticipantAt(i);
-                    EXPECT_EQ(ParticipantCellValue(p, key).text, ParticipantCellText(p, key)) << key;
+                    const CellValue fresh = ParticipantCellValue(p, key);
+                    EXPECT_EQ(fresh.text, ParticipantCellText(p, key)) << key;
+                    FillParticipantCellValue(reused, p, CellColumnOfKey(key));
+                    EXPECT_EQ(reused.text, fresh.text) << key;
+                    EXPECT_EQ(reused.kind, fresh.kind) << key;
+                    EXPECT_EQ(reused.number, fresh.number) << key;
                 }
     }
 }
