@@ -14,7 +14,7 @@ formats=(erg dbf htm xls pdf xlsx csv json)
 
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIVURE_TESTS=OFF -DVIVURE_VIEWER=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target vivure-convert MakeBigFile ConvertBench ExportBench >/dev/null
+cmake --build "$build" -j "$(nproc)" --target vivure-convert MakeBigFile ConvertBench ExportBench LibraryFloorBench >/dev/null
 convert="$PWD/$build/vivure-convert"
 
 work="$(mktemp -d)"
@@ -87,3 +87,5 @@ printf '%s bytes each\n\n' "$(stat -c %s "$work/kurve.erg")"
 "$build/bench/ConvertBench" 20
 echo
 "$build/bench/ExportBench" 20
+echo
+"$build/bench/LibraryFloorBench" 20
