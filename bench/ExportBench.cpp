@@ -5,7 +5,6 @@
 // one save. Times are the median of the rounds, so that other work on the
 // machine disturbs them less.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,29 +12,12 @@
 #include <vector>
 
 #include "BigCompetition.h"
+#include "MedianTime.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
 #include "foundation/FileStream.h"
 #include "foundation/Hooks.h"
 #include "output/PdfReport.h"
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template <typename Work>
-double MedianMilliseconds(int rounds, Work work) {
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = Clock::now();
-        work();
-        times.push_back(1000 * std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace vivure;
@@ -73,7 +55,7 @@ int main(int argc, char** argv) {
     std::vector<Figures> figures;
     for (const Format& f : formats) {
         Figures result;
-        result.memory = MedianMilliseconds(rounds, [&] {
+        result.memory = bench::MedianMilliseconds(rounds, [&] {
             MemoryStream out;
             WriteFormat(f.number, *competition, out, options);
             result.bytes = out.Bytes().size();
@@ -81,7 +63,8 @@ int main(int argc, char** argv) {
         });
         const std::string target = (folder / (std::string("export.") + std::to_string(f.number))).string();
         const long systemWritesBefore = SystemCallsOfFileStreams().writes;
-        result.file = MedianMilliseconds(rounds, [&] { SaveCompetition(target, *competition, f.number, options); });
+        result.file = bench::MedianMilliseconds(rounds,
+                                                [&] { SaveCompetition(target, *competition, f.number, options); });
         result.systemWrites = (SystemCallsOfFileStreams().writes - systemWritesBefore) / rounds;
         figures.push_back(result);
     }

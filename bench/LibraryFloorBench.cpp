@@ -9,7 +9,6 @@
 //   fraction and the texts).
 // Times are the median of the rounds.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BigCompetition.h"
+#include "MedianTime.h"
 #include "exports/PrivateTempFile.h"
 #include "exports/XlsxLibrary.h"
 #include "files/ExportDispatch.h"
@@ -25,19 +25,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-template <typename Work>
-double MedianMilliseconds(int rounds, Work work) {
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = Clock::now();
-        work();
-        times.push_back(1000 * std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using vivure::bench::MedianMilliseconds;
 
 std::vector<uint8_t> Exported(vivure::Competition& competition, int format) {
     vivure::MemoryStream out;
