@@ -6,12 +6,14 @@
 //   same workbook, byte for byte, with no work of ours;
 // - JSON: nlohmann-json's dump() of the whole document as a tree, and its
 //   serializer alone on the values our writer hands it (the numbers with a
-//   fraction and the texts).
+//   fraction and the texts from the file).
 // Times are the median of the rounds.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -229,11 +231,19 @@ std::vector<uint8_t> Replayed(const std::vector<XlsxCall>& calls) {
 
 using Json = nlohmann::ordered_json;
 
-// The values our JSON writer hands the serializer, in document order.
-void CollectSerialized(const Json& value, std::vector<Json>& out) {
-    if (value.is_object() || value.is_array()) {
-        for (const Json& element : value) CollectSerialized(element, out);
-    } else if (value.is_number_float() || value.is_string()) {
+// The fields whose texts the export makes itself and writes as they are.
+constexpr std::array<std::string_view, 10> kOwnTexts = {"format",    "generator", "kind",      "scoring",  "state",
+                                                        "stateText", "mark",      "totalMark", "timeText", "placeText"};
+
+// The values our JSON writer hands the serializer, in document order: the
+// numbers with a fraction and the texts from the file.
+void CollectSerialized(const Json& value, std::string_view key, std::vector<Json>& out) {
+    if (value.is_object()) {
+        for (const auto& [name, element] : value.items()) CollectSerialized(element, name, out);
+    } else if (value.is_array()) {
+        for (const Json& element : value) CollectSerialized(element, key, out);
+    } else if (value.is_number_float() ||
+               (value.is_string() && std::find(kOwnTexts.begin(), kOwnTexts.end(), key) == kOwnTexts.end())) {
         out.push_back(value);
     }
 }
@@ -274,7 +284,7 @@ int main(int argc, char** argv) {
     const bool dumpSame = document.dump() + "\n" == std::string(text.begin(), text.end());
     Row("  nlohmann dump() of the tree", dump, excel, dumpSame ? "the same text" : "DIFFERENT TEXT");
     std::vector<Json> values;
-    CollectSerialized(document, values);
+    CollectSerialized(document, "", values);
     const double serializer = MedianMilliseconds(rounds, [&] {
         std::string out;
         nlohmann::detail::serializer<Json> s(nlohmann::detail::output_adapter<char, std::string>(out), ' ');

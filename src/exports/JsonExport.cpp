@@ -82,9 +82,11 @@ public:
 
     void Write(const Competition& competition) {
         json_.BeginObject()
-            .Field("format", kFormatName)
+            .Key("format")
+            .OwnText(kFormatName)
             .Field("formatVersion", kFormatVersion)
-            .Field("generator", kGenerator)
+            .Key("generator")
+            .OwnText(kGenerator)
             .Key("competition");
         Settings(competition);
         json_.Key("ageClasses").BeginArray();
@@ -96,6 +98,7 @@ public:
     }
 
 private:
+    // A text from the file, as UTF-8.
     template <std::size_t N>
     JsonWriter& Text(const char (&key)[N], std::string_view cp850Text) {
         utf8_.clear();
@@ -107,7 +110,7 @@ private:
     void Mark(const char (&key)[N], char mark) {
         const char* word = WordOf(kMarkWords, mark, nullptr);
         if (word != nullptr)
-            json_.Field(key, word);
+            json_.Key(key).OwnText(word);
         else
             json_.Field(key, nullptr);
     }
@@ -115,8 +118,8 @@ private:
     // A penalty or an HLW value below 0 is a state: its word and its grid text.
     void State(bool isState, int32_t code) {
         if (isState) {
-            json_.Field("state", WordOf(kStateWords, code, kUnknownState));
-            Text("stateText", StatusText(code));
+            json_.Key("state").OwnText(WordOf(kStateWords, code, kUnknownState));
+            json_.Key("stateText").OwnText(StatusText(code));
         } else {
             json_.Field("state", nullptr).Field("stateText", nullptr);
         }
@@ -140,7 +143,8 @@ private:
         Text("host", c.Host());
         Text("dateText", c.DateText());
         Text("venue", c.Venue());
-        json_.Field("kind", c.IsIndividual() ? "individual" : "team")
+        json_.Key("kind")
+            .OwnText(c.IsIndividual() ? "individual" : "team")
             .Field("lanes", int32_t{c.LanesIndex()} + kFewestLanes)
             .Field("poolLength", poolLength)
             .Field("participantCount", c.TotalParticipants())
@@ -157,7 +161,7 @@ private:
         marks.best = DisciplinePoints(entry.BestTime(), entry.BestPenalty(), d);
         json_.BeginObject().Field("number", n);
         Text("name", d.Name());
-        json_.Field("scoring", WordOf(kScoringWords, d.Kind(), kUnknownScoring)).Key("parameters").BeginArray();
+        json_.Key("scoring").OwnText(WordOf(kScoringWords, d.Kind(), kUnknownScoring)).Key("parameters").BeginArray();
         for (const int32_t value : d.Values()) json_.Integer(value);
         json_.EndArray();
         Text("formula", d.Formula());
@@ -180,7 +184,8 @@ private:
         const bool isState = penalty < 0;
         char timeText[kRaceTimeTextLength];
         json_.BeginObject().Field("discipline", n).Field("time", Hundredths(p.Time(n)));
-        Text("timeText", {timeText, static_cast<std::size_t>(PutRaceTimeText(timeText, p.Time(n)) - timeText)})
+        json_.Key("timeText")
+            .OwnText({timeText, static_cast<std::size_t>(PutRaceTimeText(timeText, p.Time(n)) - timeText)})
             .Field("penalty", isState ? std::nullopt : std::optional<int16_t>(penalty));
         State(isState, penalty);
         json_.Field("heat", p.Heat(n)).Field("lane", p.Lane(n)).Field("points", Hundredths(p.Points(n)));
@@ -197,7 +202,8 @@ private:
         json_.BeginObject().Field("points", isState ? std::nullopt : std::optional<double>(Hundredths(points)));
         State(isState, points / state_code::kHlwFactor);
         char timeText[kTimeTextRoom];
-        Text("timeText", {timeText, static_cast<std::size_t>(PutTimeText(timeText, p.HlwTime()) - timeText)})
+        json_.Key("timeText")
+            .OwnText({timeText, static_cast<std::size_t>(PutTimeText(timeText, p.HlwTime()) - timeText)})
             .Field("lane", p.HlwLane())
             .EndObject();
     }
@@ -223,7 +229,7 @@ private:
         json_.Field("totalPoints", Hundredths(p.TotalPoints())).Field("place", p.Place());
         cellText_.clear();
         AppendParticipantCellText(cellText_, p, placeColumn_);
-        Text("placeText", cellText_);
+        json_.Key("placeText").OwnText(cellText_);
         const TotalEntryView total = ageClass.TotalEntry();
         Mark("totalMark", BestMark(p.TotalPoints(), total.BestTotal(), total.RecordTotal(), total.RecordTotal() != 0));
         json_.EndObject();

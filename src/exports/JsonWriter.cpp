@@ -8,6 +8,13 @@
 #include "foundation/Stream.h"
 
 namespace vivure {
+namespace {
+bool CopiedAsItIs(std::string_view text) {
+    for (const char c : text)
+        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+    return true;
+}
+}  // namespace
 
 // One serializer for the whole document, writing into the block: making
 // one costs more than most of the values it writes.
@@ -124,6 +131,15 @@ JsonWriter& JsonWriter::String(std::string_view utf8) {
     BeforeValue();
     serializer_->text.get_ref<Serializer::Json::string_t&>().assign(utf8);
     serializer_->Write(serializer_->text);
+    return *this;
+}
+
+JsonWriter& JsonWriter::OwnText(std::string_view text) {
+    if (!CopiedAsItIs(text)) return String(text);
+    BeforeValue();
+    Put('"');
+    Put(text.data(), text.size());
+    Put('"');
     return *this;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // JSON text written as it goes, for a document too big to build as a tree
-// first: the brackets, commas, literals, whole numbers and our own keys
-// are written here, the numbers with a fraction and every text by
-// nlohmann-json's serializer. The text is what the tree's dump() would
-// give, compact; it reaches the stream in blocks.
+// first: the brackets, commas, literals, whole numbers, our own keys and
+// texts are written here, the numbers with a fraction and the texts from
+// the file by nlohmann-json's serializer. The text is what the tree's
+// dump() would give, compact; it reaches the stream in blocks.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +52,10 @@ public:
     JsonWriter& Number(double value);
     // UTF-8; a broken sequence would become U+FFFD.
     JsonWriter& String(std::string_view utf8);
+    // A text of our own making (a fixed word, a time, a place): printable
+    // ASCII without quote or backslash has one spelling and is copied as it
+    // is; anything else goes to the serializer as String does.
+    JsonWriter& OwnText(std::string_view text);
 
     template <typename T>
     JsonWriter& Value(const T& value) {

@@ -37,7 +37,7 @@ const std::vector<std::string> kTexts = {
 };
 
 // The text of every kind of value and nesting is what the library's own
-// dump of the same tree gives.
+// dump of the same tree gives, our own texts too, whatever they hold.
 TEST(JsonWriter, WritesWhatTheTreeDumps) {
     MemoryStream stream;
     JsonWriter json(stream);
@@ -55,6 +55,8 @@ TEST(JsonWriter, WritesWhatTheTreeDumps) {
     for (const double number : kNumbers) json.Number(number);
     json.EndArray().Key("texts").BeginArray();
     for (const std::string& text : kTexts) json.String(text);
+    json.EndArray().Key("ownTexts").BeginArray();
+    for (const std::string& text : kTexts) json.OwnText(text);
     json.EndArray()
         .Key("emptyObject")
         .BeginObject()
@@ -90,6 +92,7 @@ TEST(JsonWriter, WritesWhatTheTreeDumps) {
         {"some", 0.5},
         {"numbers", numbers},
         {"texts", kTexts},
+        {"ownTexts", kTexts},
         {"emptyObject", Json::object()},
         {"emptyArray", Json::array()},
         {"nested", Json::array({Json::object({{"a", 1}}), Json::array({Json::array(), 2}), nullptr})},
