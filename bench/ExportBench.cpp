@@ -52,6 +52,14 @@ int main(int argc, char** argv) {
         long writes = 0;
         long systemWrites = 0;
     };
+    // One round of every format first: glibc gives a large block back to the
+    // system when it is freed, until it has freed a larger one, so without
+    // it the formats timed first would pay page faults for their buffers
+    // and those timed after the XLSX export would not.
+    for (const Format& f : formats) {
+        MemoryStream out;
+        WriteFormat(f.number, *competition, out, options);
+    }
     std::vector<Figures> figures;
     for (const Format& f : formats) {
         Figures result;

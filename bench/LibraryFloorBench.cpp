@@ -262,6 +262,8 @@ int main(int argc, char** argv) {
                 bench::FileBytes(*competition).size(), competition->TotalParticipants(), rounds);
     std::printf("  %-34s %9s %7s\n", "", "ms", "xExcel");
 
+    // A first round of each, so that none is timed with cold caches.
+    for (const int format : {save_format::kXls, save_format::kXlsx, save_format::kJson}) Exported(*competition, format);
     const double excel = MedianMilliseconds(rounds, [&] { Exported(*competition, save_format::kXls); });
     Row("Excel export", excel, excel);
 
