@@ -6,8 +6,7 @@ namespace vivure {
 
 void FillParticipantCellValue(CellValue& value, const Participant& p, CellColumn column) {
     using V = CellColumn::Value;
-    value.text.clear();
-    AppendParticipantCellText(value.text, p, column);
+    value.text.SetEnd(PutParticipantCellText(value.text.Room(), p, column));
     value.kind = CellKind::kEmpty;
     value.number = 0;
     // An empty grid cell stays empty (no place for a total of 0, a state

@@ -8,6 +8,7 @@
 #include "exports/CsvWriter.h"
 #include "exports/ExportText.h"
 #include "exports/GridColumns.h"
+#include "foundation/RaceTimeText.h"
 #include "foundation/Stream.h"
 #include "model/Competition.h"
 #include "output/CellTexts.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 constexpr const char* kAgeClassHeading = "Altersklasse";
 constexpr const char* kHundredthsHeading = " (1/100 s)";
-// Enough for the row of a participant with five disciplines, mostly.
-constexpr std::size_t kRowRoom = 256;
 
 bool IsTimeKey(const std::string& key) { return key.rfind("ZEIT", 0) == 0; }
 
@@ -40,20 +39,33 @@ std::vector<ClassColumn> ClassColumns(const std::vector<std::string>& keys, cons
     return columns;
 }
 
-void WithDecimalPoint(std::string& text) { std::replace(text.begin(), text.end(), ',', '.'); }
+// The grid's text of the time with a point, also for a negative time of a
+// damaged file, then the hundredths.
+void WriteTime(CsvWriter& csv, int32_t time) {
+    char text[kRaceTimeTextLength];
+    char* const end = PutRaceTimeText(text, time);
+    std::replace(text, end, ',', '.');
+    csv.Field({text, static_cast<std::size_t>(end - text)});
+    csv.Integer(time);
+}
 
 // Scratch holds the UTF-8 of a text cell, its room reused.
 void WriteValue(CsvWriter& csv, const CellValue& value, std::string& scratch) {
     switch (value.kind) {
         case CellKind::kEmpty: csv.Field(""); break;
         case CellKind::kText:
-            scratch.clear();
-            AppendExportText(scratch, value.text);
-            csv.TextField(scratch);
+            if (ExportsAsItIs(value.text)) {
+                csv.TextField(value.text);
+            } else {
+                scratch.clear();
+                AppendExportText(scratch, value.text);
+                csv.TextField(scratch);
+            }
             break;
         case CellKind::kPlace:
         case CellKind::kWhole: csv.Integer(value.number); break;
         case CellKind::kHundredths: csv.Hundredths(value.number); break;
+        // Only the time columns hold times, and WriteTime writes those.
         case CellKind::kTime: csv.Field(value.text); break;
     }
 }
@@ -72,10 +84,8 @@ bool ExportCsv(const Competition& competition, Stream& stream) {
     }
     const std::vector<std::string> keys = GridColumnKeys(individual, disciplines, withHlw);
 
-    std::string out;
-    out.reserve(kRowRoom * (static_cast<std::size_t>(competition.TotalParticipants()) + 1));
-    out = kByteOrderMark;
-    CsvWriter csv(out);
+    CsvWriter csv(stream);
+    csv.Raw(kByteOrderMark);
     csv.Field(kAgeClassHeading);
     for (const std::string& key : keys) {
         csv.Field(HeadingText(key));
@@ -98,20 +108,17 @@ bool ExportCsv(const Competition& competition, Stream& stream) {
                     if (column.time) csv.Field("");
                     continue;
                 }
-                FillParticipantCellValue(value, participant, column.column);
                 if (column.time) {
-                    // A negative time of a damaged file keeps its text too, with the point.
-                    WithDecimalPoint(value.text);
-                    csv.Field(value.text);
-                    csv.Integer(value.number);
+                    WriteTime(csv, participant.Time(column.column.discipline));
                 } else {
+                    FillParticipantCellValue(value, participant, column.column);
                     WriteValue(csv, value, scratch);
                 }
             }
             csv.EndRecord();
         }
     }
-    stream.Write(out.data(), out.size());
+    csv.Finish();
     return true;
 }
 

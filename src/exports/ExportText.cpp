@@ -27,6 +27,12 @@ std::string Utf8Of(std::u32string_view characters) {
     return out;
 }
 
+bool ExportsAsItIs(std::string_view cp850Text) {
+    for (const char c : cp850Text)
+        if (!IsPrintableAscii(c)) return false;
+    return true;
+}
+
 void AppendExportText(std::string& out, std::string_view cp850Text) {
     // Names are mostly plain ASCII, which stays as it is.
     std::size_t plain = 0;

@@ -14,5 +14,7 @@ std::string Utf8Of(std::u32string_view characters);
 std::string ExportText(std::string_view cp850Text);
 // The same added to a buffer the caller reuses.
 void AppendExportText(std::string& out, std::string_view cp850Text);
+// True when the text is printable ASCII, which it exports as it is.
+bool ExportsAsItIs(std::string_view cp850Text);
 
 }  // namespace vivure

@@ -227,9 +227,10 @@ private:
         json_.EndArray().Key("hlw");
         Hlw(p);
         json_.Field("totalPoints", Hundredths(p.TotalPoints())).Field("place", p.Place());
-        cellText_.clear();
-        AppendParticipantCellText(cellText_, p, placeColumn_);
-        json_.Key("placeText").OwnText(cellText_);
+        char placeText[kCellTextRoom];
+        json_.Key("placeText")
+            .OwnText(
+                {placeText, static_cast<std::size_t>(PutParticipantCellText(placeText, p, placeColumn_) - placeText)});
         const TotalEntryView total = ageClass.TotalEntry();
         Mark("totalMark", BestMark(p.TotalPoints(), total.BestTotal(), total.RecordTotal(), total.RecordTotal() != 0));
         json_.EndObject();
@@ -278,7 +279,6 @@ private:
 
     JsonWriter& json_;
     std::string utf8_;
-    std::string cellText_;
     const CellColumn placeColumn_ = CellColumnOfKey("PLATZ");
     std::vector<DisciplineMarks> marks_;  // of the age class being written
 };

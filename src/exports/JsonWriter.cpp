@@ -1,11 +1,8 @@
 #include "exports/JsonWriter.h"
 
-#include <algorithm>
 #include <charconv>
 
 #include <nlohmann/json.hpp>
-
-#include "foundation/Stream.h"
 
 namespace vivure {
 namespace {
@@ -24,8 +21,8 @@ struct JsonWriter::Serializer {
     class Output final : public nlohmann::detail::output_adapter_protocol<char> {
     public:
         explicit Output(JsonWriter& writer) : writer_(writer) {}
-        void write_character(char c) override { writer_.Put(c); }
-        void write_characters(const char* s, std::size_t length) override { writer_.Put(s, length); }
+        void write_character(char c) override { writer_.block_.Put(c); }
+        void write_characters(const char* s, std::size_t length) override { writer_.block_.Put({s, length}); }
 
     private:
         JsonWriter& writer_;
@@ -41,53 +38,37 @@ struct JsonWriter::Serializer {
     Json text = Json::string_t();  // its room is reused by every string value
 };
 
-JsonWriter::JsonWriter(Stream& stream) : stream_(stream), serializer_(std::make_unique<Serializer>(*this)) {}
+JsonWriter::JsonWriter(Stream& stream) : block_(stream), serializer_(std::make_unique<Serializer>(*this)) {}
 
 JsonWriter::~JsonWriter() = default;
 
-void JsonWriter::PutInParts(const char* text, std::size_t count) {
-    while (count > 0) {
-        if (used_ == block_.size()) Flush();
-        const std::size_t part = std::min(count, block_.size() - used_);
-        std::memcpy(block_.data() + used_, text, part);
-        used_ += part;
-        text += part;
-        count -= part;
-    }
-}
-
-void JsonWriter::Flush() {
-    if (used_ > 0) stream_.Write(block_.data(), used_);
-    used_ = 0;
-}
-
 void JsonWriter::Finish() {
-    Put('\n');
-    Flush();
+    block_.Put('\n');
+    block_.Flush();
 }
 
 JsonWriter& JsonWriter::BeginObject() {
     BeforeValue();
-    Put('{');
+    block_.Put('{');
     needsComma_ = false;
     return *this;
 }
 
 JsonWriter& JsonWriter::EndObject() {
-    Put('}');
+    block_.Put('}');
     needsComma_ = true;
     return *this;
 }
 
 JsonWriter& JsonWriter::BeginArray() {
     BeforeValue();
-    Put('[');
+    block_.Put('[');
     needsComma_ = false;
     return *this;
 }
 
 JsonWriter& JsonWriter::EndArray() {
-    Put(']');
+    block_.Put(']');
     needsComma_ = true;
     return *this;
 }
@@ -96,28 +77,21 @@ JsonWriter& JsonWriter::EndArray() {
 // is left the numbers with a fraction and the escapes of texts.
 JsonWriter& JsonWriter::Null() {
     BeforeValue();
-    std::memcpy(Room(4), "null", 4);
-    used_ += 4;
+    block_.Put("null");
     return *this;
 }
 
 JsonWriter& JsonWriter::Bool(bool value) {
     BeforeValue();
-    if (value) {
-        std::memcpy(Room(4), "true", 4);
-        used_ += 4;
-    } else {
-        std::memcpy(Room(5), "false", 5);
-        used_ += 5;
-    }
+    block_.Put(value ? std::string_view("true") : std::string_view("false"));
     return *this;
 }
 
 JsonWriter& JsonWriter::Integer(int64_t value) {
     BeforeValue();
     constexpr std::size_t kDigits = 20;  // and the sign
-    char* at = Room(kDigits);
-    used_ = static_cast<std::size_t>(std::to_chars(at, at + kDigits, value).ptr - block_.data());
+    char* at = block_.Room(kDigits);
+    block_.Commit(std::to_chars(at, at + kDigits, value).ptr);
     return *this;
 }
 
@@ -137,9 +111,9 @@ JsonWriter& JsonWriter::String(std::string_view utf8) {
 JsonWriter& JsonWriter::OwnText(std::string_view text) {
     if (!CopiedAsItIs(text)) return String(text);
     BeforeValue();
-    Put('"');
-    Put(text.data(), text.size());
-    Put('"');
+    block_.Put('"');
+    block_.Put(text);
+    block_.Put('"');
     return *this;
 }
 

@@ -4,7 +4,6 @@
 // texts are written here, the numbers with a fraction and the texts from
 // the file by nlohmann-json's serializer. The text is what the tree's
 // dump() would give, compact; it reaches the stream in blocks.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,9 +12,9 @@
 #include <string_view>
 #include <type_traits>
 
-namespace vivure {
+#include "exports/TextBlock.h"
 
-class Stream;
+namespace vivure {
 
 class JsonWriter {
 public:
@@ -33,15 +32,15 @@ public:
     template <std::size_t N>
     JsonWriter& Key(const char (&key)[N]) {
         constexpr std::size_t length = N - 1;
-        static_assert(length + 4 <= kRoom);
-        char* at = Room(length + 4);
+        static_assert(length + 4 <= TextBlock::kRoom);
+        char* at = block_.Room(length + 4);
         if (needsComma_) *at++ = ',';
         *at++ = '"';
         std::memcpy(at, key, length);
         at += length;
         *at++ = '"';
         *at++ = ':';
-        used_ = static_cast<std::size_t>(at - block_.data());
+        block_.Commit(at);
         needsComma_ = false;
         return *this;
     }
@@ -82,41 +81,16 @@ public:
     // Ends the text with a line break and writes what is left of it.
     void Finish();
 
-    static constexpr std::size_t kBlockSize = 32768;
-    // The most a single piece asks for at once; longer texts go in parts.
-    static constexpr std::size_t kRoom = 64;
-
 private:
     struct Serializer;
     friend struct Serializer;
 
-    // Room for count more characters, count at most kRoom; the end of what is written.
-    char* Room(std::size_t count) {
-        if (used_ + count > block_.size()) Flush();
-        return block_.data() + used_;
-    }
-    void Put(char c) {
-        *Room(1) = c;
-        ++used_;
-    }
-    void Put(const char* text, std::size_t count) {
-        if (used_ + count <= block_.size()) {
-            std::memcpy(block_.data() + used_, text, count);
-            used_ += count;
-        } else {
-            PutInParts(text, count);
-        }
-    }
-    void PutInParts(const char* text, std::size_t count);
     void BeforeValue() {
-        if (needsComma_) Put(',');
+        if (needsComma_) block_.Put(',');
         needsComma_ = true;
     }
-    void Flush();
 
-    Stream& stream_;
-    std::array<char, kBlockSize> block_;
-    std::size_t used_ = 0;
+    TextBlock block_;
     bool needsComma_ = false;
     std::unique_ptr<Serializer> serializer_;
 };

@@ -115,8 +115,8 @@ private:
     std::string utf8_;
 };
 
-CellValue WholeCell(int16_t number) { return {CellKind::kWhole, number, IntegerText(number)}; }
-CellValue TextCell(std::string text) { return {CellKind::kText, 0, std::move(text)}; }
+CellValue WholeCell(int16_t number) { return {CellKind::kWhole, number, CellText(IntegerText(number))}; }
+CellValue TextCell(std::string_view text) { return {CellKind::kText, 0, CellText(text)}; }
 
 void WriteAgeClassSheet(XlsxSheet sheet, const Competition& competition, const AgeClass& ageClass) {
     const std::vector<std::string> keys = GridColumnKeys(ageClass, competition.IsIndividual());
@@ -144,7 +144,7 @@ void WriteMedalSheet(XlsxSheet sheet, const Competition& competition) {
     const BranchCollection& branches = *medalTable;
     for (int i = 0; i < branches.Count(); ++i) {
         const Branch& b = *branches.BranchAt(i);
-        table.Row({WholeCell(b.MedalPlace()), TextCell(b.Code()), WholeCell(b.Starters()), WholeCell(b.Gold()),
+        table.Row({WholeCell(b.MedalPlace()), TextCell(b.CodeView()), WholeCell(b.Starters()), WholeCell(b.Gold()),
                    WholeCell(b.Silver()), WholeCell(b.Bronze()), TextCell(b.Name())});
     }
     table.Finish();

@@ -151,39 +151,37 @@ CellColumn CellColumnOfKey(std::string_view key) {
 }
 
 void AppendParticipantCellText(std::string& out, const Participant& p, CellColumn column) {
+    char text[kCellTextRoom];
+    out.append(text, static_cast<std::size_t>(PutParticipantCellText(text, p, column) - text));
+}
+
+static_assert(kCellTextRoom >= participant_layout::kTeamNameRoom && kCellTextRoom >= kPointsTextRoom &&
+              kCellTextRoom >= kRaceTimeTextLength && kCellTextRoom >= kIntegerTextRoom + 1);
+
+char* PutParticipantCellText(char* at, const Participant& p, CellColumn column) {
     const int n = column.discipline;
-    char number[16];
-    char* end = number;
+    const auto copy = [at](std::string_view text) { return std::copy(text.begin(), text.end(), at); };
     switch (column.value) {
-        case CellColumn::Value::kNone: return;
+        case CellColumn::Value::kNone: return at;
         case CellColumn::Value::kPlace:
-            if (p.TotalPoints() <= 0) return;
-            if (p.IsOutOfCompetition()) {
-                out += "AK";
-                return;
-            }
-            end = PutInteger(number, p.Place());
-            *end++ = '.';
-            break;
-        case CellColumn::Value::kTotal: end = PutPointsText(number, p.TotalPoints(), 2); break;
-        case CellColumn::Value::kBranch: out += p.BranchCodeView(); return;
-        case CellColumn::Value::kYear: out += BirthYearView(p); return;
-        case CellColumn::Value::kName: out += p.NameView(); return;
-        case CellColumn::Value::kFirstName: out += p.FirstNameView(); return;
-        case CellColumn::Value::kHlw: end = PutHlwText(number, p.HlwPoints(), 2); break;
-        case CellColumn::Value::kTime: end = PutRaceTimeText(number, p.Time(n)); break;
-        case CellColumn::Value::kPenalty: end = PutPenaltyText(number, p.Penalty(n)); break;
-        case CellColumn::Value::kPoints:
-            if (p.Penalty(n) < 0) {
-                out += "0,00";
-                return;
-            }
-            end = PutPointsText(number, p.Points(n), 2);
-            break;
-        case CellColumn::Value::kHeat: end = PutInteger(number, p.Heat(n)); break;
-        case CellColumn::Value::kLane: end = PutInteger(number, p.Lane(n)); break;
+            if (p.TotalPoints() <= 0) return at;
+            if (p.IsOutOfCompetition()) return copy("AK");
+            at = PutInteger(at, p.Place());
+            *at++ = '.';
+            return at;
+        case CellColumn::Value::kTotal: return PutPointsText(at, p.TotalPoints(), 2);
+        case CellColumn::Value::kBranch: return copy(p.BranchCodeView());
+        case CellColumn::Value::kYear: return copy(BirthYearView(p));
+        case CellColumn::Value::kName: return copy(p.NameView());
+        case CellColumn::Value::kFirstName: return copy(p.FirstNameView());
+        case CellColumn::Value::kHlw: return PutHlwText(at, p.HlwPoints(), 2);
+        case CellColumn::Value::kTime: return PutRaceTimeText(at, p.Time(n));
+        case CellColumn::Value::kPenalty: return PutPenaltyText(at, p.Penalty(n));
+        case CellColumn::Value::kPoints: return p.Penalty(n) < 0 ? copy("0,00") : PutPointsText(at, p.Points(n), 2);
+        case CellColumn::Value::kHeat: return PutInteger(at, p.Heat(n));
+        case CellColumn::Value::kLane: return PutInteger(at, p.Lane(n));
     }
-    out.append(number, static_cast<std::size_t>(end - number));
+    return at;
 }
 
 std::string PointsText(int32_t value, int decimals) {

@@ -42,6 +42,10 @@ struct CellColumn {
 CellColumn CellColumnOfKey(std::string_view key);
 // ParticipantCellText, added to a buffer the caller reuses.
 void AppendParticipantCellText(std::string& out, const Participant& participant, CellColumn column);
+// The longest text of a cell: a team name.
+constexpr std::size_t kCellTextRoom = 30;
+// The same written into room for kCellTextRoom characters; the end of it.
+char* PutParticipantCellText(char* at, const Participant& participant, CellColumn column);
 
 std::string PointsText(int32_t value, int decimals);
 std::string StatusText(int32_t code);

@@ -103,7 +103,7 @@ TEST(JsonWriter, WritesWhatTheTreeDumps) {
 // A document many blocks long, with a text longer than a block, arrives
 // whole, and in few writes.
 TEST(JsonWriter, ReachesTheStreamInBlocks) {
-    const std::string longText(3 * JsonWriter::kBlockSize + 17, 'y');
+    const std::string longText(3 * TextBlock::kBlockSize + 17, 'y');
     MemoryStream stream;
     JsonWriter json(stream);
     Json tree = Json::array();
@@ -122,8 +122,7 @@ TEST(JsonWriter, ReachesTheStreamInBlocks) {
 
     const std::string expected = Dumped(tree);
     EXPECT_EQ(Text(stream), expected);
-    EXPECT_LE(stream.WriteCalls(),
-              static_cast<long>(expected.size() / (JsonWriter::kBlockSize - JsonWriter::kRoom)) + 1);
+    EXPECT_LE(stream.WriteCalls(), static_cast<long>(expected.size() / (TextBlock::kBlockSize - TextBlock::kRoom)) + 1);
 }
 
 }  // namespace
