@@ -34,6 +34,8 @@ public:
         ++used_;
     }
     void Put(std::string_view text) {
+        // An empty view may have no data at all, which memcpy must not get.
+        if (text.empty()) return;
         if (used_ + text.size() <= block_.size()) {
             std::memcpy(block_.data() + used_, text.data(), text.size());
             used_ += text.size();
