@@ -2,12 +2,14 @@
 // export into memory and saved to a file (as the viewer and the converter
 // save), the size of what was written, and each time against the Excel
 // export's; the stream writes of one export and the write system calls of
-// one save. Times are the median of the rounds, so that other work on the
-// machine disturbs them less.
+// one save. Every round runs every format once, and times are the median of
+// the rounds, the ratios the median of each round's: other work on the
+// machine then disturbs all formats alike, and the figures less.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -46,43 +48,54 @@ int main(int argc, char** argv) {
         {"JSON", save_format::kJson},
     };
     struct Figures {
-        double memory = 0;
-        double file = 0;
+        std::vector<double> memory;
+        std::vector<double> file;
         std::size_t bytes = 0;
         long writes = 0;
         long systemWrites = 0;
     };
+    // A competition for each format: the PDF export prepares the medal
+    // table, which the result file would then hold.
+    std::vector<std::unique_ptr<Competition>> competitions;
+    for (std::size_t i = 0; i < formats.size(); ++i) competitions.push_back(bench::BigCompetition(false));
     // One round of every format first: glibc gives a large block back to the
     // system when it is freed, until it has freed a larger one, so without
     // it the formats timed first would pay page faults for their buffers
     // and those timed after the XLSX export would not.
-    for (const Format& f : formats) {
+    for (std::size_t i = 0; i < formats.size(); ++i) {
         MemoryStream out;
-        WriteFormat(f.number, *competition, out, options);
+        WriteFormat(formats[i].number, *competitions[i], out, options);
     }
-    std::vector<Figures> figures;
-    for (const Format& f : formats) {
-        Figures result;
-        result.memory = bench::MedianMilliseconds(rounds, [&] {
-            MemoryStream out;
-            WriteFormat(f.number, *competition, out, options);
-            result.bytes = out.Bytes().size();
-            result.writes = out.WriteCalls();
-        });
-        const std::string target = (folder / (std::string("export.") + std::to_string(f.number))).string();
-        const long systemWritesBefore = SystemCallsOfFileStreams().writes;
-        result.file = bench::MedianMilliseconds(rounds,
-                                                [&] { SaveCompetition(target, *competition, f.number, options); });
-        result.systemWrites = (SystemCallsOfFileStreams().writes - systemWritesBefore) / rounds;
-        figures.push_back(result);
-    }
+    std::vector<Figures> figures(formats.size());
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t i = 0; i < formats.size(); ++i)
+            figures[i].memory.push_back(bench::Milliseconds([&] {
+                MemoryStream out;
+                WriteFormat(formats[i].number, *competitions[i], out, options);
+                figures[i].bytes = out.Bytes().size();
+                figures[i].writes = out.WriteCalls();
+            }));
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t i = 0; i < formats.size(); ++i) {
+            const std::string target = (folder / ("export." + std::to_string(formats[i].number))).string();
+            const long systemWritesBefore = SystemCallsOfFileStreams().writes;
+            figures[i].file.push_back(
+                bench::Milliseconds([&] { SaveCompetition(target, *competition, formats[i].number, options); }));
+            figures[i].systemWrites += SystemCallsOfFileStreams().writes - systemWritesBefore;
+        }
     const Figures& excel = figures[2];
+    const auto toExcel = [](const std::vector<double>& times, const std::vector<double>& excelTimes) {
+        std::vector<double> ratios;
+        for (std::size_t r = 0; r < times.size(); ++r) ratios.push_back(times[r] / excelTimes[r]);
+        return bench::Median(std::move(ratios));
+    };
     std::printf("  %-12s %10s %6s %10s %6s %10s %8s %10s\n", "", "memory ms", "xExcel", "file ms", "xExcel", "bytes",
                 "writes", "sys writes");
     for (std::size_t i = 0; i < formats.size(); ++i) {
         const Figures& r = figures[i];
-        std::printf("  %-12s %10.3f %6.2f %10.3f %6.2f %10zu %8ld %10ld\n", formats[i].name, r.memory,
-                    r.memory / excel.memory, r.file, r.file / excel.file, r.bytes, r.writes, r.systemWrites);
+        std::printf("  %-12s %10.3f %6.2f %10.3f %6.2f %10zu %8ld %10ld\n", formats[i].name, bench::Median(r.memory),
+                    toExcel(r.memory, excel.memory), bench::Median(r.file), toExcel(r.file, excel.file), r.bytes,
+                    r.writes, r.systemWrites / rounds);
     }
     std::filesystem::remove_all(folder);
     return 0;

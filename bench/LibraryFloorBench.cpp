@@ -7,11 +7,13 @@
 // - JSON: nlohmann-json's dump() of the whole document as a tree, and its
 //   serializer alone on the values our writer hands it (the numbers with a
 //   fraction and the texts from the file).
-// Times are the median of the rounds.
+// Every round runs each piece once; times are the median of the rounds,
+// the ratios the median of each round's.
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +29,7 @@
 
 namespace {
 
-using vivure::bench::MedianMilliseconds;
+using vivure::bench::Median;
 
 std::vector<uint8_t> Exported(vivure::Competition& competition, int format) {
     vivure::MemoryStream out;
@@ -248,9 +250,13 @@ void CollectSerialized(const Json& value, std::string_view key, std::vector<Json
     }
 }
 
-void Row(const char* name, double ms, double excel, const char* note = "") {
-    std::printf("  %-34s %9.3f %7.2f  %s\n", name, ms, ms / excel, note);
-}
+// A piece of work to time, and what is printed beside its figures.
+struct Timed {
+    const char* name;
+    std::function<void()> work;
+    std::string note;
+    std::vector<double> times;
+};
 
 }  // namespace
 
@@ -260,40 +266,58 @@ int main(int argc, char** argv) {
     auto competition = bench::BigCompetition(false);
     std::printf("competition: %zu bytes as a result file, %d participants; median of %d rounds, into memory\n",
                 bench::FileBytes(*competition).size(), competition->TotalParticipants(), rounds);
-    std::printf("  %-34s %9s %7s\n", "", "ms", "xExcel");
-
-    // A first round of each, so that none is timed with cold caches.
-    for (const int format : {save_format::kXls, save_format::kXlsx, save_format::kJson}) Exported(*competition, format);
-    const double excel = MedianMilliseconds(rounds, [&] { Exported(*competition, save_format::kXls); });
-    Row("Excel export", excel, excel);
 
     const std::vector<uint8_t> workbook = Exported(*competition, save_format::kXlsx);
-    const double xlsx = MedianMilliseconds(rounds, [&] { Exported(*competition, save_format::kXlsx); });
-    Row("XLSX export", xlsx, excel);
     const std::vector<XlsxCall> calls = XlsxRecorder::Record(*competition);
-    const bool same = Replayed(calls) == workbook;
-    const double library = MedianMilliseconds(rounds, [&] { Replayed(calls); });
-    const std::string callCount = std::to_string(calls.size()) + " calls, " +
-                                  (same ? "the same bytes" : "DIFFERENT BYTES: the replay is not the export");
-    Row("  libxlsxwriter alone", library, excel, callCount.c_str());
-    Row("  ours (export - library)", xlsx - library, excel);
-
+    const bool sameWorkbook = Replayed(calls) == workbook;
     const std::vector<uint8_t> text = Exported(*competition, save_format::kJson);
-    const double json = MedianMilliseconds(rounds, [&] { Exported(*competition, save_format::kJson); });
-    Row("JSON export", json, excel);
     const Json document = Json::parse(text.begin(), text.end());
-    const double dump = MedianMilliseconds(rounds, [&] { (void)document.dump(); });
-    const bool dumpSame = document.dump() + "\n" == std::string(text.begin(), text.end());
-    Row("  nlohmann dump() of the tree", dump, excel, dumpSame ? "the same text" : "DIFFERENT TEXT");
+    const bool sameText = document.dump() + "\n" == std::string(text.begin(), text.end());
     std::vector<Json> values;
     CollectSerialized(document, "", values);
-    const double serializer = MedianMilliseconds(rounds, [&] {
-        std::string out;
-        nlohmann::detail::serializer<Json> s(nlohmann::detail::output_adapter<char, std::string>(out), ' ');
-        for (const Json& value : values) s.dump(value, false, false, 0);
-    });
-    const std::string valueCount = std::to_string(values.size()) + " values";
-    Row("  nlohmann serializer on our values", serializer, excel, valueCount.c_str());
-    Row("  ours (export - serializer)", json - serializer, excel);
-    return same && dumpSame ? 0 : 1;
+
+    std::vector<Timed> timed = {
+        {"Excel export", [&] { Exported(*competition, save_format::kXls); }, "", {}},
+        {"XLSX export", [&] { Exported(*competition, save_format::kXlsx); }, "", {}},
+        {"  libxlsxwriter alone",
+         [&] { Replayed(calls); },
+         std::to_string(calls.size()) + " calls, " +
+             (sameWorkbook ? "the same bytes" : "DIFFERENT BYTES: the replay is not the export"),
+         {}},
+        {"JSON export", [&] { Exported(*competition, save_format::kJson); }, "", {}},
+        {"  nlohmann dump() of the tree",
+         [&] { (void)document.dump(); },
+         sameText ? "the same text" : "DIFFERENT TEXT",
+         {}},
+        {"  nlohmann serializer on our values",
+         [&] {
+             std::string out;
+             nlohmann::detail::serializer<Json> s(nlohmann::detail::output_adapter<char, std::string>(out), ' ');
+             for (const Json& value : values) s.dump(value, false, false, 0);
+         },
+         std::to_string(values.size()) + " values",
+         {}},
+    };
+    // Every round runs each once, so that other work on the machine
+    // disturbs all alike; a first round warms the caches and the allocator.
+    for (Timed& t : timed) t.work();
+    for (int round = 0; round < rounds; ++round)
+        for (Timed& t : timed) t.times.push_back(vivure::bench::Milliseconds(t.work));
+
+    const std::vector<double>& excel = timed[0].times;
+    const auto row = [&](const char* name, const std::vector<double>& times, const std::string& note) {
+        std::vector<double> ratios;
+        for (std::size_t r = 0; r < times.size(); ++r) ratios.push_back(times[r] / excel[r]);
+        std::printf("  %-34s %9.3f %7.2f  %s\n", name, Median(times), Median(ratios), note.c_str());
+    };
+    const auto difference = [](const std::vector<double>& a, const std::vector<double>& b) {
+        std::vector<double> d;
+        for (std::size_t r = 0; r < a.size(); ++r) d.push_back(a[r] - b[r]);
+        return d;
+    };
+    std::printf("  %-34s %9s %7s\n", "", "ms", "xExcel");
+    for (const Timed& t : timed) row(t.name, t.times, t.note);
+    row("  ours in the XLSX export", difference(timed[1].times, timed[2].times), "export - libxlsxwriter alone");
+    row("  ours in the JSON export", difference(timed[3].times, timed[5].times), "export - serializer alone");
+    return sameWorkbook && sameText ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The median time of a piece of work over some rounds, in milliseconds:
-// the median, so that other work on the machine disturbs it less.
+// Times of a piece of work in milliseconds, and their median: the median,
+// so that other work on the machine disturbs the figures less.
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -8,16 +8,23 @@
 namespace vivure::bench {
 
 template <typename Work>
-double MedianMilliseconds(int rounds, Work work) {
+double Milliseconds(Work work) {
     using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    work();
+    return 1000 * std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+template <typename Work>
+double MedianMilliseconds(int rounds, Work work) {
     std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = Clock::now();
-        work();
-        times.push_back(1000 * std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    for (int i = 0; i < rounds; ++i) times.push_back(Milliseconds(work));
+    return Median(std::move(times));
 }
 
 }  // namespace vivure::bench
