@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "BigCompetition.h"
-#include "MedianTime.h"
+#include "Timing.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
 #include "foundation/FileStream.h"

@@ -21,7 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BigCompetition.h"
-#include "MedianTime.h"
+#include "Timing.h"
 #include "exports/PrivateTempFile.h"
 #include "exports/XlsxLibrary.h"
 #include "files/ExportDispatch.h"

@@ -20,11 +20,4 @@ inline double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-template <typename Work>
-double MedianMilliseconds(int rounds, Work work) {
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) times.push_back(Milliseconds(work));
-    return Median(std::move(times));
-}
-
 }  // namespace vivure::bench
