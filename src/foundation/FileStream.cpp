@@ -147,6 +147,13 @@ void FileStream::WriteThrough(const uint8_t* bytes, std::size_t count) {
         SetStatus(done == count ? stream_status::kOk : stream_status::kDiskFull);
 }
 
+bool FileStream::FlushedFirst() {
+    const int16_t flushed = WritePending();
+    if (flushed == stream_status::kOk) return true;
+    SetStatus(flushed);
+    return false;
+}
+
 void FileStream::Flush() { SetStatus(fd_ < 0 ? stream_status::kNotOpen : WritePending()); }
 
 void FileStream::Sync() {
@@ -154,11 +161,7 @@ void FileStream::Sync() {
         SetStatus(stream_status::kNotOpen);
         return;
     }
-    const int16_t flushed = WritePending();
-    if (flushed != stream_status::kOk) {
-        SetStatus(flushed);
-        return;
-    }
+    if (!FlushedFirst()) return;
     int result = 0;
     do {
         result = EndCallsOfFileStreams().sync(fd_);
@@ -192,11 +195,7 @@ void FileStream::Read(void* buffer, std::size_t count) {
         SetStatus(stream_status::kNotOpen);
         return;
     }
-    const int16_t flushed = WritePending();
-    if (flushed != stream_status::kOk) {
-        SetStatus(flushed);
-        return;
-    }
+    if (!FlushedFirst()) return;
     auto* out = static_cast<uint8_t*>(buffer);
     std::size_t done = 0;
     while (done < count) {
@@ -278,11 +277,7 @@ void FileStream::Write(const void* buffer, std::size_t count) {
     offset_ += static_cast<int64_t>(first);
     if (first < count) {
         // The buffer is full: it goes out whole, the rest follows.
-        const int16_t flushed = WritePending();
-        if (flushed != stream_status::kOk) {
-            SetStatus(flushed);
-            return;
-        }
+        if (!FlushedFirst()) return;
         const std::size_t rest = count - first;
         if (rest >= kBufferSize) {
             WriteThrough(in + first, rest);

@@ -61,6 +61,8 @@ private:
     uint8_t* Buffer();
     // 0, or the status of the failed write; the pending bytes are gone either way.
     int16_t WritePending();
+    // Writes what is pending; on failure that becomes the operation's status.
+    bool FlushedFirst();
     void WriteThrough(const uint8_t* bytes, std::size_t count);
 
     int fd_ = -1;
