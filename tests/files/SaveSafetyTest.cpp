@@ -24,12 +24,14 @@
 #include "files/SafeSave.h"
 #include "foundation/FileStream.h"
 #include "foundation/MemoryStream.h"
+#include "support/FileSizeLimit.h"
 #include "support/ResultFileBuilder.h"
 #include "support/TestSupport.h"
 
 namespace vivure {
 namespace {
 
+using test::FileSizeLimit;
 using test::MessageCapture;
 using test::ReadFileBytes;
 using test::TempDir;
@@ -86,28 +88,6 @@ SaveResult Save(const std::string& path, Competition& competition, int format) {
     result.messages = messages.Messages();
     return result;
 }
-
-// Writes beyond a file size limit really fail (SIGXFSZ ignored, EFBIG).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 // The offset at which each write of a format begins, and the bytes it makes.
 class WriteStarts final : public Stream {

@@ -8,9 +8,12 @@
 
 #include "foundation/FileStream.h"
 #include "foundation/MemoryStream.h"
+#include "support/FileSizeLimit.h"
 
 namespace vivure {
 namespace {
+
+using test::FileSizeLimit;
 
 class StreamTest : public ::testing::Test {
 protected:
@@ -107,28 +110,6 @@ TEST_F(StreamTest, CreateEmptiesAnExistingFile) {
     }
     EXPECT_EQ(std::filesystem::file_size(File("old")), 2u);
 }
-
-// Writes beyond this many bytes fail with EFBIG instead of ending the program.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*handler_)(int) = nullptr;
-};
 
 std::vector<uint8_t> Pattern(std::size_t size) {
     std::vector<uint8_t> bytes(size);
