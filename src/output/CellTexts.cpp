@@ -58,8 +58,12 @@ struct KindSlot {
 
 constexpr int kColumnsPerDiscipline = static_cast<int>(kDisciplineColumns.size());
 
+int FixedColumnCount(bool individual) {
+    return static_cast<int>(individual ? kIndividualColumns.size() : kTeamColumns.size());
+}
+
 KindSlot SlotOfKind(int kind, bool individual) {
-    const int base = static_cast<int>(individual ? kIndividualColumns.size() : kTeamColumns.size());
+    const int base = FixedColumnCount(individual);
     if (kind < 0) return {};
     if (kind < base) {
         const FixedColumn& c = individual ? kIndividualColumns[static_cast<std::size_t>(kind)]
@@ -104,6 +108,13 @@ std::string_view StatusWord(int32_t code) {
 
 std::string ColumnKeyOfKind(int kind, bool individual) { return SlotOfKind(kind, individual).key; }
 int ColumnWidthOfKind(int kind, bool individual) { return SlotOfKind(kind, individual).width; }
+
+int GridColumnCount(bool individual, int disciplines, bool withHlw) {
+    return FixedColumnCount(individual) + kColumnsPerDiscipline * std::clamp(disciplines, 0, kDisciplineSlots) +
+           (withHlw ? 1 : 0);
+}
+
+int HlwColumnKind(bool individual) { return FixedColumnCount(individual) + kDisciplineSlots * kColumnsPerDiscipline; }
 
 std::string HeadingText(std::string_view key) {
     for (const auto& h : kHeadings)

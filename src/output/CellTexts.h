@@ -13,6 +13,11 @@ class Participant;
 
 std::string ColumnKeyOfKind(int kind, bool individual);
 int ColumnWidthOfKind(int kind, bool individual);
+// The grid of an age class: the fixed columns, five per discipline in use
+// (a damaged count held to the five slots), and HLW last where it is shown.
+int GridColumnCount(bool individual, int disciplines, bool withHlw);
+// The column kind of HLW, after every discipline slot.
+int HlwColumnKind(bool individual);
 
 // Row 0: the heading of the key; row k: the k-th participant's text; else empty.
 std::string AgeClassCellText(const AgeClass& ageClass, int row, std::string_view key);

@@ -56,8 +56,6 @@ constexpr int kTitleHeight = 16;
 constexpr int kTabSetHeight = 26;
 constexpr int kStatusBarHeight = 22;
 constexpr int kRowHeight = 20;
-constexpr int kMaxDisciplines = 5;
-constexpr int kHlwColumnKind = 25;  // after the discipline columns of both layouts
 
 using Handler = void (TMainForm::*)();
 
@@ -412,9 +410,7 @@ void TMainForm::SetupGrid() {
         return;
     }
     const bool individual = document_->GetCompetition()->IsIndividual();
-    // A damaged file may give any number; the grid shows the five there are.
-    const int disciplines = std::clamp<int>(ageClass->DisciplineCount(), 0, kMaxDisciplines);
-    const int columns = 5 * disciplines + 4 + (ageClass->HasHlw() ? 1 : 0) + (individual ? 2 : 0);
+    const int columns = GridColumnCount(individual, ageClass->UsedDisciplineCount(), ageClass->HasHlw());
     const int participants = ageClass->Count();
     model_->Resize(participants + 2, columns);
 
@@ -423,7 +419,7 @@ void TMainForm::SetupGrid() {
     QHeaderView* header = grid_->horizontalHeader();
     for (int c = 1; c < columns; ++c) {
         int kind = c;
-        if (ageClass->HasHlw() && c == columns - 1) kind = (individual ? 6 : 4) + kHlwColumnKind;
+        if (ageClass->HasHlw() && c == columns - 1) kind = HlwColumnKind(individual);
         header->resizeSection(c - 1, ColumnWidthOfKind(kind, individual) * pointSize);
     }
     const int newRow = std::min(std::max(row, 1), participants + 1);
