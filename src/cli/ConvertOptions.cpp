@@ -1,11 +1,17 @@
 #include "cli/ConvertOptions.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <filesystem>
 #include <getopt.h>
+#include <string_view>
 
+#include "cli/QuotedName.h"
 #include "files/ExportDispatch.h"
+#include "files/LXFile.h"
+#include "foundation/CodePage850.h"
+#include "output/HtmlExport.h"
 
 namespace vivure {
 namespace {
@@ -76,6 +82,48 @@ constexpr std::array<option, 10> kOptions = {{
 
 ParseResult Failure(std::string error) { return {std::nullopt, std::move(error)}; }
 
+// The page colour's name as the list has it, or empty when it is none of them;
+// upper and lower case count alike.
+std::string KnownColour(const std::string& value) {
+    const std::string wanted = Lower(Utf8ToCp850(value));
+    for (const std::string& name : BackgroundColourNames())
+        if (Lower(name) == wanted) return Cp850ToUtf8(name);
+    return {};
+}
+
+// The long options a word can abbreviate ("--no" stands for two).
+std::vector<std::string> OptionsStartingWith(const std::string& word) {
+    std::string_view name = std::string_view(word).substr(2);
+    name = name.substr(0, name.find('='));
+    std::vector<std::string> matches;
+    for (const option& o : kOptions)
+        if (o.name != nullptr && std::string_view(o.name).starts_with(name))
+            matches.push_back(std::string("--") + o.name);
+    return matches;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) text += (text.empty() ? "" : ", ") + word;
+    return text;
+}
+
+bool IsLongOptionCode(int code) {
+    return std::any_of(kOptions.begin(), kOptions.end(), [code](const option& o) { return o.name && o.val == code; });
+}
+
+// What getopt_long refused: a short option's letter (its word may still be
+// the one before), a value given to a long option that takes none, or an
+// unknown or ambiguous long option, named by its word.
+std::string RefusedOption(int optionCode, const std::string& word) {
+    if (optionCode != 0 && !IsLongOptionCode(optionCode))
+        return "unbekannte Option: " + QuotedName(std::string("-") + static_cast<char>(optionCode));
+    if (optionCode != 0) return "Option nimmt keinen Wert: " + QuotedName(word);
+    const std::vector<std::string> matches = OptionsStartingWith(word);
+    if (matches.size() > 1) return "mehrdeutige Option: " + QuotedName(word) + " (" + Joined(matches) + ")";
+    return "unbekannte Option: " + QuotedName(word);
+}
+
 }  // namespace
 
 int FormatOfWord(const std::string& word) {
@@ -109,31 +157,48 @@ int FormatOfFileName(const std::string& fileName) {
 }
 
 std::string OutputFileIn(const std::string& folder, const std::string& input, int format) {
-    const std::filesystem::path name = std::filesystem::path(input).filename();
+    // The new competition has no file; "<unbenannt>" is no name for one.
+    const std::filesystem::path name = input == kUnnamedDocument ? "unbenannt"
+                                                                 : std::filesystem::path(input).filename();
     return (std::filesystem::path(folder) / name.stem()).string() + FormatExtension(format);
 }
 
+std::string BackgroundColourList() {
+    std::vector<std::string> names;
+    for (const std::string& name : BackgroundColourNames()) names.push_back(Cp850ToUtf8(name));
+    return Joined(names);
+}
+
+const char* HelpHint() { return "„vivure-convert --help“ zeigt alle Optionen."; }
+
 std::string UsageText() {
-    return "Aufruf: vivure-convert [OPTIONEN] EINGABE AUSGABE\n"
-           "        vivure-convert [OPTIONEN] --format FORMAT --output-dir ORDNER EINGABE...\n"
+    return std::string(
+               "Aufruf: vivure-convert [OPTIONEN] EINGABE AUSGABE\n"
+               "        vivure-convert [OPTIONEN] --format FORMAT --output-dir ORDNER EINGABE...\n"
+               "\n"
+               "Liest eine Ergebnisdatei (EINGABE, oder <unbenannt> für einen neuen Wettkampf) und speichert\n"
+               "sie als Ergebnisdatei oder exportiert sie (AUSGABE). Das Format kommt aus --format, sonst aus\n"
+               "der Endung von AUSGABE: .erg, .dbf, .xls, .htm/.html, .pdf, .xlsx, .csv, .json.\n"
+               "Mit --output-dir wird jede EINGABE in ORDNER gespeichert, unter ihrem eigenen Namen mit der\n"
+               "Endung des Formats (ORDNER wird angelegt, wo er fehlt); was misslingt, steht auf der\n"
+               "Standardfehlerausgabe, die anderen Dateien werden trotzdem geschrieben.\n"
+               "\n"
+               "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv oder json\n"
+               "  --output-dir=ORDNER       alle EINGABEN in diesen Ordner umwandeln\n"
+               "  --html-text               HTML: Teilnehmer in Textform statt Tabellenform\n"
+               "  --no-jump-targets         HTML: keine Sprungziele für Altersklassen\n"
+               "  --no-disciplines          HTML: ohne Ergebnisse der Disziplinen\n"
+               "  --background-colour=NAME  HTML: Hintergrundfarbe, eine von:\n"
+               "                            ") +
+           BackgroundColourList() +
            "\n"
-           "Liest eine Ergebnisdatei (EINGABE, oder <unbenannt> für einen neuen Wettkampf) und speichert\n"
-           "sie als Ergebnisdatei oder exportiert sie (AUSGABE). Das Format kommt aus --format, sonst aus\n"
-           "der Endung von AUSGABE: .erg, .dbf, .xls, .htm/.html, .pdf, .xlsx, .csv, .json.\n"
-           "Mit --output-dir wird jede EINGABE in ORDNER gespeichert, unter ihrem eigenen Namen mit der\n"
-           "Endung des Formats; was misslingt, steht auf der Standardfehlerausgabe, die anderen Dateien\n"
-           "werden trotzdem geschrieben.\n"
-           "\n"
-           "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv oder json\n"
-           "  --output-dir=ORDNER       alle EINGABEN in diesen Ordner umwandeln\n"
-           "  --html-text               HTML: Teilnehmer in Textform statt Tabellenform\n"
-           "  --no-jump-targets         HTML: keine Sprungziele für Altersklassen\n"
-           "  --no-disciplines          HTML: ohne Ergebnisse der Disziplinen\n"
-           "  --background-colour=NAME  HTML: Hintergrundfarbe\n"
            "  --background-image=NAME   HTML: Hintergrundbild\n"
            "  -h, --help                diese Hilfe\n"
            "  --version                 Programmversion\n"
            "  --                        Ende der Optionen (für Dateinamen, die mit - beginnen)\n"
+           "\n"
+           "Meldungen nennen die Datei, um die es geht, und zuerst den Grund, wenn das System einen\n"
+           "nennt (etwa: Datei nicht gefunden, Keine Berechtigung).\n"
            "\n"
            "Ende-Status: 0 alles gespeichert, 1 Laden oder Speichern misslungen, 2 falscher Aufruf.\n";
 }
@@ -161,7 +226,7 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
             case kVersion: options.Version = true; break;
             case kFormat:
                 options.Format = FormatOfWord(value);
-                if (options.Format == 0) return Failure("unbekanntes Format: " + value);
+                if (options.Format == 0) return Failure("unbekanntes Format: " + QuotedName(value));
                 formatGiven = true;
                 break;
             case kOutputDir:
@@ -171,13 +236,16 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
             case kHtmlText: options.HtmlTableForm = false; break;
             case kNoJumpTargets: options.HtmlJumpTargets = false; break;
             case kNoDisciplines: options.HtmlWithDisciplines = false; break;
-            case kBackgroundColour: options.HtmlBackgroundColour = value; break;
+            case kBackgroundColour:
+                // Empty: no colour chosen, as in the options dialog.
+                options.HtmlBackgroundColour = value.empty() ? value : KnownColour(value);
+                if (!value.empty() && options.HtmlBackgroundColour.empty())
+                    return Failure("unbekannte Hintergrundfarbe: " + QuotedName(value) +
+                                   " (bekannt: " + BackgroundColourList() + ")");
+                break;
             case kBackgroundImage: options.HtmlBackgroundImage = value; break;
-            case ':': return Failure(std::string(argv[static_cast<std::size_t>(optind) - 1]) + " braucht einen Wert");
-            default:
-                // A short option is named by its letter (optind may still be on its word).
-                if (optopt != 0) return Failure(std::string("unbekannte Option: -") + static_cast<char>(optopt));
-                return Failure("unbekannte Option: " + std::string(argv[static_cast<std::size_t>(optind) - 1]));
+            case ':': return Failure(QuotedName(argv[static_cast<std::size_t>(optind) - 1]) + " braucht einen Wert");
+            default: return Failure(RefusedOption(optopt, argv[static_cast<std::size_t>(optind) - 1]));
         }
         index = -1;
     }
@@ -195,7 +263,7 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
     options.Output = positional[1];
     if (!formatGiven) {
         options.Format = FormatOfFileName(options.Output);
-        if (options.Format == 0) return Failure("Format der Ausgabe unbekannt: " + options.Output);
+        if (options.Format == 0) return Failure("Format der Ausgabe unbekannt: " + QuotedName(options.Output));
     }
     return {options, {}};
 }

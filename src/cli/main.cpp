@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "cli/ConvertOptions.h"
+#include "cli/MessageLines.h"
+#include "cli/QuotedName.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
 #include "foundation/CodePage850.h"
+#include "foundation/FailureReasons.h"
 #include "foundation/Hooks.h"
 #include "foundation/Text.h"
 #include "output/PdfReport.h"
@@ -20,33 +23,18 @@
 
 namespace {
 
-constexpr const char* kProgram = "vivure-convert: ";
-
 // The file the model's messages are about: the input while it loads, the
 // output while it is saved.
 std::string messageFile;
 
-void PrintLine(const std::string& text) {
-    std::fputs(text.c_str(), stderr);
-    std::fputc('\n', stderr);
+void PrintMessage(const std::string& text, const std::string& detail) {
+    vivure::PrintModelMessage(messageFile, text, detail);
 }
 
-// Every line of a message (the model ends lines with CR) names the program and the file.
-void PrintMessage(const std::string& text) {
-    const std::string prefix = kProgram + messageFile + ": ";
-    const std::string utf8 = vivure::Cp850ToUtf8(text);
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = utf8.find_first_of("\r\n", start);
-        PrintLine(prefix + utf8.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + (utf8.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    std::fflush(stderr);
-}
-
+// One line that names the problem and one that points to the help.
 int UsageError(const std::string& error) {
-    std::fprintf(stderr, "%s%s\n\n%s", kProgram, error.c_str(), vivure::UsageText().c_str());
+    vivure::PrintProgramLine(error);
+    std::fprintf(stderr, "%s\n", vivure::HelpHint());
     return 2;
 }
 
@@ -76,20 +64,33 @@ bool Convert(const vivure::ConvertOptions& options, const std::string& input, co
     return SaveCompetition(output, competition, options.Format, ExportOptionsFor(options, competition));
 }
 
-// Every input into the folder; one failure does not stop the others.
-int ConvertIntoFolder(const vivure::ConvertOptions& options) {
+// The output folder, made with its parents where it is missing; 0, or the exit status.
+int PrepareOutputFolder(const std::string& folder) {
     std::error_code error;
-    if (!std::filesystem::is_directory(options.OutputDir, error)) {
-        PrintLine(kProgram + options.OutputDir + ": kein Ordner");
+    if (std::filesystem::is_directory(folder, error)) return 0;
+    if (std::filesystem::exists(std::filesystem::symlink_status(folder, error))) {
+        vivure::PrintFileLine(folder, "kein Ordner");
         return 2;
     }
+    if (!std::filesystem::create_directories(folder, error) && error) {
+        vivure::PrintFileLine(folder, "Ordner kann nicht angelegt werden: " +
+                                          vivure::Cp850ToUtf8(vivure::SystemErrorText(error.value())));
+        return 1;
+    }
+    return 0;
+}
+
+// Every input into the folder; one failure does not stop the others.
+int ConvertIntoFolder(const vivure::ConvertOptions& options) {
+    if (const int status = PrepareOutputFolder(options.OutputDir); status != 0) return status;
     bool allSaved = true;
     std::set<std::string> written;
     for (const std::string& input : options.Inputs) {
         const std::string output = vivure::OutputFileIn(options.OutputDir, input, options.Format);
         // Two inputs of the same name would overwrite each other's output.
         if (!written.insert(output).second) {
-            PrintLine(kProgram + input + ": " + output + " wurde schon aus einer anderen Eingabe geschrieben");
+            vivure::PrintFileLine(input,
+                                  vivure::QuotedName(output) + " wurde schon aus einer anderen Eingabe geschrieben");
             allSaved = false;
             continue;
         }
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
         return UsageError(std::string("das Format ") + FormatWord(options.Format) +
                           " kann noch nicht geschrieben werden");
 
-    SetMessageHook(&PrintMessage);
+    SetDetailedMessageHook(&PrintMessage);
     if (!options.OutputDir.empty()) return ConvertIntoFolder(options);
     return Convert(options, options.Inputs.front(), options.Output) ? 0 : 1;
 }

@@ -7,8 +7,10 @@
 #include "files/ResultFileFormat.h"
 #include "files/ResultFileReader.h"
 #include "files/SafeSave.h"
+#include "foundation/FailureReasons.h"
 #include "foundation/FileStream.h"
 #include "foundation/Hooks.h"
+#include "foundation/SystemError.h"
 #include "foundation/TextHelpers.h"
 #include "model/AgeClassPresets.h"
 
@@ -46,7 +48,7 @@ const AgeClass* TLXFile::AgeClassAt(int index) const {
     return HasAgeClass(index) ? competition_->AgeClassAt(index) : nullptr;
 }
 
-std::unique_ptr<Competition> LoadCompetitionFromStream(Stream& stream) {
+std::unique_ptr<Competition> LoadCompetitionFromStream(Stream& stream, const std::string& reason) {
     const int32_t size = stream.GetSize();
     if (int64_t{size} + kMemoryMargin > kAvailableMemory) {
         ReportMessage("Zu wenig Speicher, um die Datei zu laden.");
@@ -78,10 +80,10 @@ std::unique_ptr<Competition> LoadCompetitionFromStream(Stream& stream) {
         }
         break;
     }
-    if (!known) ReportMessage("Unbekanntes Ergebnisdateiformat.");
+    if (!known) ReportMessage("Unbekanntes Ergebnisdateiformat.", reason);
     if (!loaded) {
         competition.reset();
-        ReportMessage("Fehler beim Laden der Datei.");
+        ReportMessage("Fehler beim Laden der Datei.", reason);
     }
     return competition;
 }
@@ -91,7 +93,7 @@ std::unique_ptr<Competition> LoadCompetition(const std::string& fileName) {
     std::unique_ptr<Competition> competition;
     {
         FileStream stream(fileName, FileStream::kOpenRead);
-        competition = LoadCompetitionFromStream(stream);
+        competition = LoadCompetitionFromStream(stream, ReasonOfFailedOpen(stream.OpenError()));
     }
     SetStatusText("");
     return competition;
@@ -105,11 +107,12 @@ bool SaveCompetition(const std::string& fileName, Competition& competition, int 
         SetStatusText("");
         return false;
     }
+    ClearSystemError();
     // A writer that could not make its output fails the save like a failed write.
     const bool saved = SaveFileSafely(fileName, BackupName(fileName), [&](Stream& stream) {
         return WriteFormat(format, competition, stream, options);
     });
-    if (!saved) ReportMessage("Fehler beim Speichern der Datei.");
+    if (!saved) ReportMessage("Fehler beim Speichern der Datei.", ReasonOfFailedSave(LastSystemError()));
     SetStatusText("");
     return saved;
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "foundation/FileStream.h"
+#include "foundation/SystemError.h"
 
 namespace vivure {
 
@@ -45,10 +46,18 @@ std::string FolderOf(const std::string& path) {
 }
 
 // False when no file can take the target's place: a folder, a device, a
-// link to either, or a path the system refuses.
+// link to either, or a path the system refuses; the reason is noted.
+bool RefusedTarget(mode_t mode) {
+    NoteSystemError(S_ISDIR(mode) ? EISDIR : FileStream::kNotRegularFile);
+    return false;
+}
 bool InspectTarget(const std::string& path, TargetState& state) {
     struct stat entry {};
-    if (::lstat(path.c_str(), &entry) != 0) return errno == ENOENT;
+    if (::lstat(path.c_str(), &entry) != 0) {
+        if (errno == ENOENT) return true;
+        NoteSystemError(errno);
+        return false;
+    }
     state.exists = true;
     state.device = entry.st_dev;
     state.inode = entry.st_ino;
@@ -56,10 +65,10 @@ bool InspectTarget(const std::string& path, TargetState& state) {
         state.permissions = entry.st_mode & kPermissionBits;
         return true;
     }
-    if (!S_ISLNK(entry.st_mode)) return false;
+    if (!S_ISLNK(entry.st_mode)) return RefusedTarget(entry.st_mode);
     struct stat pointed {};
     if (::stat(path.c_str(), &pointed) != 0) return true;  // a dangling link is replaced like a file
-    if (!S_ISREG(pointed.st_mode)) return false;
+    if (!S_ISREG(pointed.st_mode)) return RefusedTarget(pointed.st_mode);
     state.permissions = pointed.st_mode & kPermissionBits;
     return true;
 }
@@ -94,8 +103,10 @@ int CreateTemporaryFile(const std::string& folder, mode_t mode, std::string& nam
         std::snprintf(leaf, sizeof leaf, ".vivure-%016llx.tmp", static_cast<unsigned long long>(NameNumber()));
         name = folder + "/" + leaf;
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) break;
     }
+    NoteSystemError(errno);
     return -1;
 }
 
@@ -119,7 +130,12 @@ bool WriteTemporaryFile(int fd, const std::string& name, const std::optional<mod
     return made && !stream.HasFailed();
 }
 
-int Rename(const char* from, const char* to) { return RenameCallOfSaves()(from, to); }
+// A failed rename is noted while errno still tells why.
+int Rename(const char* from, const char* to) {
+    const int result = RenameCallOfSaves()(from, to);
+    if (result != 0) NoteSystemError(errno);
+    return result;
+}
 
 // Renames inside one folder, each done whole or not at all; a failed step
 // undoes the ones before it. The earlier backup waits under a name of our
