@@ -173,6 +173,20 @@ const std::string kHelpHint = "\xE2\x80\x9Evivure-convert --help\xE2\x80\x9C zei
 
 // A wrong call: one line naming the problem, in UTF-8 whatever the call held,
 // and one that points to the help.
+// A text from the file cannot steer the terminal: its control characters show as "?".
+TEST(Convert, MessagesCarryNoControlCharacters) {
+    TempDir dir;
+    test::ResultFileDraft draft = test::RichCompetitionDraft(1);
+    test::PutText(draft.ageClasses[0].block.data() + age_class_layout::kName, "AK\x1B]0;x\x07 12");
+    draft.ageClasses.push_back(draft.ageClasses[0]);  // stored twice
+    test::WriteFileBytes(dir.File("in.erg"), test::BuildResultFile(draft));
+    const ConvertRun run = Convert(dir, {"in.erg", "out.erg"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, Prefixed("in.erg",
+                                "Die Altersklasse AK?]0;x? 12 konnte nicht eingef\xC3\xBCgt werden (sie "
+                                "existiert bereits).\n"));
+}
+
 TEST(Convert, UsageErrors) {
     TempDir dir;
     struct Case {
