@@ -16,8 +16,9 @@ struct Reason {
     int error;
     const char* text;  // code page 850
 };
-constexpr std::array<Reason, 5> kOpenReasons = {{
+constexpr std::array<Reason, 6> kOpenReasons = {{
     {ENOENT, "Datei nicht gefunden"},
+    {ENOTDIR, "Datei nicht gefunden"},  // a file where the path has a folder
     {EACCES, "Keine Berechtigung"},
     {EPERM, "Keine Berechtigung"},
     {EISDIR, "ist ein Ordner"},
