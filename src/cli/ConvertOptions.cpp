@@ -172,24 +172,23 @@ std::string BackgroundColourList() {
 const char* HelpHint() { return "„vivure-convert --help“ zeigt alle Optionen."; }
 
 std::string UsageText() {
-    return std::string(
-               "Aufruf: vivure-convert [OPTIONEN] EINGABE AUSGABE\n"
-               "        vivure-convert [OPTIONEN] --format FORMAT --output-dir ORDNER EINGABE...\n"
-               "\n"
-               "Liest eine Ergebnisdatei (EINGABE, oder <unbenannt> für einen neuen Wettkampf) und speichert\n"
-               "sie als Ergebnisdatei oder exportiert sie (AUSGABE). Das Format kommt aus --format, sonst aus\n"
-               "der Endung von AUSGABE: .erg, .dbf, .xls, .htm/.html, .pdf, .xlsx, .csv, .json.\n"
-               "Mit --output-dir wird jede EINGABE in ORDNER gespeichert, unter ihrem eigenen Namen mit der\n"
-               "Endung des Formats (ORDNER wird angelegt, wo er fehlt); was misslingt, steht auf der\n"
-               "Standardfehlerausgabe, die anderen Dateien werden trotzdem geschrieben.\n"
-               "\n"
-               "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv oder json\n"
-               "  --output-dir=ORDNER       alle EINGABEN in diesen Ordner umwandeln\n"
-               "  --html-text               HTML: Teilnehmer in Textform statt Tabellenform\n"
-               "  --no-jump-targets         HTML: keine Sprungziele für Altersklassen\n"
-               "  --no-disciplines          HTML: ohne Ergebnisse der Disziplinen\n"
-               "  --background-colour=NAME  HTML: Hintergrundfarbe, eine von:\n"
-               "                            ") +
+    return "Aufruf: vivure-convert [OPTIONEN] EINGABE AUSGABE\n"
+           "        vivure-convert [OPTIONEN] --format FORMAT --output-dir ORDNER EINGABE...\n"
+           "\n"
+           "Liest eine Ergebnisdatei (EINGABE, oder <unbenannt> für einen neuen Wettkampf) und speichert\n"
+           "sie als Ergebnisdatei oder exportiert sie (AUSGABE). Das Format kommt aus --format, sonst aus\n"
+           "der Endung von AUSGABE: .erg, .dbf, .xls, .htm/.html, .pdf, .xlsx, .csv, .json.\n"
+           "Mit --output-dir wird jede EINGABE in ORDNER gespeichert, unter ihrem eigenen Namen mit der\n"
+           "Endung des Formats (ORDNER wird angelegt, wo er fehlt); was misslingt, steht auf der\n"
+           "Standardfehlerausgabe, die anderen Dateien werden trotzdem geschrieben.\n"
+           "\n"
+           "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv oder json\n"
+           "  --output-dir=ORDNER       alle EINGABEN in diesen Ordner umwandeln\n"
+           "  --html-text               HTML: Teilnehmer in Textform statt Tabellenform\n"
+           "  --no-jump-targets         HTML: keine Sprungziele für Altersklassen\n"
+           "  --no-disciplines          HTML: ohne Ergebnisse der Disziplinen\n"
+           "  --background-colour=NAME  HTML: Hintergrundfarbe, eine von:\n"
+           "                            " +
            BackgroundColourList() +
            "\n"
            "  --background-image=NAME   HTML: Hintergrundbild\n"
