@@ -298,6 +298,13 @@ TEST(Convert, SaveFailureExitsWithOne) {
     EXPECT_EQ(full.err,
               Prefixed("gross.pdf", std::string(std::strerror(EFBIG)) + "\nFehler beim Speichern der Datei.\n"));
     EXPECT_FALSE(fs::exists(dir.File("gross.pdf")));
+
+    // A FIFO in the output's place is not waited for, and stays.
+    ASSERT_EQ(::mkfifo(dir.File("fifo.pdf").c_str(), 0600), 0);
+    const ConvertRun fifo = Convert(dir, {kSample, "fifo.pdf"});
+    EXPECT_EQ(fifo.status, 1);
+    EXPECT_EQ(fifo.err, Prefixed("fifo.pdf", "keine regul\xC3\xA4re Datei\nFehler beim Speichern der Datei.\n"));
+    EXPECT_TRUE(fs::is_fifo(dir.File("fifo.pdf")));
 }
 
 std::string Start(const std::string& file, std::size_t length) {
