@@ -8,11 +8,11 @@
 
 #include "cli/ConvertOptions.h"
 #include "cli/MessageLines.h"
+#include "cli/OutputFolder.h"
 #include "cli/QuotedName.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
 #include "foundation/CodePage850.h"
-#include "foundation/FailureReasons.h"
 #include "foundation/Hooks.h"
 #include "foundation/Text.h"
 #include "output/PdfReport.h"
@@ -64,25 +64,9 @@ bool Convert(const vivure::ConvertOptions& options, const std::string& input, co
     return SaveCompetition(output, competition, options.Format, ExportOptionsFor(options, competition));
 }
 
-// The output folder, made with its parents where it is missing; 0, or the exit status.
-int PrepareOutputFolder(const std::string& folder) {
-    std::error_code error;
-    if (std::filesystem::is_directory(folder, error)) return 0;
-    if (std::filesystem::exists(std::filesystem::symlink_status(folder, error))) {
-        vivure::PrintFileLine(folder, "kein Ordner");
-        return 2;
-    }
-    if (!std::filesystem::create_directories(folder, error) && error) {
-        vivure::PrintFileLine(folder, "Ordner kann nicht angelegt werden: " +
-                                          vivure::Cp850ToUtf8(vivure::SystemErrorText(error.value())));
-        return 1;
-    }
-    return 0;
-}
-
 // Every input into the folder; one failure does not stop the others.
 int ConvertIntoFolder(const vivure::ConvertOptions& options) {
-    if (const int status = PrepareOutputFolder(options.OutputDir); status != 0) return status;
+    if (const int status = vivure::PrepareOutputFolder(options.OutputDir); status != 0) return status;
     bool allSaved = true;
     std::set<std::string> written;
     for (const std::string& input : options.Inputs) {
