@@ -7,7 +7,7 @@
 #include "exports/CellValue.h"
 #include "exports/CsvWriter.h"
 #include "exports/ExportText.h"
-#include "exports/GridColumns.h"
+#include "output/GridColumns.h"
 #include "foundation/RaceTimeText.h"
 #include "foundation/Stream.h"
 #include "model/Competition.h"

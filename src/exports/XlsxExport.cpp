@@ -8,7 +8,7 @@
 
 #include "exports/CellValue.h"
 #include "exports/ExportText.h"
-#include "exports/GridColumns.h"
+#include "output/GridColumns.h"
 #include "exports/SheetNames.h"
 #include "exports/XlsxWorkbook.h"
 #include "foundation/Stream.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "exports/ExportsFixture.h"
-#include "exports/GridColumns.h"
+#include "output/GridColumns.h"
 #include "output/CellTexts.h"
 
 namespace vivure {

@@ -12,7 +12,7 @@
 #include "exports/ExportReaders.h"
 #include "exports/ExportText.h"
 #include "exports/ExportsFixture.h"
-#include "exports/GridColumns.h"
+#include "output/GridColumns.h"
 #include "foundation/CodePage850.h"
 #include "output/CellTexts.h"
 

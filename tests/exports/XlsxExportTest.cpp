@@ -14,7 +14,7 @@
 #include "exports/ExportReaders.h"
 #include "exports/ExportText.h"
 #include "exports/ExportsFixture.h"
-#include "exports/GridColumns.h"
+#include "output/GridColumns.h"
 #include "files/LXFile.h"
 #include "foundation/CodePage850.h"
 #include "foundation/TextHelpers.h"
