@@ -4,7 +4,6 @@
 #include <array>
 #include <utility>
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -14,15 +13,11 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenuBar>
 #include <QMimeData>
-#include <QShortcut>
 #include <QSignalBlocker>
-#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTimer>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "model/Competition.h"
@@ -34,6 +29,7 @@
 #include "viewer/FirstPaintBenchmark.h"
 #include "viewer/HintTracker.h"
 #include "viewer/LXVProp.h"
+#include "viewer/MainWindowBars.h"
 #include "viewer/MainWindowTables.h"
 #include "viewer/ModelBridge.h"
 #include "viewer/ProgramIcon.h"
@@ -46,9 +42,7 @@
 namespace vivure::viewer {
 namespace {
 
-constexpr int kToolBarHeight = 30;
 constexpr int kTabSetHeight = 26;
-constexpr int kStatusBarHeight = 22;
 
 // A tab text shows "&" as it is, not as an access key.
 QString TabText(QString name) { return name.replace(QLatin1Char('&'), QStringLiteral("&&")); }
@@ -94,59 +88,9 @@ void TMainForm::FormCreate(const QStringList& arguments) {
     grid_->setFocus();
 }
 
-void TMainForm::BuildMenus() {
-    std::array<QMenu*, kMenus.size()> menus{};
-    for (std::size_t i = 0; i < kMenus.size(); ++i) {
-        menus[i] = menuBar()->addMenu(QString::fromUtf8(kMenus[i].text));
-        menus[i]->menuAction()->setStatusTip(QString::fromUtf8(kMenus[i].hint));
-    }
-    for (const MenuEntry& entry : kMenuEntries) {
-        QMenu* menu = menus[static_cast<std::size_t>(entry.menu)];
-        if (!entry.name) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* action = menu->addAction(QString::fromUtf8(entry.text));
-        action->setObjectName(QString::fromUtf8(entry.name));
-        action->setStatusTip(QString::fromUtf8(entry.hint));
-        if (*entry.shortcut)
-            action->setShortcut(QKeySequence(QString::fromUtf8(entry.shortcut), QKeySequence::PortableText));
-        action->setVisible(entry.visible);
-        const Handler handler = entry.handler;
-        connect(action, &QAction::triggered, this, Guarded([this, handler](bool) { (this->*handler)(); }));
-    }
-    // A hidden entry takes no keys; its shortcut works all the same.
-    auto* print = new QShortcut(QKeySequence(QStringLiteral("F4")), this);
-    print->setObjectName(QStringLiteral("FilePrintShortcut"));
-    connect(print, &QShortcut::activated, this, Guarded([this] { FilePrintItemClick(); }));
-}
+void TMainForm::BuildMenus() { BuildMenuBar(*this); }
 
-void TMainForm::BuildToolBar() {
-    auto* bar = addToolBar(QStringLiteral("SpeedBar"));
-    NameControl(bar, QStringLiteral("SpeedBar"));
-    SetHint(bar, QStringLiteral("|"));
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->setFixedHeight(kToolBarHeight);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const ToolButtonEntry& entry : kToolButtons) {
-        if (entry.gapBefore) {
-            auto* gap = new QWidget(bar);
-            gap->setFixedWidth(8);
-            bar->addWidget(gap);
-        }
-        const QString hint = QString::fromUtf8(entry.hint);
-        QAction* action = bar->addAction(QString::fromUtf8(entry.text));
-        action->setObjectName(QString::fromUtf8(entry.name) + QStringLiteral("Action"));
-        action->setToolTip(ShortHint(hint));
-        action->setStatusTip(LongHint(hint));
-        QWidget* button = bar->widgetForAction(action);
-        NameControl(button, QString::fromUtf8(entry.name));
-        SetHint(button, hint);
-        const Handler handler = entry.handler;
-        connect(action, &QAction::triggered, this, Guarded([this, handler](bool) { (this->*handler)(); }));
-    }
-}
+void TMainForm::BuildToolBar() { BuildSpeedBar(*this); }
 
 void TMainForm::BuildClientArea() {
     auto* client = new QWidget(this);
@@ -190,29 +134,11 @@ void TMainForm::BuildClientArea() {
 }
 
 void TMainForm::BuildStatusBar() {
-    QStatusBar* bar = statusBar();
-    bar->setFixedHeight(kStatusBarHeight);
-    std::array<QLabel*, kPanels.size()> labels{};
-    for (std::size_t i = 0; i < kPanels.size(); ++i) {
-        const Panel& panel = kPanels[i];
-        auto* label = new QLabel(QString::fromUtf8(panel.designText), bar);
-        NameControl(label, QString::fromUtf8(panel.name));
-        label->setTextFormat(Qt::PlainText);
-        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setIndent(2);
-        SetHint(label, QString::fromUtf8(panel.hint));
-        if (panel.width == 0) {
-            bar->addWidget(label, 1);
-        } else {
-            label->setFixedWidth(panel.width);
-            bar->addPermanentWidget(label);
-        }
-        labels[i] = label;
-    }
-    statusLine_ = labels[0];
-    info_ = labels[1];
-    modified_ = labels[2];
-    activity_ = labels[3];
+    const StatusPanels panels = BuildStatusPanels(*this);
+    statusLine_ = panels.statusLine;
+    info_ = panels.info;
+    modified_ = panels.modified;
+    activity_ = panels.activity;
 }
 
 void TMainForm::OpenDocument(const QString& name) {
