@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <utility>
 
 #include <QApplication>
@@ -152,6 +153,15 @@ void TMainForm::OpenDocument(const QString& name) {
         batch.Finish();
         previous = std::exchange(document_, std::move(document));
     }
+    // Should the refresh end in an exception, the grid lets go of the old
+    // document's age class before that document goes.
+    struct ReleaseOnUnwind {
+        ResultGrid& grid;
+        int exceptions = std::uncaught_exceptions();
+        ~ReleaseOnUnwind() {
+            if (std::uncaught_exceptions() > exceptions) grid.ShowAgeClass(nullptr, true);
+        }
+    } release{*grid_};
     setWindowTitle(DocumentCaption(name));
     if (document_->GetCompetition()) {
         ShowTitles();
