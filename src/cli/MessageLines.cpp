@@ -8,11 +8,15 @@
 namespace vivure {
 namespace {
 
-constexpr const char* kProgram = "vivure-convert: ";
-
-void PutLine(const std::string& text) {
-    std::fputs(text.c_str(), stderr);
-    std::fputc('\n', stderr);
+template <typename Each>
+void ForEachLine(const std::string& utf8, Each each) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = utf8.find_first_of("\r\n", start);
+        each(utf8.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + (utf8.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
 }
 
 // A text from a file (an age class's name, a formula) must not steer the
@@ -25,33 +29,25 @@ std::string Printable(std::string text) {
 
 }  // namespace
 
-void PrintProgramLine(const std::string& text) {
-    PutLine(kProgram + text);
+void PrintErrorLine(const std::string& text) {
+    std::fputs((text + "\n").c_str(), stderr);
     std::fflush(stderr);
 }
 
 void PrintFileLine(const std::string& file, const std::string& text) {
-    PutLine(kProgram + QuotedName(file) + ": " + text);
-    std::fflush(stderr);
+    PrintErrorLine(kConverterName + QuotedName(file) + ": " + text);
 }
 
-void PrintModelMessage(const std::string& file, const std::string& text, const std::string& detail) {
+void PrintFileMessage(const std::string& file, const std::string& text, const std::string& detail) {
     // A failed load reports two messages for one reason; the reason is told once.
     static std::string lastFile;
     static std::string lastDetail;
-    const std::string prefix = kProgram + QuotedName(file) + ": ";
-    if (!detail.empty() && (detail != lastDetail || file != lastFile)) PutLine(prefix + Printable(Cp850ToUtf8(detail)));
+    const std::string prefix = kConverterName + QuotedName(file) + ": ";
+    if (!detail.empty() && (detail != lastDetail || file != lastFile))
+        PrintErrorLine(prefix + Printable(Cp850ToUtf8(detail)));
     lastFile = file;
     lastDetail = detail;
-    const std::string utf8 = Cp850ToUtf8(text);
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = utf8.find_first_of("\r\n", start);
-        PutLine(prefix + Printable(utf8.substr(start, end == std::string::npos ? std::string::npos : end - start)));
-        if (end == std::string::npos) break;
-        start = end + (utf8.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    std::fflush(stderr);
+    ForEachLine(Cp850ToUtf8(text), [&](const std::string& line) { PrintErrorLine(prefix + Printable(line)); });
 }
 
 }  // namespace vivure

@@ -23,18 +23,22 @@
 
 namespace {
 
+constexpr const char* kProgram = "vivure-convert: ";
+
 // The file the model's messages are about: the input while it loads, the
 // output while it is saved.
 std::string messageFile;
 
+void PrintLine(const std::string& text) { vivure::PrintErrorLine(text); }
+
 void PrintMessage(const std::string& text, const std::string& detail) {
-    vivure::PrintModelMessage(messageFile, text, detail);
+    vivure::PrintFileMessage(messageFile, text, detail);
 }
 
 // One line that names the problem and one that points to the help.
 int UsageError(const std::string& error) {
-    vivure::PrintProgramLine(error);
-    std::fprintf(stderr, "%s\n", vivure::HelpHint());
+    PrintLine(kProgram + error);
+    PrintLine(vivure::HelpHint());
     return 2;
 }
 
@@ -73,8 +77,8 @@ int ConvertIntoFolder(const vivure::ConvertOptions& options) {
         const std::string output = vivure::OutputFileIn(options.OutputDir, input, options.Format);
         // Two inputs of the same name would overwrite each other's output.
         if (!written.insert(output).second) {
-            vivure::PrintFileLine(input,
-                                  vivure::QuotedName(output) + " wurde schon aus einer anderen Eingabe geschrieben");
+            PrintLine(kProgram + vivure::QuotedName(input) + ": " + vivure::QuotedName(output) +
+                      " wurde schon aus einer anderen Eingabe geschrieben");
             allSaved = false;
             continue;
         }
