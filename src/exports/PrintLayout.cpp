@@ -108,8 +108,9 @@ struct TableColumn {
     bool right = false;
 };
 
-// The grid's columns of an age class, each as wide as the grid makes it or
-// as its longest text.
+// The grid's columns of an age class, each as wide as its longest text
+// (heading included): the grid's widths in characters would leave most
+// name columns half empty and turn most pages.
 std::vector<TableColumn> GridTableColumns(const AgeClass& ageClass, bool individual) {
     std::vector<int> kinds;
     const int count = GridColumnCount(individual, ageClass.UsedDisciplineCount(), false);
@@ -123,7 +124,7 @@ std::vector<TableColumn> GridTableColumns(const AgeClass& ageClass, bool individ
         column.cell = CellColumnOfKey(key);
         column.heading = HeadingText(key);
         column.right = IsRightAligned(column.cell.value);
-        column.width = std::max<int>(ColumnWidthOfKind(kind, individual), static_cast<int>(column.heading.size()));
+        column.width = static_cast<int>(column.heading.size());
         columns.push_back(std::move(column));
     }
     std::array<char, kCellTextRoom> room;
