@@ -292,7 +292,8 @@ private:
             std::string text = options_.HeaderText;
             text.resize(
                 std::min(text.size(), std::max(room / 2, room > title.size() + 2 ? room - title.size() - 2 : 0)));
-            const std::size_t titleRoom = text.empty() ? room : room - text.size() - std::min<std::size_t>(2, room);
+            const std::size_t reserved = text.empty() ? 0 : text.size() + 2;
+            const std::size_t titleRoom = room > reserved ? room - reserved : 0;
             const double baseline = top_ - kMargin.size;
             Put(out, kMarginBold, left_, baseline, std::string_view(title).substr(0, titleRoom));
             Put(out, kMargin, right_ - static_cast<double>(text.size()) * kCharWidth * kMargin.size, baseline, text);
