@@ -96,7 +96,8 @@ CupsPrintResult PrintPdfWithCups(const std::vector<uint8_t>& pdf, const CupsPrin
     const Destination dest(
         cupsGetNamedDest(http.get(), settings.Printer.empty() ? nullptr : settings.Printer.c_str(), nullptr));
     if (!dest) {
-        if (cupsLastError() >= IPP_STATUS_ERROR_SERVICE_UNAVAILABLE && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+        // A fault of the server is no missing printer.
+        if (cupsLastError() >= IPP_STATUS_ERROR_INTERNAL)
             return Failure(CupsPrintStatus::kNoCups, "Der CUPS-Druckdienst antwortet nicht: " + LastError());
         return Failure(CupsPrintStatus::kNoPrinter,
                        settings.Printer.empty()

@@ -21,6 +21,11 @@
 #include "support/TestSupport.h"
 #include "viewer/CupsPrintJob.h"
 
+// LeakSanitizer: what glibc's argz lists keep for libcups until the process
+// ends (the stack ends in an unknown module). Built into the program, as the
+// test list is read from it before any environment is set.
+extern "C" const char* __lsan_default_suppressions() { return "leak:argz_add_sep\n"; }
+
 namespace vivure {
 namespace {
 
