@@ -118,6 +118,12 @@ public:
     }
 
     const std::string& Socket() const { return socket_; }
+    std::vector<fs::path> Printed() const {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(OutputDir()))
+            if (entry.path().extension() == ".pdf") files.push_back(entry.path());
+        return files;
+    }
     fs::path OutputDir() const { return root_ / "out"; }
     std::string ErrorLog() const {
         std::ifstream log(root_ / "log/error_log");
@@ -211,9 +217,7 @@ TEST(CupsPrintJob, APdfQueueReceivesTheChosenContentAndCopies) {
     ASSERT_EQ(result.Status, CupsPrintStatus::kPrinted) << result.Message;
     ASSERT_TRUE(cups.WaitForJob(queue, result.JobId)) << cups.ErrorLog();
 
-    std::vector<fs::path> printed;
-    for (const auto& entry : fs::recursive_directory_iterator(cups.OutputDir()))
-        if (entry.path().extension() == ".pdf") printed.push_back(entry.path());
+    std::vector<fs::path> printed = cups.Printed();
     ASSERT_EQ(printed.size(), 1u) << cups.ErrorLog();
     EXPECT_EQ(PageCount(printed[0].string()), 2 * pages);
     const std::string text = test::RunCommand("pdftotext -enc UTF-8 '" + printed[0].string() + "' -").output;
@@ -222,6 +226,31 @@ TEST(CupsPrintJob, APdfQueueReceivesTheChosenContentAndCopies) {
     EXPECT_EQ(Occurrences(text, chosen), 2) << text;
     EXPECT_EQ(Occurrences(text, other), 0) << text;
     EXPECT_EQ(Occurrences(text, "Aushang Halle"), 2 * pages);
+
+    // The chosen page alone, from a file; the queue's order of the sides is its own.
+    options.AllAgeClasses = true;
+    options.AgeClassNewPage = true;
+    test::WriteFileBytes(work.File("all.pdf"),
+                         PrintLayoutPdf(competition, options, StandardPdfDocumentInfo(competition)));
+    const int allPages = PageCount(work.File("all.pdf"));
+    ASSERT_GE(allPages, 2);
+    settings.Copies = 1;
+    settings.PageRanges = "2";
+    settings.Duplex = CupsDuplex::kLongEdge;
+    const CupsPrintResult range = PrintPdfFileWithCups(work.File("all.pdf"), settings);
+    ASSERT_EQ(range.Status, CupsPrintStatus::kPrinted) << range.Message;
+    ASSERT_TRUE(cups.WaitForJob(queue, range.JobId)) << cups.ErrorLog();
+    printed = cups.Printed();
+    ASSERT_EQ(printed.size(), 2u) << cups.ErrorLog();
+    int matched = 0;
+    for (const fs::path& file : printed) {
+        if (file.filename().string().find("job_" + std::to_string(range.JobId)) == std::string::npos) continue;
+        ++matched;
+        EXPECT_EQ(PageCount(file.string()), 1);
+        const std::string rangeText = test::RunCommand("pdftotext -enc UTF-8 '" + file.string() + "' -").output;
+        EXPECT_EQ(Occurrences(rangeText, "Seite 2 von " + std::to_string(allPages)), 1) << rangeText;
+    }
+    EXPECT_EQ(matched, 1) << printed[0] << " " << printed[1];
 }
 
 }  // namespace
