@@ -16,6 +16,7 @@
 #include "model/MedalTable.h"
 #include "model/Participant.h"
 #include "output/CellTexts.h"
+#include "output/GridColumns.h"
 #include "output/PdfWriter.h"
 
 namespace vivure {
@@ -112,14 +113,8 @@ struct TableColumn {
 // (heading included): the grid's widths in characters would leave most
 // name columns half empty and turn most pages.
 std::vector<TableColumn> GridTableColumns(const AgeClass& ageClass, bool individual) {
-    std::vector<int> kinds;
-    const int count = GridColumnCount(individual, ageClass.UsedDisciplineCount(), false);
-    for (int kind = 0; kind < count; ++kind) kinds.push_back(kind);
-    if (ageClass.HasHlw()) kinds.push_back(HlwColumnKind(individual));
-
     std::vector<TableColumn> columns;
-    for (const int kind : kinds) {
-        const std::string key = ColumnKeyOfKind(kind, individual);
+    for (const std::string& key : GridColumnKeys(ageClass, individual)) {
         TableColumn column;
         column.cell = CellColumnOfKey(key);
         column.heading = HeadingText(key);
