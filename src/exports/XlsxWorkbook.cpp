@@ -1,6 +1,7 @@
 #include "exports/XlsxWorkbook.h"
 
 #include <array>
+#include <string>
 
 #include "exports/XlsxLibrary.h"
 #include "foundation/Hooks.h"
