@@ -7,7 +7,6 @@
 
 #include "exports/CellValue.h"
 #include "exports/ExportText.h"
-#include "exports/GridColumns.h"
 #include "exports/SheetNames.h"
 #include "exports/XlsxWorkbook.h"
 #include "foundation/Stream.h"
@@ -15,6 +14,7 @@
 #include "model/Competition.h"
 #include "model/MedalTable.h"
 #include "output/CellTexts.h"
+#include "output/GridColumns.h"
 
 namespace vivure {
 namespace {

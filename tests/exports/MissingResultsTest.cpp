@@ -9,8 +9,8 @@
 
 #include "exports/ExportReaders.h"
 #include "exports/ExportsFixture.h"
-#include "exports/GridColumns.h"
 #include "foundation/CodePage850.h"
+#include "output/GridColumns.h"
 
 namespace vivure {
 namespace {

@@ -18,13 +18,13 @@
 #include "exports/ExportReaders.h"
 #include "exports/ExportText.h"
 #include "exports/ExportsFixture.h"
-#include "exports/GridColumns.h"
 #include "exports/XlsxWorkbook.h"
 #include "files/LXFile.h"
 #include "foundation/CodePage850.h"
 #include "foundation/TextHelpers.h"
 #include "model/MedalTable.h"
 #include "output/CellTexts.h"
+#include "output/GridColumns.h"
 
 namespace vivure {
 namespace {
