@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/TemporaryPaths.h"
+
 namespace vivure {
 
 class PrivateTempFile {
@@ -25,6 +27,7 @@ private:
     int fd_ = -1;
     std::string folder_;
     std::string path_;
+    int slot_ = -1;  // of the temporary paths an ending signal removes
 };
 
 }  // namespace vivure
