@@ -103,17 +103,16 @@ constexpr const char* kSaveFailed = "Fehler beim Speichern der Datei.";
 
 // A writer that could not make its output fails the save like a failed write.
 ContentWriter WriterOf(int format, Competition& competition, const ExportOptions& options) {
-    return [format, &competition, &options](Stream& stream) {
-        return WriteFormat(format, competition, stream, options);
-    };
+    return
+        [format, &competition, &options](Stream& stream) { return WriteFormat(format, competition, stream, options); };
 }
 
 // The status text is cleared and the failure reported whatever ends the
 // save; an exception then passes on to the caller's error handling.
 template <typename Save>
 void Saving(Save save, const std::function<void()>& failed) {
-    SetStatusText("Wettkampf speichern...");
     try {
+        SetStatusText("Wettkampf speichern...");
         save();
     } catch (...) {
         failed();

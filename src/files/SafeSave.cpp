@@ -156,9 +156,8 @@ enum class Linked { kYes, kNoHardLinks, kFailed };
 // A second name in the folder for the entry at path (a symbolic link is
 // linked itself, not followed).
 Linked LinkToNewName(const std::string& folder, const std::string& path, TemporaryPath& name) {
-    const int result = MakeTemporaryEntry(folder, name, [&path](const std::string& candidate) {
-        return Calls().link(path.c_str(), candidate.c_str());
-    });
+    const int result = MakeTemporaryEntry(
+        folder, name, [&path](const std::string& candidate) { return Calls().link(path.c_str(), candidate.c_str()); });
     if (result >= 0) return Linked::kYes;
     return MeansNoHardLinks(errno) ? Linked::kNoHardLinks : Linked::kFailed;
 }
@@ -293,7 +292,6 @@ std::size_t RoundSize() {
     return std::clamp<std::size_t>(static_cast<std::size_t>(limit.rlim_cur / 2), 1, kRoundSize);
 }
 
-
 // One syncfs for each file system that holds at least kSyncTogether of the files.
 template <typename Round>
 void SyncFileSystemsOfMany(const Round& round) {
@@ -353,8 +351,8 @@ void SaveBatch::Add(const std::string& target, const std::string& backup, const 
     bool made = false;
     {
         const FileSizeSignalHeld held;
-        const int fd =
-            CreateTemporaryFile(entry->folder, state.permissions ? kPrivateMode : kNewFileMode, entry->temporary);
+        const int fd = CreateTemporaryFile(entry->folder, state.permissions ? kPrivateMode : kNewFileMode,
+                                           entry->temporary);
         if (fd < 0) {
             entry->outcome(false);
             return;

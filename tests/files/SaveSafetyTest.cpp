@@ -335,8 +335,8 @@ TEST(SaveSafety, AFailedLinkOrRenameIsUndoneStepByStep) {
     for (const Case c : {Case{true, true, true, 4}, Case{true, false, true, 3}, Case{false, true, true, 1},
                          Case{true, true, false, 3}, Case{true, false, false, 2}, Case{false, true, false, 1}}) {
         for (int failing = 1; failing <= c.calls + 1; ++failing) {
-            SCOPED_TRACE(std::to_string(c.target) + std::to_string(c.backup) + std::to_string(c.hardLinks) +
-                         " call " + std::to_string(failing));
+            SCOPED_TRACE(std::to_string(c.target) + std::to_string(c.backup) + std::to_string(c.hardLinks) + " call " +
+                         std::to_string(failing));
             TempDir dir;
             if (c.target) WriteFileBytes(dir.File("wk.erg"), kOld);
             if (c.backup) WriteFileBytes(dir.File("wk.BAK"), kOlder);
@@ -570,7 +570,8 @@ TEST(SaveSafety, ALinkAsTargetIsReplacedAndTheFileItPointsToIsNeverWritten) {
     EXPECT_EQ(PermissionsOf(dir.File("link.htm")), static_cast<std::filesystem::perms>(0640))
         << "those of the file it showed";
     EXPECT_EQ(ReadFileBytes(dir.File("echt.htm")), kOld);
-    EXPECT_EQ(std::filesystem::read_symlink(dir.Path() / "link.htm.BAK"), "echt.htm") << "the link itself is the backup";
+    EXPECT_EQ(std::filesystem::read_symlink(dir.Path() / "link.htm.BAK"), "echt.htm")
+        << "the link itself is the backup";
 
     // A dangling link is replaced like a file; a link to a folder is no file.
     std::filesystem::create_symlink("nirgends.htm", dir.Path() / "lose.htm");
