@@ -12,6 +12,7 @@
 #include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include "foundation/FileStream.h"
@@ -97,14 +98,25 @@ EntryKind KindOf(const std::string& path) {
     return S_ISDIR(entry.st_mode) ? EntryKind::kFolder : EntryKind::kOther;
 }
 
+// Names need only be unlikely, the exclusive create and link rule out
+// collisions: one random seed per process, then a mixed counter (one system
+// call per process instead of one per name).
 uint64_t NameNumber() {
-    uint64_t number = 0;
-    if (::getrandom(&number, sizeof number, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof number)) return number;
-    // Only unlikely names are needed; the exclusive create rules out collisions.
-    static uint64_t counter = 0;
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return (static_cast<uint64_t>(now.tv_nsec) << 20) ^ static_cast<uint64_t>(::getpid()) ^ (++counter << 40);
+    static uint64_t state = [] {
+        uint64_t seed = 0;
+        if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof seed)) {
+            timespec now{};
+            ::clock_gettime(CLOCK_REALTIME, &now);
+            seed = (static_cast<uint64_t>(now.tv_nsec) << 20) ^ static_cast<uint64_t>(now.tv_sec) ^
+                   (static_cast<uint64_t>(::getpid()) << 40);
+        }
+        return seed;
+    }();
+    // splitmix64
+    uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
 }
 
 std::string TemporaryName(const std::string& folder) {
@@ -292,48 +304,74 @@ std::size_t RoundSize() {
     return std::clamp<std::size_t>(static_cast<std::size_t>(limit.rlim_cur / 2), 1, kRoundSize);
 }
 
-// One syncfs for each file system that holds at least kSyncTogether of the files.
-template <typename Round>
-void SyncFileSystemsOfMany(const Round& round) {
-    struct FileSystem {
-        dev_t device;
-        std::string folder;
-        std::size_t files;
-    };
-    std::vector<FileSystem> systems;
-    for (const auto& entry : round) {
-        struct stat info {};
-        if (::stat(entry->folder.c_str(), &info) != 0) continue;
-        auto found = std::find_if(systems.begin(), systems.end(),
-                                  [&](const FileSystem& s) { return s.device == info.st_dev; });
-        if (found == systems.end())
-            systems.push_back({info.st_dev, entry->folder, 1});
-        else
-            ++found->files;
-    }
-    for (const FileSystem& system : systems) {
-        if (system.files < kSyncTogether) continue;
-        const int fd = ::open(system.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) continue;
-        Calls().syncfs(fd);
-        ::close(fd);
-    }
+// syncfs reports the write errors of the file system since its descriptor
+// was opened only from Linux 5.8 on; before, it would hide a lost write.
+bool SyncfsReportsWriteErrors() {
+    static const bool reports = [] {
+        utsname names{};
+        int major = 0;
+        int minor = 0;
+        if (::uname(&names) != 0 || std::sscanf(names.release, "%d.%d", &major, &minor) != 2) return false;
+        return major > 5 || (major == 5 && minor >= 8);
+    }();
+    return reports;
 }
+
 }  // namespace
 
 struct SaveBatch::Entry {
     std::string target;
     std::string backup;
     std::string folder;
+    dev_t device = 0;
     TemporaryPath temporary;
     std::unique_ptr<FileStream> stream;  // open until its content is on the disk
     SaveOutcome outcome;
     bool saved = false;
 };
 
+// A descriptor of a file system, opened before the first file of a round
+// on it was written, so that its syncfs tells of every write error since.
+struct SaveBatch::FileSystem {
+    dev_t device = 0;
+    int fd = -1;
+    std::size_t files = 0;
+};
+
 SaveBatch::SaveBatch() : roundSize_(RoundSize()) {}
 
-SaveBatch::~SaveBatch() = default;
+SaveBatch::~SaveBatch() { CloseFileSystems(); }
+
+void SaveBatch::CloseFileSystems() {
+    for (const FileSystem& system : fileSystems_)
+        if (system.fd >= 0) ::close(system.fd);
+    fileSystems_.clear();
+}
+
+void SaveBatch::CountFileSystemOf(Entry& entry, int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return;
+    entry.device = info.st_dev;
+    for (FileSystem& system : fileSystems_) {
+        if (system.device == info.st_dev) {
+            ++system.files;
+            return;
+        }
+    }
+    fileSystems_.push_back({info.st_dev, ::open(entry.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), 1});
+}
+
+// Where many files share a file system, one syncfs writes them all out;
+// only where it reports an error does each file's own sync tell which.
+std::vector<dev_t> SaveBatch::SyncFileSystems() {
+    std::vector<dev_t> synced;
+    for (const FileSystem& system : fileSystems_) {
+        if (system.files < kSyncTogether || system.fd < 0 || !SyncfsReportsWriteErrors()) continue;
+        if (Calls().syncfs(system.fd) == 0) synced.push_back(system.device);
+    }
+    CloseFileSystems();
+    return synced;
+}
 
 void SaveBatch::Add(const std::string& target, const std::string& backup, const ContentWriter& write,
                     SaveOutcome outcome) {
@@ -358,6 +396,7 @@ void SaveBatch::Add(const std::string& target, const std::string& backup, const 
             return;
         }
         if (state.permissions) TakePermissions(fd, *state.permissions);
+        CountFileSystemOf(*entry, fd);
         entry->stream = std::make_unique<FileStream>(fd, entry->temporary.Path());
         // An exception passes through here: the entry removes the file.
         made = write(*entry->stream);
@@ -379,12 +418,9 @@ void SaveBatch::Commit() {
     std::vector<std::unique_ptr<Entry>> round;
     round.swap(entries_);
     if (round.empty()) return;
-    // Where many files share a file system, one syncfs writes them all out;
-    // the sync of each file that follows finds nothing left to write, but
-    // still tells of this file's own write errors.
-    SyncFileSystemsOfMany(round);
+    const std::vector<dev_t> synced = SyncFileSystems();
     for (auto& entry : round) {
-        entry->stream->Sync();
+        if (std::find(synced.begin(), synced.end(), entry->device) == synced.end()) entry->stream->Sync();
         entry->stream->Close();
         entry->saved = !entry->stream->HasFailed();
         entry->stream.reset();

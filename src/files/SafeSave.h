@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace vivure {
@@ -41,7 +42,13 @@ public:
 
 private:
     struct Entry;
+    struct FileSystem;
+    void CountFileSystemOf(Entry& entry, int fd);
+    std::vector<dev_t> SyncFileSystems();
+    void CloseFileSystems();
+
     std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<FileSystem> fileSystems_;  // of the round's files
     std::size_t roundSize_;
 };
 

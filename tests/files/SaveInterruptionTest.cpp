@@ -311,6 +311,7 @@ TEST(SaveInterruption, AnExceptionDuringASaveIsReportedAsAFailedSaveAndPassesOn)
 // The order of a batch's calls, and a sync that fails for one file.
 namespace order {
 std::vector<std::string> calls;
+bool failingSyncfs = false;
 int failingSync = 0;
 int syncs = 0;
 SaveSystemCalls saves{};
@@ -319,8 +320,10 @@ FileStreamEndCalls streams{};
 
 class RecordedCalls {
 public:
-    explicit RecordedCalls(int failingSync) : saves_(SystemCallsOfSaves()), streams_(EndCallsOfFileStreams()) {
+    RecordedCalls(bool failingSyncfs, int failingSync)
+        : saves_(SystemCallsOfSaves()), streams_(EndCallsOfFileStreams()) {
         order::calls.clear();
+        order::failingSyncfs = failingSyncfs;
         order::failingSync = failingSync;
         order::syncs = 0;
         order::saves = saves_;
@@ -335,6 +338,10 @@ public:
         };
         SystemCallsOfSaves().syncfs = [](int fd) {
             order::calls.push_back("syncfs");
+            if (order::failingSyncfs) {
+                errno = EIO;
+                return -1;
+            }
             return order::saves.syncfs(fd);
         };
         EndCallsOfFileStreams().sync = [](int fd) {
@@ -361,13 +368,18 @@ private:
 TEST(SaveInterruption, ABatchSyncsEveryContentBeforeItsFirstRenameAndEachFolderOnce) {
     Competition competition;
     const Bytes expected = Written(save_format::kResultFile, competition);
+    // One syncfs for many files on one file system, a sync of each for few;
+    // where the syncfs reports an error, each file's own sync tells which.
     struct Case {
         int files;
+        bool failingSyncfs;
         int failingSync;  // 0: none
         int syncfs;
+        int fileSyncs;
     };
-    for (const Case c : {Case{12, 0, 1}, Case{12, 5, 1}, Case{3, 1, 0}}) {
-        SCOPED_TRACE(std::to_string(c.files) + " files, sync failing at " + std::to_string(c.failingSync));
+    for (const Case c : {Case{12, false, 0, 1, 0}, Case{12, true, 5, 1, 12}, Case{3, false, 1, 0, 3}}) {
+        SCOPED_TRACE(std::to_string(c.files) + " files, syncfs failing " + std::to_string(c.failingSyncfs) +
+                     ", sync failing at " + std::to_string(c.failingSync));
         TempDir dir;
         fs::create_directory(dir.Path() / "eins");
         fs::create_directory(dir.Path() / "zwei");
@@ -379,7 +391,7 @@ TEST(SaveInterruption, ABatchSyncsEveryContentBeforeItsFirstRenameAndEachFolderO
         std::vector<bool> outcomes;
         MessageCapture messages;
         {
-            RecordedCalls recorded(c.failingSync);
+            RecordedCalls recorded(c.failingSyncfs, c.failingSync);
             SaveBatch batch;
             for (const std::string& target : targets)
                 SaveCompetition(target, competition, save_format::kResultFile, ExportOptions{}, batch,
@@ -389,7 +401,7 @@ TEST(SaveInterruption, ABatchSyncsEveryContentBeforeItsFirstRenameAndEachFolderO
         }
         const auto& calls = order::calls;
         const auto firstRename = std::find(calls.begin(), calls.end(), "rename");
-        EXPECT_EQ(std::count(calls.begin(), firstRename, "sync file"), c.files) << "every content first";
+        EXPECT_EQ(std::count(calls.begin(), firstRename, "sync file"), c.fileSyncs) << "every content first";
         EXPECT_EQ(std::count(calls.begin(), firstRename, "syncfs"), c.syncfs);
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "fsync folder"), 2) << "each folder once";
         EXPECT_EQ(std::count(firstRename, calls.end(), "sync file"), 0);
