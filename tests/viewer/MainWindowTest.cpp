@@ -23,6 +23,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "support/PermissionsChecked.h"
 #include "support/TestSupport.h"
 #include "viewer/FileDialogs.h"
 #include "viewer/HintTracker.h"
@@ -207,15 +208,18 @@ private slots:
         QCOMPARE(script.MessageTexts(),
                  (QStringList{QString::fromUtf8(kUnknownFormat), QString::fromUtf8(kLoadFailed)}));
         QCOMPARE(TabTexts(window), kDefaultTabs);
-        if (::geteuid() != 0) {
-            const std::string locked = folder.File("gesperrt.erg");
-            WriteResultFile(locked, *MakeCompetition(0, {{"AK 12w"}}));
-            std::filesystem::permissions(locked, std::filesystem::perms::none);
-            script.Clear();
+        // Also under root (as in CI): the permissions then hold for this thread too.
+        const std::string locked = folder.File("gesperrt.erg");
+        WriteResultFile(locked, *MakeCompetition(0, {{"AK 12w"}}));
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        script.Clear();
+        {
+            const vivure::test::PermissionsChecked checked;
+            QVERIFY(!std::ifstream(locked).is_open());
             window.DropFiles({QUrl::fromLocalFile(QString::fromStdString(locked))});
-            QCOMPARE(script.MessageTexts(),
-                     (QStringList{QString::fromUtf8(kUnknownFormat), QString::fromUtf8(kLoadFailed)}));
         }
+        QCOMPARE(script.MessageTexts(),
+                 (QStringList{QString::fromUtf8(kUnknownFormat), QString::fromUtf8(kLoadFailed)}));
     }
 
     void hundredsOfMessagesShowTenBoxesAndOneThatCountsTheRest() {
