@@ -6,8 +6,6 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "foundation/TerminationSignals.h"
-
 namespace vivure {
 
 PrivateTempFile::PrivateTempFile() {
@@ -15,8 +13,8 @@ PrivateTempFile::PrivateTempFile() {
     folder_ = std::filesystem::temp_directory_path(error).string();
     if (error) return;
     std::string pattern = (std::filesystem::path(folder_) / "vivure-XXXXXX").string();
-    // Remembered as soon as it exists, so that an ending signal removes it too.
-    const TerminationSignalsHeld held;
+    // Remembered as soon as it exists, so that an ending signal removes it
+    // also where it reaches another thread.
     fd_ = ::mkstemp(pattern.data());
     if (fd_ >= 0) {
         path_ = pattern;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/TemporaryPaths.h"
+#include "foundation/TerminationSignals.h"
 
 namespace vivure {
 
@@ -24,6 +25,10 @@ public:
     bool ReadAll(std::vector<uint8_t>& bytes) const;
 
 private:
+    // The library makes scratch files of its own beside this one and removes
+    // each at once; no ending signal may fall between, so they wait for the
+    // end of the file's short life.
+    TerminationSignalsHeld held_;
     int fd_ = -1;
     std::string folder_;
     std::string path_;

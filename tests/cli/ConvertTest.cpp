@@ -338,7 +338,7 @@ TEST(Convert, AnInterruptedMassConversionLeavesNoTemporaryFileAnywhere) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "ended before the signal, status " << WEXITSTATUS(status);
         EXPECT_EQ(WTERMSIG(status), SIGTERM) << "the shell's status 143";
         EXPECT_EQ(TemporaryFilesIn(dir.File("aus")), std::vector<std::string>{});
-        EXPECT_EQ(TemporaryFilesIn(dir.File("tmp")), std::vector<std::string>{});
+        EXPECT_TRUE(fs::is_empty(dir.File("tmp"))) << "nor the library's scratch files";
     }
 }
 
