@@ -246,6 +246,8 @@ bool MoveIntoPlace(const std::string& folder, TemporaryPath& temporary, const st
     }
     if (linked == Linked::kNoHardLinks) return MoveIntoPlaceByRenames(folder, temporary, target, backup);
     if (linked == Linked::kFailed) return false;
+    // An ending signal waits for the last rename: the save is then either undone or complete.
+    const TerminationSignalsHeld held;
     if (Rename(oldContent.Path(), backup) != 0) return false;
     oldContent.Keep();
     if (Rename(temporary.Path(), target) != 0) {
