@@ -192,10 +192,11 @@ bool MoveIntoPlaceByRenames(const std::string& folder, TemporaryPath& temporary,
                             const std::string& backup) {
     TemporaryPath earlierBackup;
     const bool hadBackup = KindOf(backup) != EntryKind::kNone;
-    if (hadBackup && CreateTemporaryFile(folder, kPrivateMode, earlierBackup) >= 0) {
+    if (hadBackup) {
         // An empty place for it; a failed close leaves nothing to lose.
-    } else if (hadBackup) {
-        return false;
+        const int fd = CreateTemporaryFile(folder, kPrivateMode, earlierBackup);
+        if (fd < 0) return false;
+        ::close(fd);
     }
     const TerminationSignalsHeld held;
     if (hadBackup) {

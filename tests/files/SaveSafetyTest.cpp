@@ -321,6 +321,10 @@ private:
     SaveSystemCalls saved_;
 };
 
+std::size_t OpenDescriptors() {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
 TEST(SaveSafety, AFailedLinkOrRenameIsUndoneStepByStep) {
     struct Case {
         bool target;
@@ -341,6 +345,7 @@ TEST(SaveSafety, AFailedLinkOrRenameIsUndoneStepByStep) {
             if (c.target) WriteFileBytes(dir.File("wk.erg"), kOld);
             if (c.backup) WriteFileBytes(dir.File("wk.BAK"), kOlder);
             const auto before = Snapshot(dir.Path());
+            const std::size_t descriptors = OpenDescriptors();
             SaveResult result;
             int made = 0;
             {
@@ -348,6 +353,7 @@ TEST(SaveSafety, AFailedLinkOrRenameIsUndoneStepByStep) {
                 result = Save(dir.File("wk.erg"), competition, 1);
                 made = FailingCall::Made();
             }
+            EXPECT_EQ(OpenDescriptors(), descriptors) << "no descriptor is left open";
             if (failing > c.calls) {
                 // Past the last step: the save went through, with no file to spare.
                 EXPECT_TRUE(result.saved);
