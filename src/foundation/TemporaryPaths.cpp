@@ -97,20 +97,21 @@ void Forget(int slot) {
 }
 
 void RemoveAll() noexcept {
-    // Files first: those inside a remembered folder are gone before it.
-    for (const char kind : {kFileByte, kFolderByte}) {
-        for (auto& slot : slots) {
-            char* entry = slot.load();
-            if (entry == nullptr || entry[0] != kind) continue;
-            entry = slot.exchange(nullptr);
-            if (entry == nullptr) continue;
-            if (kind == kFileByte)
-                ::unlink(entry + 1);
-            else
-                RemoveFolderNow(entry + 1);
-            // Not freed: free is no async-signal-safe call, and the process ends.
-        }
+    // Every entry is taken out of its slot before it is read. Files go at
+    // once, folders after them, so that files remembered inside a remembered
+    // folder are gone before it.
+    char* folders[kSlots];
+    int folderCount = 0;
+    for (auto& slot : slots) {
+        char* entry = slot.exchange(nullptr);
+        if (entry == nullptr) continue;
+        if (entry[0] == kFolderByte)
+            folders[folderCount++] = entry;
+        else
+            ::unlink(entry + 1);
     }
+    for (int i = 0; i < folderCount; ++i) RemoveFolderNow(folders[i] + 1);
+    // Nothing is freed: free is no async-signal-safe call, and the process ends.
 }
 
 }  // namespace temporary_paths

@@ -14,10 +14,12 @@ namespace temporary_paths {
 // removed on the normal way only).
 int Remember(const std::string& path, TemporaryKind kind);
 void Forget(int slot);
-// Async-signal-safe: removes every remembered path, the newest first, so
+// Async-signal-safe: removes every remembered path, the files first, so
 // that files remembered inside a remembered folder go before it. A folder
 // loses what unlinkat, openat and getdents64 can remove (no deeper than
-// kFolderDepth levels, links are never followed); what is left keeps it.
+// kFolderDepth levels below it, links are never followed); a folder that
+// still holds something then stays. Run by an ending signal's handler; it
+// forgets what it removes, and frees nothing.
 void RemoveAll() noexcept;
 constexpr int kFolderDepth = 8;
 }  // namespace temporary_paths
