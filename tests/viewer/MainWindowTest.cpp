@@ -241,7 +241,8 @@ private slots:
         script.Clear();
         {
             const vivure::test::PermissionsChecked checked;
-            QVERIFY(!std::ifstream(locked).is_open());
+            if (std::ifstream(locked).is_open())
+                QSKIP("the capabilities that pass file permissions cannot be dropped here");
             window.DropFiles({QUrl::fromLocalFile(QString::fromStdString(locked))});
         }
         QCOMPARE(script.MessageTexts(),
