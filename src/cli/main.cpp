@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/ConvertOptions.h"
+#include "exports/PrintLayout.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
 #include "files/SafeSave.h"
@@ -66,6 +67,12 @@ vivure::ExportOptions ExportOptionsFor(const vivure::ConvertOptions& options, co
     html.HtmlBackgroundColour = CutText(Utf8ToCp850(options.HtmlBackgroundColour));
     html.HtmlBackgroundImage = CutText(Utf8ToCp850(options.HtmlBackgroundImage));
     exportOptions.Pdf = StandardPdfDocumentInfo(competition);
+    PrintLayoutOptions& print = exportOptions.Print;
+    print = options.Print;
+    print.HeaderText = CutText(Utf8ToCp850(options.Print.HeaderText));
+    print.FooterText = CutText(Utf8ToCp850(options.Print.FooterText));
+    for (std::string& name : print.AgeClassNames) name = Utf8ToCp850(name);
+    SetPrintTime(print);
     return exportOptions;
 }
 
@@ -83,6 +90,19 @@ void ReportInternalError(const std::string& file, const std::exception* error) {
     PrintMessage(std::string("Interner Programmfehler aufgetreten: ") + (error != nullptr ? error->what() : "?"));
 }
 
+// A name that matches nothing would print a document without results.
+bool PrintNamesAreKnown(const vivure::ConvertOptions& options, const vivure::ExportOptions& exportOptions,
+                        const vivure::Competition& competition, const std::string& input) {
+    using namespace vivure;
+    if (options.Format != save_format::kPrint) return true;
+    for (const std::string& name : exportOptions.Print.AgeClassNames)
+        if (!HasAgeClassNamed(competition, name)) {
+            PrintLine(kProgram + input + ": keine Altersklasse " + Cp850ToUtf8(name));
+            return false;
+        }
+    return true;
+}
+
 // True when the input was loaded and saved.
 bool Convert(const vivure::ConvertOptions& options, const std::string& input, const std::string& output) {
     using namespace vivure;
@@ -91,7 +111,9 @@ bool Convert(const vivure::ConvertOptions& options, const std::string& input, co
         if (!document) return false;
         Competition& competition = *document->GetCompetition();
         messageFile = output;
-        return SaveCompetition(output, competition, options.Format, ExportOptionsFor(options, competition));
+        const ExportOptions exportOptions = ExportOptionsFor(options, competition);
+        if (!PrintNamesAreKnown(options, exportOptions, competition, input)) return false;
+        return SaveCompetition(output, competition, options.Format, exportOptions);
     } catch (const std::exception& error) {
         ReportInternalError(messageFile, &error);
     } catch (...) {
@@ -129,12 +151,16 @@ int ConvertIntoFolder(const vivure::ConvertOptions& options) {
             }
             Competition& competition = *document->GetCompetition();
             messageFile = output;
+            const ExportOptions exportOptions = ExportOptionsFor(options, competition);
+            if (!PrintNamesAreKnown(options, exportOptions, competition, input)) {
+                allSaved = false;
+                continue;
+            }
             // A round of the batch may commit here: its outcomes name their own files.
-            SaveCompetition(output, competition, options.Format, ExportOptionsFor(options, competition), batch,
-                            [&allSaved, output](bool saved) {
-                                messageFile = output;
-                                if (!saved) allSaved = false;
-                            });
+            SaveCompetition(output, competition, options.Format, exportOptions, batch, [&allSaved, output](bool saved) {
+                messageFile = output;
+                if (!saved) allSaved = false;
+            });
         } catch (const std::exception& failure) {
             ReportInternalError(messageFile, &failure);
             allSaved = false;
