@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
+#include <utility>
 
 #include "files/LXFile.h"
 #include "files/ResultFileWriter.h"
+#include "files/SafeSave.h"
 #include "foundation/FailureReasons.h"
 #include "foundation/MemoryStream.h"
 #include "support/FileSizeLimit.h"
@@ -115,14 +118,39 @@ TEST(Document, UnnamedDocumentHoldsTheDefaultCompetition) {
 }
 
 TEST(Document, BackupNames) {
+    // A result file's backup ends where its name's last dot is; every other
+    // format keeps its whole name, so that no backup takes another's place.
     struct Case {
         const char* path;
+        int format;
         const char* backup;
     };
-    for (const Case c : {Case{"C:\\Daten\\wk.erg", "C:\\Daten\\wk.BAK"}, Case{"wk", "wk.BAK"},
-                         Case{"wk.2000.erg", "wk.BAK"}, Case{"C:\\Daten.alt\\wk.erg", "C:\\Daten.alt\\wk.BAK"},
-                         Case{"/tmp/daten.alt/wk", "/tmp/daten.alt/wk.BAK"}, Case{"/a/b.c/d.erg", "/a/b.c/d.BAK"}})
-        EXPECT_EQ(BackupName(c.path), c.backup) << c.path;
+    for (const Case c : {Case{"C:\\Daten\\wk.erg", 1, "C:\\Daten\\wk.BAK"}, Case{"wk", 1, "wk.BAK"},
+                         Case{"wk.2000.erg", 1, "wk.2000.BAK"}, Case{"a.2023.erg", 1, "a.2023.BAK"},
+                         Case{"C:\\Daten.alt\\wk.erg", 1, "C:\\Daten.alt\\wk.BAK"},
+                         Case{"/tmp/daten.alt/wk", 1, "/tmp/daten.alt/wk.BAK"}, Case{"/a/b.c/d.erg", 1, "/a/b.c/d.BAK"},
+                         Case{"wk.pdf", 12, "wk.pdf.BAK"}, Case{"/a/b.c/liste", 7, "/a/b.c/liste.BAK"},
+                         Case{"wk.2000.xlsx", 13, "wk.2000.xlsx.BAK"}, Case{"wk.erg", 6, "wk.erg.BAK"}})
+        EXPECT_EQ(BackupName(c.path, c.format), c.backup) << c.path << " " << c.format;
+}
+
+TEST(Document, AnExportNeverReplacesTheBackupOfAResultFile) {
+    TempDir dir;
+    Competition competition;
+    test::WriteFileBytes(dir.File("wk.erg"), {'e', 'r', 'g'});
+    test::WriteFileBytes(dir.File("wk.pdf"), {'p', 'd', 'f'});
+    test::WriteFileBytes(dir.File("a.2023.erg"), {'2', '3'});
+    test::WriteFileBytes(dir.File("a.2024.erg"), {'2', '4'});
+    MessageCapture messages;
+    ASSERT_TRUE(SaveCompetition(dir.File("wk.erg"), competition, 1, ExportOptions{}));
+    ASSERT_TRUE(SaveCompetition(dir.File("wk.pdf"), competition, 12, ExportOptions{}));
+    ASSERT_TRUE(SaveCompetition(dir.File("a.2023.erg"), competition, 1, ExportOptions{}));
+    ASSERT_TRUE(SaveCompetition(dir.File("a.2024.erg"), competition, 1, ExportOptions{}));
+    EXPECT_EQ(test::ReadFileBytes(dir.File("wk.BAK")), (std::vector<uint8_t>{'e', 'r', 'g'}));
+    EXPECT_EQ(test::ReadFileBytes(dir.File("wk.pdf.BAK")), (std::vector<uint8_t>{'p', 'd', 'f'}));
+    EXPECT_EQ(test::ReadFileBytes(dir.File("a.2023.BAK")), (std::vector<uint8_t>{'2', '3'}));
+    EXPECT_EQ(test::ReadFileBytes(dir.File("a.2024.BAK")), (std::vector<uint8_t>{'2', '4'}));
+    EXPECT_TRUE(messages.Messages().empty());
 }
 
 TEST(Document, SaveKeepsABackupOfAnExistingTargetOnly) {
@@ -189,6 +217,43 @@ TEST(Document, FailedSavesNameTheSystemsReason) {
     EXPECT_FALSE(SaveCompetition(dir.File("wk.erg"), competition, 4, ExportOptions{})) << "an unknown format";
     EXPECT_EQ(messages.Messages(), (std::vector<std::string>{kSaveFailed, kSaveFailed, kSaveFailed}));
     EXPECT_EQ(messages.Details(), (std::vector<std::string>{SystemErrorText(ENOENT), SystemErrorText(EFBIG), ""}));
+}
+
+// The renames of a batch fail for a.erg and c.erg with errors of their own.
+int RenameFailingForAAndC(const char* from, const char* to) {
+    const std::string target = to;
+    for (const auto& [name, error] : {std::pair{"/a.erg", EROFS}, std::pair{"/c.erg", EIO}}) {
+        if (target.ends_with(name)) {
+            errno = error;
+            return -1;
+        }
+    }
+    return std::rename(from, to);
+}
+
+// In a batch every failed file's message names that file's own reason,
+// whether it failed when written or when put in its place.
+TEST(Document, BatchFailuresNameEachFilesOwnReason) {
+    TempDir dir;
+    Competition competition;
+    std::filesystem::create_directory(dir.Path() / "b.erg");
+    const SaveSystemCalls saved = SystemCallsOfSaves();
+    SystemCallsOfSaves().rename = &RenameFailingForAAndC;
+    MessageCapture messages;
+    std::vector<bool> outcomes;
+    {
+        SaveBatch batch;
+        for (const char* name : {"a.erg", "b.erg", "c.erg", "d.erg"})
+            SaveCompetition(dir.File(name), competition, 1, ExportOptions{}, batch,
+                            [&outcomes](bool ok) { outcomes.push_back(ok); });
+        batch.Commit();
+    }
+    SystemCallsOfSaves() = saved;
+    EXPECT_EQ(outcomes, (std::vector<bool>{false, false, false, true})) << "b first, when it is added";
+    EXPECT_EQ(messages.Messages(), (std::vector<std::string>{kSaveFailed, kSaveFailed, kSaveFailed}));
+    EXPECT_EQ(messages.Details(),
+              (std::vector<std::string>{"ist ein Ordner", SystemErrorText(EROFS), SystemErrorText(EIO)}));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("d.erg")));
 }
 
 TEST(Document, SavedFileLoadsAgain) {
