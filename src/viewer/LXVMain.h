@@ -10,7 +10,7 @@
 
 #include "files/LXFile.h"
 #include "viewer/FileFollower.h"
-#include "viewer/ReportPrinting.h"
+#include "viewer/LayoutPrinting.h"
 #include "viewer/ResultGrid.h"
 #include "viewer/ViewPlace.h"
 
@@ -69,6 +69,7 @@ public:
     ResultGrid* Grid() const { return grid_; }
     QTabBar* AgeTabs() const { return tabs_; }
     FileFollower& Follower() const { return *follower_; }
+    LayoutPrinting& Printing() { return printing_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -86,7 +87,7 @@ private:
     // is put back there.
     void TakeDocument(std::unique_ptr<TLXFile> document, const ViewPlace* place);
     std::unique_ptr<TLXFile> document_;
-    ReportPrinting printing_;
+    LayoutPrinting printing_;
     HintTracker* hints_ = nullptr;
     TitleLabel* label1_ = nullptr;
     TitleLabel* label2_ = nullptr;
