@@ -165,6 +165,10 @@ void TMainForm::OpenDocument(const QString& name) {
 }
 
 void TMainForm::ReloadDocument() {
+    if (documentHolds_ > 0) {
+        reloadWaiting_ = true;
+        return;
+    }
     const QString name = QFile::decodeName(QByteArray::fromStdString(document_->FileName()));
     const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     std::unique_ptr<TLXFile> document;
@@ -279,7 +283,21 @@ void TMainForm::SaveDocument(const QString& name, int position) {
 }
 
 void TMainForm::ShowPrintDialog() {
-    RunPrintDialog(this, *document_->GetCompetition(), tabs_->currentIndex(), printing_);
+    // The dialog shows and prints this competition: a reload of the followed
+    // file, which would free it, waits until the dialog is done.
+    struct Hold {
+        TMainForm& window;
+        explicit Hold(TMainForm& w) : window(w) { ++window.documentHolds_; }
+        ~Hold() { --window.documentHolds_; }
+    };
+    {
+        const Hold hold(*this);
+        RunPrintDialog(this, *document_->GetCompetition(), tabs_->currentIndex(), printing_);
+    }
+    if (reloadWaiting_ && documentHolds_ == 0) {
+        reloadWaiting_ = false;
+        ReloadDocument();
+    }
 }
 
 void TMainForm::SelectNeighbourAgeClass(bool forward) {

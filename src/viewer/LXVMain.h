@@ -33,7 +33,7 @@ public:
     void OpenDocument(const QString& name);
     // The open file again, with the reader's place kept; a load that fails
     // or reports anything keeps the competition shown and says so in the
-    // status line, without a box.
+    // status line, without a box. Waits while the print dialog is open.
     void ReloadDocument();
     void ShowTitles();
     void FillAgeTabs();
@@ -98,6 +98,9 @@ private:
     QLabel* modified_ = nullptr;
     QLabel* activity_ = nullptr;
     FileFollower* follower_ = nullptr;
+    // While a dialog holds the competition, a reload waits.
+    int documentHolds_ = 0;
+    bool reloadWaiting_ = false;
 };
 
 // "LX Dateibetrachter - " and the name in lower case.

@@ -257,6 +257,26 @@ private slots:
         QCOMPARE(script.MessageTexts(), QStringList{});
     }
 
+    // A reload of the followed file while the dialog is open would free the
+    // competition it shows and prints: it waits for the dialog.
+    void aReloadWaitsUntilThePrintDialogIsDone() {
+        RecordedJobs service;
+        DialogScript script;
+        TMainForm window({kSample});
+        const vivure::Competition* shown = window.Document().GetCompetition();
+        bool keptDuringTheDialog = false;
+        PrintWithOk(script, window, [&](TErgebnisDruckDlg& print) {
+            window.ReloadDocument();
+            keptDuringTheDialog = window.Document().GetCompetition() == shown;
+            print.PreviewButtonClick();
+            print.Options()[2]->setChecked(true);
+        });
+        QVERIFY(keptDuringTheDialog);
+        QVERIFY(window.Document().GetCompetition() != shown);
+        QTRY_COMPARE_WITH_TIMEOUT(window.Printing().JobsInFlight(), 0, kJobTimeoutMs);
+        QCOMPARE(service.Jobs().size(), std::size_t{1});
+    }
+
     void cancelPrintsNothing() {
         RecordedJobs service;
         DialogScript script;
