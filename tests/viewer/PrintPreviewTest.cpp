@@ -113,6 +113,8 @@ private slots:
         // Closed with its dialog.
         QVERIFY(preview.isNull());
         QCOMPARE(script.MessageTexts(), QStringList{});
+        // The view's render thread goes through the event loop, as in the program.
+        QTest::qWait(200);
     }
 };
 
