@@ -17,6 +17,7 @@
 class QKeyEvent;
 class QLabel;
 class QTabBar;
+class QTimer;
 
 namespace vivure::viewer {
 
@@ -33,7 +34,7 @@ public:
     void OpenDocument(const QString& name);
     // The open file again, with the reader's place kept; a load that fails
     // or reports anything keeps the competition shown and says so in the
-    // status line, without a box. Waits while the print dialog is open.
+    // status line, without a box. Waits while a dialog or box is open.
     void ReloadDocument();
     void ShowTitles();
     void FillAgeTabs();
@@ -98,9 +99,20 @@ private:
     QLabel* modified_ = nullptr;
     QLabel* activity_ = nullptr;
     FileFollower* follower_ = nullptr;
-    // While a dialog holds the competition, a reload waits.
+    // While a handler lends the competition to a dialog, a reload (which
+    // would free it) waits and is tried again afterwards.
+    class DocumentHold {
+    public:
+        explicit DocumentHold(TMainForm& window) : window_(window) { ++window_.documentHolds_; }
+        ~DocumentHold() { --window_.documentHolds_; }
+        DocumentHold(const DocumentHold&) = delete;
+        DocumentHold& operator=(const DocumentHold&) = delete;
+
+    private:
+        TMainForm& window_;
+    };
     int documentHolds_ = 0;
-    bool reloadWaiting_ = false;
+    QTimer* reloadRetry_ = nullptr;
 };
 
 // "LX Dateibetrachter - " and the name in lower case.

@@ -272,7 +272,7 @@ private slots:
             print.Options()[2]->setChecked(true);
         });
         QVERIFY(keptDuringTheDialog);
-        QVERIFY(window.Document().GetCompetition() != shown);
+        QTRY_VERIFY_WITH_TIMEOUT(window.Document().GetCompetition() != shown, kJobTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(window.Printing().JobsInFlight(), 0, kJobTimeoutMs);
         QCOMPARE(service.Jobs().size(), std::size_t{1});
     }
