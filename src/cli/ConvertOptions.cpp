@@ -1,5 +1,6 @@
 #include "cli/ConvertOptions.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <filesystem>
@@ -59,9 +60,13 @@ enum OptionCode {
     kNoDisciplines,
     kBackgroundColour,
     kBackgroundImage,
+    kWatch,
+    kSettle,
+    kUpload,
+    kNetrcFile,
 };
 
-constexpr std::array<option, 10> kOptions = {{
+constexpr std::array<option, 14> kOptions = {{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"format", required_argument, nullptr, kFormat},
@@ -71,10 +76,42 @@ constexpr std::array<option, 10> kOptions = {{
     {"no-disciplines", no_argument, nullptr, kNoDisciplines},
     {"background-colour", required_argument, nullptr, kBackgroundColour},
     {"background-image", required_argument, nullptr, kBackgroundImage},
+    {"watch", no_argument, nullptr, kWatch},
+    {"settle", required_argument, nullptr, kSettle},
+    {"upload", required_argument, nullptr, kUpload},
+    {"netrc-file", required_argument, nullptr, kNetrcFile},
     {nullptr, 0, nullptr, 0},
 }};
 
 ParseResult Failure(std::string error) { return {std::nullopt, std::move(error)}; }
+
+constexpr int kLongestSettle = 600000;
+
+// "html,pdf" or "html": each word once, in the order given; false for an unknown word.
+bool AddFormats(const std::string& value, std::vector<int>& formats, std::string& unknown) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = value.find(',', start);
+        const std::string word = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const int format = FormatOfWord(word);
+        if (format == 0) {
+            unknown = word;
+            return false;
+        }
+        if (std::find(formats.begin(), formats.end(), format) == formats.end()) formats.push_back(format);
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
+// Whole milliseconds from 0 to kLongestSettle; -1 otherwise.
+int SettleOf(const std::string& value) {
+    if (value.empty() || value.size() > 6) return -1;
+    for (char c : value)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
+    const int milliseconds = std::stoi(value);
+    return milliseconds <= kLongestSettle ? milliseconds : -1;
+}
 
 }  // namespace
 
@@ -115,7 +152,8 @@ std::string OutputFileIn(const std::string& folder, const std::string& input, in
 
 std::string UsageText() {
     return "Aufruf: vivure-convert [OPTIONEN] EINGABE AUSGABE\n"
-           "        vivure-convert [OPTIONEN] --format FORMAT --output-dir ORDNER EINGABE...\n"
+           "        vivure-convert [OPTIONEN] --format FORMAT[,FORMAT...] --output-dir ORDNER EINGABE...\n"
+           "        vivure-convert [OPTIONEN] --watch --format FORMAT... --output-dir ORDNER EINGABE...\n"
            "\n"
            "Liest eine Ergebnisdatei (EINGABE, oder <unbenannt> für einen neuen Wettkampf) und speichert\n"
            "sie als Ergebnisdatei oder exportiert sie (AUSGABE). Das Format kommt aus --format, sonst aus\n"
@@ -124,8 +162,14 @@ std::string UsageText() {
            "Endung des Formats; was misslingt, steht auf der Standardfehlerausgabe, die anderen Dateien\n"
            "werden trotzdem geschrieben.\n"
            "\n"
-           "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv oder json\n"
+           "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv oder json; mit --output-dir\n"
+           "                            auch mehrmals oder als Liste (html,pdf): jedes Format für jede EINGABE\n"
            "  --output-dir=ORDNER       alle EINGABEN in diesen Ordner umwandeln\n"
+           "  --watch                   weiterlaufen und jede EINGABE neu umwandeln, sobald sie sich ändert\n"
+           "  --settle=MS               so lange muss eine geänderte EINGABE ruhen (Voreinstellung 300)\n"
+           "  --upload=ADRESSE          die geschriebenen Dateien hochladen: ftp://, ftps://, sftp://,\n"
+           "                            http(s):// (WebDAV) oder file://\n"
+           "  --netrc-file=DATEI        Zugangsdaten für --upload aus DATEI statt aus ~/.netrc\n"
            "  --html-text               HTML: Teilnehmer in Textform statt Tabellenform\n"
            "  --no-jump-targets         HTML: keine Sprungziele für Altersklassen\n"
            "  --no-disciplines          HTML: ohne Ergebnisse der Disziplinen\n"
@@ -135,7 +179,8 @@ std::string UsageText() {
            "  --version                 Programmversion\n"
            "  --                        Ende der Optionen (für Dateinamen, die mit - beginnen)\n"
            "\n"
-           "Ende-Status: 0 alles gespeichert, 1 Laden oder Speichern misslungen, 2 falscher Aufruf.\n";
+           "Ende-Status: 0 alles gespeichert, 1 Laden oder Speichern misslungen, 2 falscher Aufruf.\n"
+           "Mit --watch endet das Programm mit SIGINT oder SIGTERM, nach der laufenden Veröffentlichung, mit 0.\n";
 }
 
 ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
@@ -159,11 +204,13 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
         switch (code) {
             case kHelp: options.Help = true; break;
             case kVersion: options.Version = true; break;
-            case kFormat:
-                options.Format = FormatOfWord(value);
-                if (options.Format == 0) return Failure("unbekanntes Format: " + value);
+            case kFormat: {
+                std::string unknown;
+                if (!AddFormats(value, options.Formats, unknown)) return Failure("unbekanntes Format: " + unknown);
+                options.Format = options.Formats.front();
                 formatGiven = true;
                 break;
+            }
             case kOutputDir:
                 if (value.empty()) return Failure("--output-dir braucht einen Ordner");
                 options.OutputDir = value;
@@ -173,6 +220,20 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
             case kNoDisciplines: options.HtmlWithDisciplines = false; break;
             case kBackgroundColour: options.HtmlBackgroundColour = value; break;
             case kBackgroundImage: options.HtmlBackgroundImage = value; break;
+            case kWatch: options.Watch = true; break;
+            case kSettle:
+                options.SettleMilliseconds = SettleOf(value);
+                if (options.SettleMilliseconds < 0)
+                    return Failure("--settle braucht Millisekunden von 0 bis " + std::to_string(kLongestSettle));
+                break;
+            case kUpload:
+                if (value.empty()) return Failure("--upload braucht eine Adresse");
+                options.UploadUrl = value;
+                break;
+            case kNetrcFile:
+                if (value.empty()) return Failure("--netrc-file braucht eine Datei");
+                options.NetrcFile = value;
+                break;
             case ':': return Failure(std::string(argv[static_cast<std::size_t>(optind) - 1]) + " braucht einen Wert");
             default:
                 // A short option is named by its letter (optind may still be on its word).
@@ -190,12 +251,15 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
         options.Inputs = positional;
         return {options, {}};
     }
+    if (options.Watch) return Failure("--watch braucht --output-dir");
+    if (options.Formats.size() > 1) return Failure("mehrere Formate nur mit --output-dir");
     if (positional.size() != 2) return Failure("EINGABE und AUSGABE erwartet");
     options.Inputs = {positional[0]};
     options.Output = positional[1];
     if (!formatGiven) {
         options.Format = FormatOfFileName(options.Output);
         if (options.Format == 0) return Failure("Format der Ausgabe unbekannt: " + options.Output);
+        options.Formats = {options.Format};
     }
     return {options, {}};
 }

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "cli/ConvertOptions.h"
+#include "cli/ExportOptionsFor.h"
+#include "cli/MessageLines.h"
+#include "cli/WatchMode.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
 #include "foundation/CodePage850.h"
@@ -26,54 +29,24 @@ constexpr const char* kProgram = "vivure-convert: ";
 // output while it is saved.
 std::string messageFile;
 
-void PrintLine(const std::string& text) {
-    std::fputs(text.c_str(), stderr);
-    std::fputc('\n', stderr);
-}
+void PrintLine(const std::string& text) { vivure::PrintErrorLine(text); }
 
-// Every line of a message (the model ends lines with CR) names the program and the file.
-void PrintMessage(const std::string& text) {
-    const std::string prefix = kProgram + messageFile + ": ";
-    const std::string utf8 = vivure::Cp850ToUtf8(text);
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = utf8.find_first_of("\r\n", start);
-        PrintLine(prefix + utf8.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + (utf8.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    std::fflush(stderr);
-}
+void PrintMessage(const std::string& text) { vivure::PrintFileMessage(messageFile, text); }
 
 int UsageError(const std::string& error) {
     std::fprintf(stderr, "%s%s\n\n%s", kProgram, error.c_str(), vivure::UsageText().c_str());
     return 2;
 }
 
-vivure::ExportOptions ExportOptionsFor(const vivure::ConvertOptions& options, const vivure::Competition& competition) {
-    using namespace vivure;
-    ExportOptions exportOptions;
-    HtmlExportSettings& html = exportOptions.Html;
-    html.HtmlTableForm = options.HtmlTableForm;
-    html.HtmlJumpTargets = options.HtmlJumpTargets;
-    html.HtmlWithDisciplines = options.HtmlWithDisciplines;
-    // The shell speaks UTF-8; the model's texts are code page 850. Cut as the
-    // options dialog cuts them.
-    html.HtmlBackgroundColour = CutText(Utf8ToCp850(options.HtmlBackgroundColour));
-    html.HtmlBackgroundImage = CutText(Utf8ToCp850(options.HtmlBackgroundImage));
-    exportOptions.Pdf = StandardPdfDocumentInfo(competition);
-    return exportOptions;
-}
-
 // True when the input was loaded and saved.
-bool Convert(const vivure::ConvertOptions& options, const std::string& input, const std::string& output) {
+bool Convert(const vivure::ConvertOptions& options, const std::string& input, const std::string& output, int format) {
     using namespace vivure;
     messageFile = input;
     TLXFile document(nullptr, input);
     if (document.LoadFailed()) return false;
     Competition& competition = *document.GetCompetition();
     messageFile = output;
-    return SaveCompetition(output, competition, options.Format, ExportOptionsFor(options, competition));
+    return SaveCompetition(output, competition, format, ExportOptionsFor(options, competition));
 }
 
 // Every input into the folder; one failure does not stop the others.
@@ -86,14 +59,16 @@ int ConvertIntoFolder(const vivure::ConvertOptions& options) {
     bool allSaved = true;
     std::set<std::string> written;
     for (const std::string& input : options.Inputs) {
-        const std::string output = vivure::OutputFileIn(options.OutputDir, input, options.Format);
-        // Two inputs of the same name would overwrite each other's output.
-        if (!written.insert(output).second) {
-            PrintLine(kProgram + input + ": " + output + " wurde schon aus einer anderen Eingabe geschrieben");
-            allSaved = false;
-            continue;
+        for (const int format : options.Formats) {
+            const std::string output = vivure::OutputFileIn(options.OutputDir, input, format);
+            // Two inputs of the same name would overwrite each other's output.
+            if (!written.insert(output).second) {
+                PrintLine(kProgram + input + ": " + output + " wurde schon aus einer anderen Eingabe geschrieben");
+                allSaved = false;
+                continue;
+            }
+            if (!Convert(options, input, output, format)) allSaved = false;
         }
-        if (!Convert(options, input, output)) allSaved = false;
     }
     return allSaved ? 0 : 1;
 }
@@ -114,11 +89,12 @@ int main(int argc, char** argv) {
         std::printf("vivure-convert %s\n", VIVURE_VERSION);
         return 0;
     }
-    if (!IsKnownFormat(options.Format))
-        return UsageError(std::string("das Format ") + FormatWord(options.Format) +
-                          " kann noch nicht geschrieben werden");
+    for (const int format : options.Formats)
+        if (!IsKnownFormat(format))
+            return UsageError(std::string("das Format ") + FormatWord(format) + " kann noch nicht geschrieben werden");
 
+    if (options.Watch || !options.UploadUrl.empty()) return RunPublishing(options);
     SetMessageHook(&PrintMessage);
     if (!options.OutputDir.empty()) return ConvertIntoFolder(options);
-    return Convert(options, options.Inputs.front(), options.Output) ? 0 : 1;
+    return Convert(options, options.Inputs.front(), options.Output, options.Format) ? 0 : 1;
 }
