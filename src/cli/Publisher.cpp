@@ -6,6 +6,7 @@
 
 #include "cli/ExportOptionsFor.h"
 #include "cli/MessageLines.h"
+#include "files/ExportDispatch.h"
 #include "files/LXFile.h"
 
 namespace vivure {
@@ -29,6 +30,16 @@ std::string LocalTime() {
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
     return text;
+}
+
+// Pages link to the other outputs: they are written last, so that a page
+// never stands beside files older than itself.
+std::vector<std::size_t> WritingOrder(const std::vector<int>& formats) {
+    std::vector<std::size_t> order;
+    for (int pages = 0; pages < 2; ++pages)
+        for (std::size_t i = 0; i < formats.size(); ++i)
+            if ((formats[i] == save_format::kHtml) == (pages == 1)) order.push_back(i);
+    return order;
 }
 
 }  // namespace
@@ -92,17 +103,17 @@ Publication Publisher::Publish(const std::string& input, bool writeSeen) {
     Competition& competition = *version.competition;
     const ExportOptions exportOptions = ExportOptionsFor(options_, competition);
     const std::vector<std::string> outputs = OutputsOf(input);
-    std::vector<int> formats;
+    std::vector<bool> saved(outputs.size(), false);
     std::string failures;
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
+    for (const std::size_t i : WritingOrder(options_.Formats)) {
         CapturedMessages captured;
-        if (SaveCompetition(outputs[i], competition, options_.Formats[i], exportOptions)) {
-            publication.written.push_back(outputs[i]);
-            formats.push_back(options_.Formats[i]);
-        } else {
-            failures += (failures.empty() ? "" : "; ") + outputs[i] + ": " + Joined(captured.Take());
-        }
+        saved[i] = SaveCompetition(outputs[i], competition, options_.Formats[i], exportOptions);
+        if (saved[i]) publication.written.push_back(outputs[i]);
+        if (!saved[i]) failures += (failures.empty() ? "" : "; ") + outputs[i] + ": " + Joined(captured.Take());
     }
+    std::vector<int> formats;  // as the command line names them
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        if (saved[i]) formats.push_back(options_.Formats[i]);
     if (!formats.empty()) PrintPublished(input, formats);
     if (!failures.empty()) {
         Problem(state, input, "saved " + hash, "nicht alles geschrieben (" + failures + "); neuer Versuch folgt");
