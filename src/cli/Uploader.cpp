@@ -366,8 +366,8 @@ bool Uploader::SendByWebDav(const std::string& remote, const std::vector<uint8_t
         curl_easy_setopt(curl, CURLOPT_SEEKDATA, &transfer);
         curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
         if (!Perform(error, &status)) return false;
-        // 409: a folder on the way is missing.
-        if (status != 409 || attempt > 0) break;
+        // A folder on the way may be missing: 409 says so, some servers answer 500.
+        if (status < 300 || attempt > 0) break;
         if (!MakeWebDavFolders(remote, error)) return false;
     }
     if (status < 200 || status >= 300) {

@@ -151,6 +151,8 @@ class Converter:
         status = self.process.wait(timeout)
         for r in self.readers:
             r.join(5)
+        self.process.stdout.close()
+        self.process.stderr.close()
         return status
 
 
