@@ -1,5 +1,6 @@
 #include "cli/ExportOptionsFor.h"
 
+#include "exports/PrintLayout.h"
 #include "foundation/CodePage850.h"
 #include "foundation/Text.h"
 #include "output/PdfReport.h"
@@ -17,6 +18,12 @@ ExportOptions ExportOptionsFor(const ConvertOptions& options, const Competition&
     html.HtmlBackgroundColour = CutText(Utf8ToCp850(options.HtmlBackgroundColour));
     html.HtmlBackgroundImage = CutText(Utf8ToCp850(options.HtmlBackgroundImage));
     exportOptions.Pdf = StandardPdfDocumentInfo(competition);
+    PrintLayoutOptions& print = exportOptions.Print;
+    print = options.Print;
+    print.HeaderText = CutText(Utf8ToCp850(options.Print.HeaderText));
+    print.FooterText = CutText(Utf8ToCp850(options.Print.FooterText));
+    for (std::string& name : print.AgeClassNames) name = Utf8ToCp850(name);
+    SetPrintTime(print);
     return exportOptions;
 }
 

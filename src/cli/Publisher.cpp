@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 
 #include "cli/ExportOptionsFor.h"
 #include "cli/MessageLines.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
+#include "foundation/Hooks.h"
 
 namespace vivure {
 namespace {
@@ -107,7 +109,14 @@ Publication Publisher::Publish(const std::string& input, bool writeSeen) {
     std::string failures;
     for (const std::size_t i : WritingOrder(options_.Formats)) {
         CapturedMessages captured;
-        saved[i] = SaveCompetition(outputs[i], competition, options_.Formats[i], exportOptions);
+        // A fault in one writer fails that output only; the watcher goes on.
+        try {
+            saved[i] = SaveCompetition(outputs[i], competition, options_.Formats[i], exportOptions);
+        } catch (const std::exception& error) {
+            ReportMessage(std::string("Interner Programmfehler aufgetreten: ") + error.what());
+        } catch (...) {
+            ReportMessage("Interner Programmfehler aufgetreten: ?");
+        }
         if (saved[i]) publication.written.push_back(outputs[i]);
         if (!saved[i]) failures += (failures.empty() ? "" : "; ") + outputs[i] + ": " + Joined(captured.Take());
     }

@@ -1,7 +1,10 @@
 // vivure-convert: the headless converter, on the same document and save
 // dispatcher as the viewer.
+#include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,10 +13,13 @@
 #include "cli/ExportOptionsFor.h"
 #include "cli/MessageLines.h"
 #include "cli/WatchMode.h"
+#include "exports/PrintLayout.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
+#include "files/SafeSave.h"
 #include "foundation/CodePage850.h"
 #include "foundation/Hooks.h"
+#include "foundation/TerminationSignals.h"
 #include "foundation/Text.h"
 #include "output/PdfReport.h"
 
@@ -31,6 +37,7 @@ std::string messageFile;
 
 void PrintLine(const std::string& text) { vivure::PrintErrorLine(text); }
 
+// Every line of a message (the model ends lines with CR) names the program and the file.
 void PrintMessage(const std::string& text) { vivure::PrintFileMessage(messageFile, text); }
 
 int UsageError(const std::string& error) {
@@ -38,19 +45,58 @@ int UsageError(const std::string& error) {
     return 2;
 }
 
-// True when the input was loaded and saved.
-bool Convert(const vivure::ConvertOptions& options, const std::string& input, const std::string& output, int format) {
-    using namespace vivure;
+// The competition of the input, or none when it could not be loaded.
+std::unique_ptr<vivure::TLXFile> Load(const std::string& input) {
     messageFile = input;
-    TLXFile document(nullptr, input);
-    if (document.LoadFailed()) return false;
-    Competition& competition = *document.GetCompetition();
-    messageFile = output;
-    return SaveCompetition(output, competition, format, ExportOptionsFor(options, competition));
+    auto document = std::make_unique<vivure::TLXFile>(nullptr, input);
+    if (document->LoadFailed()) return nullptr;
+    return document;
 }
 
-// Every input into the folder; one failure does not stop the others.
+// A fault of the program in one file is told like the viewer's, and fails that file only.
+void ReportInternalError(const std::string& file, const std::exception* error) {
+    messageFile = file;
+    PrintMessage(std::string("Interner Programmfehler aufgetreten: ") + (error != nullptr ? error->what() : "?"));
+}
+
+// A name that matches nothing would print a document without results.
+bool PrintNamesAreKnown(const vivure::ConvertOptions& options, const vivure::ExportOptions& exportOptions,
+                        const vivure::Competition& competition, const std::string& input) {
+    using namespace vivure;
+    const std::vector<int>& formats = options.Formats;
+    if (std::find(formats.begin(), formats.end(), save_format::kPrint) == formats.end()) return true;
+    for (const std::string& name : exportOptions.Print.AgeClassNames)
+        if (!HasAgeClassNamed(competition, name)) {
+            PrintLine(kProgram + input + ": keine Altersklasse " + Cp850ToUtf8(name));
+            return false;
+        }
+    return true;
+}
+
+// True when the input was loaded and saved.
+bool Convert(const vivure::ConvertOptions& options, const std::string& input, const std::string& output) {
+    using namespace vivure;
+    try {
+        const auto document = Load(input);
+        if (!document) return false;
+        Competition& competition = *document->GetCompetition();
+        messageFile = output;
+        const ExportOptions exportOptions = ExportOptionsFor(options, competition);
+        if (!PrintNamesAreKnown(options, exportOptions, competition, input)) return false;
+        return SaveCompetition(output, competition, options.Format, exportOptions);
+    } catch (const std::exception& error) {
+        ReportInternalError(messageFile, &error);
+    } catch (...) {
+        ReportInternalError(messageFile, nullptr);
+    }
+    return false;
+}
+
+// Every input into the folder; one failure does not stop the others. The
+// outputs are saved as a batch: their contents are synced together, and
+// each file's messages still name that file.
 int ConvertIntoFolder(const vivure::ConvertOptions& options) {
+    using namespace vivure;
     std::error_code error;
     if (!std::filesystem::is_directory(options.OutputDir, error)) {
         PrintLine(kProgram + options.OutputDir + ": kein Ordner");
@@ -58,18 +104,49 @@ int ConvertIntoFolder(const vivure::ConvertOptions& options) {
     }
     bool allSaved = true;
     std::set<std::string> written;
+    SaveBatch batch;
     for (const std::string& input : options.Inputs) {
+        // Every format of the input; two inputs of the same name would overwrite each other's outputs.
+        std::vector<std::pair<std::string, int>> outputs;
         for (const int format : options.Formats) {
-            const std::string output = vivure::OutputFileIn(options.OutputDir, input, format);
-            // Two inputs of the same name would overwrite each other's output.
-            if (!written.insert(output).second) {
-                PrintLine(kProgram + input + ": " + output + " wurde schon aus einer anderen Eingabe geschrieben");
+            const std::string output = OutputFileIn(options.OutputDir, input, format);
+            if (written.insert(output).second) {
+                outputs.emplace_back(output, format);
+                continue;
+            }
+            PrintLine(kProgram + input + ": " + output + " wurde schon aus einer anderen Eingabe geschrieben");
+            allSaved = false;
+        }
+        if (outputs.empty()) continue;
+        try {
+            const auto document = Load(input);
+            if (!document) {
                 allSaved = false;
                 continue;
             }
-            if (!Convert(options, input, output, format)) allSaved = false;
+            Competition& competition = *document->GetCompetition();
+            const ExportOptions exportOptions = ExportOptionsFor(options, competition);
+            if (!PrintNamesAreKnown(options, exportOptions, competition, input)) {
+                allSaved = false;
+                continue;
+            }
+            for (const auto& [output, format] : outputs) {
+                messageFile = output;
+                // A round of the batch may commit here: its outcomes name their own files.
+                SaveCompetition(output, competition, format, exportOptions, batch, [&allSaved, output](bool saved) {
+                    messageFile = output;
+                    if (!saved) allSaved = false;
+                });
+            }
+        } catch (const std::exception& failure) {
+            ReportInternalError(messageFile, &failure);
+            allSaved = false;
+        } catch (...) {
+            ReportInternalError(messageFile, nullptr);
+            allSaved = false;
         }
     }
+    batch.Commit();
     return allSaved ? 0 : 1;
 }
 
@@ -93,8 +170,11 @@ int main(int argc, char** argv) {
         if (!IsKnownFormat(format))
             return UsageError(std::string("das Format ") + FormatWord(format) + " kann noch nicht geschrieben werden");
 
-    if (options.Watch || !options.UploadUrl.empty()) return RunPublishing(options);
     SetMessageHook(&PrintMessage);
+    // Ctrl+C or a stopped service leaves no temporary file behind.
+    InstallTerminationAction(&RemoveTemporariesAndEnd);
+    // Watching holds SIGINT and SIGTERM back until the publication under way is done.
+    if (options.Watch || !options.UploadUrl.empty()) return RunPublishing(options);
     if (!options.OutputDir.empty()) return ConvertIntoFolder(options);
-    return Convert(options, options.Inputs.front(), options.Output, options.Format) ? 0 : 1;
+    return Convert(options, options.Inputs.front(), options.Output) ? 0 : 1;
 }
