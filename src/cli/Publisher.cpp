@@ -34,13 +34,19 @@ std::string LocalTime() {
     return text;
 }
 
+// A single page, or a site of pages (a folder with its index page).
+bool IsPageFormat(int format) {
+    const std::string word = FormatWord(format);
+    return word == "html" || word == "web";
+}
+
 // Pages link to the other outputs: they are written last, so that a page
 // never stands beside files older than itself.
 std::vector<std::size_t> WritingOrder(const std::vector<int>& formats) {
     std::vector<std::size_t> order;
     for (int pages = 0; pages < 2; ++pages)
         for (std::size_t i = 0; i < formats.size(); ++i)
-            if ((formats[i] == save_format::kHtml) == (pages == 1)) order.push_back(i);
+            if (IsPageFormat(formats[i]) == (pages == 1)) order.push_back(i);
     return order;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <curl/curl.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,8 +119,21 @@ int CheckHostKey(CURL*, const curl_khkey*, const curl_khkey*, curl_khmatch match
     return match == CURLKHMATCH_OK ? CURLKHSTAT_FINE : CURLKHSTAT_REJECT;
 }
 
-int StopWhenAsked(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return stop != nullptr && static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
+// When the program is asked to end, a transfer under way gets a little time
+// to finish, so that no temporary file is left on the server.
+constexpr std::chrono::seconds kGraceAtEnd{5};
+
+struct EndRequest {
+    const std::atomic<bool>* stop = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> seen;
+};
+
+int StopWhenAsked(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto& request = *static_cast<EndRequest*>(data);
+    if (request.stop == nullptr || !request.stop->load()) return 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (!request.seen) request.seen = now;
+    return now - *request.seen > kGraceAtEnd ? 1 : 0;
 }
 
 void CurlOnce() {
@@ -227,7 +242,9 @@ void Uploader::Prepare(const std::string& url) {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &StopWhenAsked);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(stop_));
+    static thread_local EndRequest request;
+    request = {stop_, std::nullopt};
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &request);
 }
 
 bool Uploader::Perform(std::string& error, long* status) {
@@ -249,6 +266,10 @@ bool Uploader::Send(const std::vector<UploadFile>& files, std::string& error) {
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const UploadFile& a, const UploadFile& b) { return SendRank(a.remote) < SendRank(b.remote); });
     for (const UploadFile& file : ordered) {
+        if (stop_ != nullptr && stop_->load()) {
+            error = "beendet";
+            return false;
+        }
         std::vector<uint8_t> bytes;
         if (!ReadBytes(file.local, bytes)) continue;  // gone since it was written: nothing to send
         const uint64_t hash = ContentHash(bytes);
