@@ -104,8 +104,16 @@ class WebDavServer(Server):
     scheme = "http"
     folder = "live/ergebnisse"  # no folder there yet: made on the way
 
-    def __init__(self, work):
+    def __init__(self, work, tls=False):
         super().__init__(work)
+        self.tls = tls
+        listen = "%d" % self.port
+        if tls:
+            # A certificate that no authority of the system signed.
+            subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                            "/CN=127.0.0.1", "-keyout", os.path.join(work, "key.pem"), "-out",
+                            os.path.join(work, "cert.pem")], check=True, capture_output=True)
+            listen += " ssl;\n ssl_certificate %s/cert.pem;\n ssl_certificate_key %s/key.pem" % (work, work)
         with open(os.path.join(work, "htpasswd"), "w") as f:
             f.write("%s:{PLAIN}%s\n" % (USER, PASSWORD))
         for folder in ("body", "logs"):
@@ -123,7 +131,7 @@ class WebDavServer(Server):
                   client_body_temp_path %s/body;
                   proxy_temp_path %s/body; fastcgi_temp_path %s/body; uwsgi_temp_path %s/body; scgi_temp_path %s/body;
                   server {
-                    listen 127.0.0.1:%d;
+                    listen 127.0.0.1:%s;
                     root %s;
                     location / {
                       dav_methods PUT DELETE MKCOL COPY MOVE;
@@ -133,14 +141,14 @@ class WebDavServer(Server):
                     }
                   }
                 }
-                """) % ((user,) + (work,) * 7 + (self.port, self.root, work)))
+                """) % ((user,) + (work,) * 7 + (listen, self.root, work)))
 
     def command(self):
         return ["nginx", "-p", self.work, "-e", os.path.join(self.work, "logs/error.log"), "-c",
                 os.path.join(self.work, "nginx.conf")]
 
     def url(self):
-        return "http://127.0.0.1:%d/live/ergebnisse/" % self.port
+        return "%s://127.0.0.1:%d/live/ergebnisse/" % ("https" if self.tls else "http", self.port)
 
 
 class SftpServer(Server):
@@ -317,6 +325,16 @@ class UploadTest(unittest.TestCase):
         self.assertFalse(os.path.exists(self.remote("html")))
         self.assertNotIn("falsch", "\n".join(l for l in self.converter.lines("err") if "Warnung" not in l))
         self.server.stop()
+
+    def test_an_unsigned_certificate_is_refused(self):
+        folder = os.path.join(self.work.root, "server")
+        os.makedirs(folder)
+        self.server = WebDavServer(folder, tls=True)
+        self.server.start()
+        self.run_converter(self.server.url())
+        self.converter.wait_for(r"Hochladen nach https://.* misslungen \(.*certificate", which="err")
+        self.converter.stop()
+        self.assertFalse(os.path.exists(self.remote("html")))
 
     def test_an_unknown_host_key_is_refused(self):
         self.server = self.make_server(SftpServer)
