@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -16,11 +15,15 @@
 #include <unistd.h>
 
 #include "cli/CompleteVersion.h"
+#include "cli/CurlLibrary.h"
 
 namespace vivure {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Loaded before any address is looked at (CheckUrl); a converter without it refuses --upload.
+const CurlLibrary& Lib() { return *Curl(); }
 
 constexpr long kConnectSeconds = 10;
 // A transfer that moves less than one byte a second for this long has failed.
@@ -28,14 +31,14 @@ constexpr long kStalledSeconds = 30;
 constexpr const char* kTemporarySuffix = ".vivure-tmp";
 
 struct CurlUrl {
-    CURLU* handle = curl_url();
-    ~CurlUrl() { curl_url_cleanup(handle); }
-    bool Set(const std::string& url) { return curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK; }
+    CURLU* handle = Lib().url();
+    ~CurlUrl() { Lib().url_cleanup(handle); }
+    bool Set(const std::string& url) { return Lib().url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK; }
     bool Get(CURLUPart part, std::string& value, unsigned flags = 0) const {
         char* text = nullptr;
-        if (curl_url_get(handle, part, &text, flags) != CURLUE_OK) return false;
+        if (Lib().url_get(handle, part, &text, flags) != CURLUE_OK) return false;
         value = text;
-        curl_free(text);
+        Lib().free(text);
         return true;
     }
 };
@@ -71,9 +74,9 @@ std::string Escaped(const std::string& path) {
     while (start <= path.size()) {
         const std::size_t slash = path.find('/', start);
         const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        char* e = curl_easy_escape(nullptr, part.c_str(), static_cast<int>(part.size()));
+        char* e = Lib().easy_escape(nullptr, part.c_str(), static_cast<int>(part.size()));
         escaped += e != nullptr ? e : "";
-        curl_free(e);
+        Lib().free(e);
         if (slash == std::string::npos) break;
         escaped += '/';
         start = slash + 1;
@@ -83,9 +86,9 @@ std::string Escaped(const std::string& path) {
 
 std::string Unescaped(const std::string& text) {
     int length = 0;
-    char* plain = curl_easy_unescape(nullptr, text.c_str(), static_cast<int>(text.size()), &length);
+    char* plain = Lib().easy_unescape(nullptr, text.c_str(), static_cast<int>(text.size()), &length);
     std::string result = plain != nullptr ? std::string(plain, static_cast<std::size_t>(length)) : std::string();
-    curl_free(plain);
+    Lib().free(plain);
     return result;
 }
 
@@ -136,11 +139,6 @@ int StopWhenAsked(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return now - *request.seen > kGraceAtEnd ? 1 : 0;
 }
 
-void CurlOnce() {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)initialised;
-}
-
 }  // namespace
 
 // The bytes a PUT or an upload reads, rewound when an authentication round needs them again.
@@ -165,6 +163,10 @@ struct Uploader::Transfer {
 };
 
 bool Uploader::CheckUrl(const std::string& url, std::string& reason) {
+    if (Curl() == nullptr) {
+        reason = "--upload braucht libcurl (Debian: libcurl4)";
+        return false;
+    }
     const std::string scheme = SchemeOf(url);
     static const char* const kSchemes[] = {"ftp", "ftps", "sftp", "http", "https", "file"};
     if (std::find(std::begin(kSchemes), std::end(kSchemes), scheme) == std::end(kSchemes)) {
@@ -189,9 +191,9 @@ bool Uploader::CheckUrl(const std::string& url, std::string& reason) {
 std::string Uploader::PrintableUrl(const std::string& url) {
     CurlUrl parsed;
     if (!parsed.Set(url)) return "(Adresse)";
-    curl_url_set(parsed.handle, CURLUPART_USER, nullptr, 0);
-    curl_url_set(parsed.handle, CURLUPART_PASSWORD, nullptr, 0);
-    curl_url_set(parsed.handle, CURLUPART_OPTIONS, nullptr, 0);
+    Lib().url_set(parsed.handle, CURLUPART_USER, nullptr, 0);
+    Lib().url_set(parsed.handle, CURLUPART_PASSWORD, nullptr, 0);
+    Lib().url_set(parsed.handle, CURLUPART_OPTIONS, nullptr, 0);
     std::string printable;
     return parsed.Get(CURLUPART_URL, printable) ? printable : "(Adresse)";
 }
@@ -204,7 +206,6 @@ bool Uploader::HasPassword(const std::string& url) {
 
 Uploader::Uploader(const std::string& url, const std::string& netrcFile, const std::atomic<bool>* stop)
     : url_(url), scheme_(SchemeOf(url)), netrcFile_(netrcFile), stop_(stop) {
-    CurlOnce();
     if (url_.empty() || url_.back() != '/') url_ += '/';
     const std::string home = HomeFolder();
     knownHosts_ = home + "/.ssh/known_hosts";
@@ -215,49 +216,49 @@ Uploader::Uploader(const std::string& url, const std::string& netrcFile, const s
             break;
         }
     }
-    curl_ = curl_easy_init();
+    curl_ = Lib().easy_init();
 }
 
-Uploader::~Uploader() { curl_easy_cleanup(static_cast<CURL*>(curl_)); }
+Uploader::~Uploader() { Lib().easy_cleanup(static_cast<CURL*>(curl_)); }
 
 void Uploader::Prepare(const std::string& url) {
     CURL* curl = static_cast<CURL*>(curl_);
-    curl_easy_reset(curl);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, scheme_.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
-    if (!netrcFile_.empty()) curl_easy_setopt(curl, CURLOPT_NETRC_FILE, netrcFile_.c_str());
+    Lib().easy_reset(curl);
+    Lib().easy_setopt(curl, CURLOPT_URL, url.c_str());
+    Lib().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, scheme_.c_str());
+    Lib().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    Lib().easy_setopt(curl, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
+    if (!netrcFile_.empty()) Lib().easy_setopt(curl, CURLOPT_NETRC_FILE, netrcFile_.c_str());
     // Peers are always verified; there is no way to turn it off.
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_SSH_KNOWNHOSTS, knownHosts_.c_str());
-    curl_easy_setopt(curl, CURLOPT_SSH_KEYFUNCTION, &CheckHostKey);
-    if (!privateKey_.empty()) curl_easy_setopt(curl, CURLOPT_SSH_PRIVATE_KEYFILE, privateKey_.c_str());
-    if (scheme_ == "ftps") curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStalledSeconds);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &StopWhenAsked);
+    Lib().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    Lib().easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    Lib().easy_setopt(curl, CURLOPT_SSH_KNOWNHOSTS, knownHosts_.c_str());
+    Lib().easy_setopt(curl, CURLOPT_SSH_KEYFUNCTION, &CheckHostKey);
+    if (!privateKey_.empty()) Lib().easy_setopt(curl, CURLOPT_SSH_PRIVATE_KEYFILE, privateKey_.c_str());
+    if (scheme_ == "ftps") Lib().easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    Lib().easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY));
+    Lib().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+    Lib().easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Lib().easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStalledSeconds);
+    Lib().easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
+    Lib().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    Lib().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &StopWhenAsked);
     static thread_local EndRequest request;
     request = {stop_, std::nullopt};
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &request);
+    Lib().easy_setopt(curl, CURLOPT_XFERINFODATA, &request);
 }
 
 bool Uploader::Perform(std::string& error, long* status) {
     CURL* curl = static_cast<CURL*>(curl_);
     char reason[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, reason);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    Lib().easy_setopt(curl, CURLOPT_ERRORBUFFER, reason);
+    const CURLcode code = Lib().easy_perform(curl);
+    Lib().easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     if (code != CURLE_OK) {
-        error = reason[0] != '\0' ? reason : curl_easy_strerror(code);
+        error = reason[0] != '\0' ? reason : Lib().easy_strerror(code);
         return false;
     }
-    if (status != nullptr) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, status);
+    if (status != nullptr) Lib().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, status);
     return true;
 }
 
@@ -295,18 +296,18 @@ bool Uploader::SendByFtp(const std::string& remote, const std::vector<uint8_t>& 
     CURL* curl = static_cast<CURL*>(curl_);
     Prepare(url_ + Escaped(TemporaryOf(remote)));
     Transfer transfer{&bytes};
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Transfer::Read);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
-    curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
+    Lib().easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    Lib().easy_setopt(curl, CURLOPT_READFUNCTION, &Transfer::Read);
+    Lib().easy_setopt(curl, CURLOPT_READDATA, &transfer);
+    Lib().easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
+    Lib().easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
     // The commands after the transfer run in the file's folder.
     curl_slist* rename = nullptr;
-    rename = curl_slist_append(rename, ("RNFR " + NamePart(TemporaryOf(remote))).c_str());
-    rename = curl_slist_append(rename, ("RNTO " + NamePart(remote)).c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTQUOTE, rename);
+    rename = Lib().slist_append(rename, ("RNFR " + NamePart(TemporaryOf(remote))).c_str());
+    rename = Lib().slist_append(rename, ("RNTO " + NamePart(remote)).c_str());
+    Lib().easy_setopt(curl, CURLOPT_POSTQUOTE, rename);
     const bool sent = Perform(error);
-    curl_slist_free_all(rename);
+    Lib().slist_free_all(rename);
     return sent;
 }
 
@@ -332,20 +333,20 @@ bool Uploader::SendBySftp(const std::string& remote, const std::vector<uint8_t>&
     };
     Prepare(url_ + Escaped(TemporaryOf(remote)));
     Transfer transfer{&bytes};
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Transfer::Read);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
-    curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
+    Lib().easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    Lib().easy_setopt(curl, CURLOPT_READFUNCTION, &Transfer::Read);
+    Lib().easy_setopt(curl, CURLOPT_READDATA, &transfer);
+    Lib().easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
+    Lib().easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
     // The SFTP rename of OpenSSH's server does not replace a file: the old
     // one goes first ("*": its absence is no failure).
     curl_slist* rename = nullptr;
-    rename = curl_slist_append(rename, ("*rm " + quoted(path + remote)).c_str());
-    rename = curl_slist_append(rename,
-                               ("rename " + quoted(path + TemporaryOf(remote)) + " " + quoted(path + remote)).c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTQUOTE, rename);
+    rename = Lib().slist_append(rename, ("*rm " + quoted(path + remote)).c_str());
+    rename = Lib().slist_append(rename,
+                                ("rename " + quoted(path + TemporaryOf(remote)) + " " + quoted(path + remote)).c_str());
+    Lib().easy_setopt(curl, CURLOPT_POSTQUOTE, rename);
     const bool sent = Perform(error);
-    curl_slist_free_all(rename);
+    Lib().slist_free_all(rename);
     return sent;
 }
 
@@ -355,7 +356,7 @@ bool Uploader::MakeWebDavFolders(const std::string& remote, std::string& error) 
     std::string base;
     parsed.Set(url_);
     parsed.Get(CURLUPART_PATH, base);
-    curl_url_set(parsed.handle, CURLUPART_PATH, "/", 0);
+    Lib().url_set(parsed.handle, CURLUPART_PATH, "/", 0);
     std::string root;
     parsed.Get(CURLUPART_URL, root);
     root.pop_back();
@@ -363,7 +364,7 @@ bool Uploader::MakeWebDavFolders(const std::string& remote, std::string& error) 
     const std::string folders = base + Escaped(FolderPart(remote));
     for (std::size_t slash = folders.find('/', 1); slash != std::string::npos; slash = folders.find('/', slash + 1)) {
         Prepare(root + folders.substr(0, slash + 1));
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MKCOL");
+        Lib().easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MKCOL");
         long status = 0;
         if (!Perform(error, &status)) return false;
         if (status >= 300 && status != 405 && slash + 1 == folders.size()) {
@@ -380,12 +381,12 @@ bool Uploader::SendByWebDav(const std::string& remote, const std::vector<uint8_t
     for (int attempt = 0; attempt < 2; ++attempt) {
         Prepare(url_ + Escaped(TemporaryOf(remote)));
         Transfer transfer{&bytes};
-        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Transfer::Read);
-        curl_easy_setopt(curl, CURLOPT_READDATA, &transfer);
-        curl_easy_setopt(curl, CURLOPT_SEEKFUNCTION, &Transfer::Seek);
-        curl_easy_setopt(curl, CURLOPT_SEEKDATA, &transfer);
-        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
+        Lib().easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        Lib().easy_setopt(curl, CURLOPT_READFUNCTION, &Transfer::Read);
+        Lib().easy_setopt(curl, CURLOPT_READDATA, &transfer);
+        Lib().easy_setopt(curl, CURLOPT_SEEKFUNCTION, &Transfer::Seek);
+        Lib().easy_setopt(curl, CURLOPT_SEEKDATA, &transfer);
+        Lib().easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
         if (!Perform(error, &status)) return false;
         // A folder on the way may be missing: 409 says so, some servers answer 500.
         if (status < 300 || attempt > 0) break;
@@ -396,13 +397,13 @@ bool Uploader::SendByWebDav(const std::string& remote, const std::vector<uint8_t
         return false;
     }
     Prepare(url_ + Escaped(TemporaryOf(remote)));
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MOVE");
+    Lib().easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MOVE");
     curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, ("Destination: " + PrintableUrl(url_ + Escaped(remote))).c_str());
-    headers = curl_slist_append(headers, "Overwrite: T");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    headers = Lib().slist_append(headers, ("Destination: " + PrintableUrl(url_ + Escaped(remote))).c_str());
+    headers = Lib().slist_append(headers, "Overwrite: T");
+    Lib().easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     const bool moved = Perform(error, &status);
-    curl_slist_free_all(headers);
+    Lib().slist_free_all(headers);
     if (!moved) return false;
     if (status < 200 || status >= 300) {
         error = "MOVE: HTTP " + std::to_string(status);
