@@ -29,6 +29,7 @@ std::string Printable(std::string text) {
 
 }  // namespace
 
+// One call, so that the lines of the upload thread never land inside another.
 void PrintErrorLine(const std::string& text) {
     std::fputs((text + "\n").c_str(), stderr);
     std::fflush(stderr);
@@ -48,6 +49,16 @@ void PrintFileMessage(const std::string& file, const std::string& text, const st
     lastFile = file;
     lastDetail = detail;
     ForEachLine(Cp850ToUtf8(text), [&](const std::string& line) { PrintErrorLine(prefix + Printable(line)); });
+}
+
+std::string OneLineMessage(const std::string& text) {
+    std::string joined;
+    ForEachLine(Cp850ToUtf8(text), [&](const std::string& line) {
+        if (line.empty()) return;
+        if (!joined.empty()) joined += ' ';
+        joined += Printable(line);
+    });
+    return joined;
 }
 
 }  // namespace vivure

@@ -17,5 +17,7 @@ void PrintFileLine(const std::string& file, const std::string& text);
 // first on a line of its own, unless the message just before had the same
 // one about the same file.
 void PrintFileMessage(const std::string& file, const std::string& text, const std::string& detail = {});
+// A model message on one line (its lines joined by " "), in UTF-8.
+std::string OneLineMessage(const std::string& text);
 
 }  // namespace vivure
