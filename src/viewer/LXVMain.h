@@ -19,6 +19,8 @@ class QTabBar;
 namespace vivure::viewer {
 
 class HintTracker;
+class RecentFilesMenu;
+class SearchBar;
 class TitleLabel;
 
 class TMainForm : public QMainWindow {
@@ -60,9 +62,12 @@ public:
     const TLXFile& Document() const { return *document_; }
     ResultGrid* Grid() const { return grid_; }
     QTabBar* AgeTabs() const { return tabs_; }
+    SearchBar* Search() const { return search_; }
+    RecentFilesMenu* Recent() const { return recent_; }
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     QMenu* createPopupMenu() override;
@@ -80,6 +85,8 @@ private:
     TitleLabel* label2_ = nullptr;
     QTabBar* tabs_ = nullptr;
     ResultGrid* grid_ = nullptr;
+    SearchBar* search_ = nullptr;
+    RecentFilesMenu* recent_ = nullptr;
     QLabel* statusLine_ = nullptr;
     QLabel* info_ = nullptr;
     QLabel* modified_ = nullptr;

@@ -3,7 +3,11 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+
+#include <cstdlib>
 
 #include "files/ResultFileWriter.h"
 #include "foundation/FileStream.h"
@@ -87,6 +91,16 @@ void WriteResultFile(const std::string& path, const Competition& competition) {
 }
 
 std::string ExampleFile(const std::string& name) { return std::string(VIVURE_SOURCE_DIR) + "/examples/" + name; }
+
+PrivateConfigFolder::PrivateConfigFolder() {
+    QByteArray pattern = QDir::tempPath().toLocal8Bit() + "/vivure-config-XXXXXX";
+    if (const char* made = ::mkdtemp(pattern.data())) path_ = QString::fromLocal8Bit(made);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(path_));
+}
+
+PrivateConfigFolder::~PrivateConfigFolder() {
+    if (!path_.isEmpty()) QDir(path_).removeRecursively();
+}
 
 int RunConverter(const QStringList& arguments) {
     QProcess process;
