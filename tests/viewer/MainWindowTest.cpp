@@ -27,6 +27,7 @@
 
 #include "support/TestSupport.h"
 #include "viewer/FileDialogs.h"
+#include "viewer/GridColumnWidths.h"
 #include "viewer/HintTracker.h"
 #include "viewer/LXVMain.h"
 #include "viewer/ModelBridge.h"
@@ -336,12 +337,20 @@ private slots:
         QCOMPARE(GridRows(window), 4);
         const QAbstractItemModel* model = window.Grid()->model();
         QCOMPARE(model->headerData(columns - 2, Qt::Horizontal).toString(), lastHeading);
-        QCOMPARE(window.Grid()->horizontalHeader()->sectionSize(columns - 2), lastWidth);
         QCOMPARE(window.GetCellText(0, 0), QStringLiteral("Pl."));
         QCOMPARE(window.GetCellText(0, 1), QStringLiteral("GesPkt"));
-        // The grid's place column and total points are 3 and 8 characters of 8 points.
-        QCOMPARE(window.Grid()->verticalHeader()->width(), 24);
-        QCOMPARE(window.Grid()->horizontalHeader()->sectionSize(0), 64);
+        // With Courier New the widths are characters of 8 points: the place
+        // column 3, the total points 8. A font standing in may be wider, never
+        // narrower (the fit itself: ResultGridTest).
+        const QHeaderView* headings = window.Grid()->horizontalHeader();
+        const bool design = vivure::viewer::IsDesignGridFont(window.Grid()->font());
+        const auto widthIs = [design](int width, int designWidth) {
+            return design ? width == designWidth : width >= designWidth;
+        };
+        QVERIFY2(widthIs(headings->sectionSize(columns - 2), lastWidth),
+                 qPrintable(QString::number(headings->sectionSize(columns - 2))));
+        QVERIFY(widthIs(window.Grid()->verticalHeader()->width(), 24));
+        QVERIFY(widthIs(headings->sectionSize(0), 64));
         QCOMPARE(window.GetCellText(3, 4), QString());
     }
 
