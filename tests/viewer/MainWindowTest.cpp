@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -519,6 +521,40 @@ private slots:
                                        QStringLiteral("Speichern|Datei speichern"),
                                        QStringLiteral("Einstellungen|Einstellungen"),
                                        QStringLiteral("Kopieren|Kopieren"), QStringLiteral("Beenden|Beenden")}));
+    }
+
+    void commandsShowTheThemesIconsBesideTheirCaptions() {
+        // A theme of our own with two of the icons.
+        TempDir themes;
+        const std::string folder = themes.File("probe/16x16/actions");
+        std::filesystem::create_directories(folder);
+        std::ofstream(themes.File("probe/index.theme"))
+            << "[Icon Theme]\nName=probe\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n";
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        for (const char* name : {"document-open", "edit-copy"})
+            QVERIFY(picture.save(QString::fromStdString(folder + "/" + name + ".png")));
+        const QStringList paths = QIcon::themeSearchPaths();
+        const QString theme = QIcon::themeName();
+        QIcon::setThemeSearchPaths({QString::fromStdString(themes.Path().string())});
+        QIcon::setThemeName(QStringLiteral("probe"));
+
+        DialogScript script;
+        TMainForm window({});
+        ShowAndActivate(window);
+        auto* open = window.findChild<QAction*>(QStringLiteral("OpenButtonAction"));
+        QTRY_VERIFY(!open->icon().isNull());
+        QVERIFY(!window.findChild<QAction*>(QStringLiteral("FileOpenItem"))->icon().isNull());
+        QVERIFY(!window.findChild<QAction*>(QStringLiteral("EditCopyItem"))->icon().isNull());
+        // Where the theme has none, the caption alone.
+        QVERIFY(window.findChild<QAction*>(QStringLiteral("ExitButtonAction"))->icon().isNull());
+        QVERIFY(window.findChild<QAction*>(QStringLiteral("FileExitItem"))->icon().isNull());
+        auto* button = window.findChild<QToolButton*>(QStringLiteral("OpenButton"));
+        QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QCOMPARE(button->text(), QStringLiteral("Öffnen"));
+        QCOMPARE(window.findChild<QAction*>(QStringLiteral("FileOpenItem"))->text(), QStringLiteral("Ö&ffnen..."));
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(theme);
     }
 
     void statusLineShowsTheCurrentHint() {
