@@ -102,12 +102,14 @@ QRect ExpectedInk(const QString& text, const QFont& font, const QSize& cell) {
     return InkBox(image, QRect(QPoint(0, 0), cell));
 }
 
-// A press and a release of the left button on a heading.
-void ClickHeading(QHeaderView& headings, int section) {
+// A press and a release of the left button on a heading; as the second
+// click of a quick pair, the press comes as a double click.
+void ClickHeading(QHeaderView& headings, int section, bool second = false) {
     const QPointF at(headings.sectionViewportPosition(section) + headings.sectionSize(section) / 2, 5);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const QEvent::Type press = second ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress;
+    for (const QEvent::Type type : {press, QEvent::MouseButtonRelease}) {
         QMouseEvent event(type, at, headings.viewport()->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                          type == press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(headings.viewport(), &event);
     }
 }
@@ -183,7 +185,7 @@ private slots:
         QCOMPARE(grid.CellText(grid.model()->rowCount(), kName), QString());
         QVERIFY(grid.selectionModel()->selectedIndexes().size() <= 1);
 
-        grid.SortClick(column);
+        ClickHeading(*headings, column - 1, true);
         QCOMPARE(head(Column(grid, column)), down);
         QCOMPARE(grid.SortOrder(), Qt::DescendingOrder);
         grid.SortClick(column);
