@@ -102,10 +102,11 @@ QRect ExpectedInk(const QString& text, const QFont& font, const QSize& cell) {
     return InkBox(image, QRect(QPoint(0, 0), cell));
 }
 
-// A press and a release of the left button on a heading; as the second
+// A press and a release of the left button on a heading, near its left edge
+// (where a heading that can be resized has its grip); as the second
 // click of a quick pair, the press comes as a double click.
 void ClickHeading(QHeaderView& headings, int section, bool second = false) {
-    const QPointF at(headings.sectionViewportPosition(section) + headings.sectionSize(section) / 2, 5);
+    const QPointF at(headings.sectionViewportPosition(section) + 3, 5);
     const QEvent::Type press = second ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress;
     for (const QEvent::Type type : {press, QEvent::MouseButtonRelease}) {
         QMouseEvent event(type, at, headings.viewport()->mapToGlobal(at), Qt::LeftButton,
