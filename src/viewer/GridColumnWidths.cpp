@@ -24,10 +24,10 @@ bool IsDesignGridFont(const QFont& font) {
 int WidestTextOfKey(std::string_view key) {
     using V = CellColumn::Value;
     switch (CellColumnOfKey(key).value) {
-        case V::kPlace: return 4;                               // "999."
-        case V::kTotal: return 8;                               // "12345,67"
-        case V::kBranch: return 6;                              // "Glied."
-        case V::kYear: return 2;                                // "85", "Jg"
+        case V::kPlace: return 4;                             // "999."
+        case V::kTotal: return 8;                             // "12345,67"
+        case V::kBranch: return 6;                            // "Glied."
+        case V::kYear: return 2;                              // "85", "Jg"
         case V::kName: return key == "MANNSCHAFT" ? 30 : 20;  // the record's room
         case V::kFirstName: return 20;
         case V::kTime: return 7;     // "1:23,45"

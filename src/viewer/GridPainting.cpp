@@ -61,7 +61,7 @@ void GridHeaderView::paintSection(QPainter* painter, const QRect& rect, int logi
         arrow.rect = QRect(rect.right() - size - 1, rect.top() + (rect.height() - size) / 2, size, size);
         // As the header view itself sets it.
         arrow.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
-                                                                          : QStyleOptionHeader::SortUp;
+                                                                         : QStyleOptionHeader::SortUp;
         style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, painter, this);
     }
 }

@@ -25,8 +25,8 @@
 
 #include "model/Competition.h"
 #include "viewer/About.h"
-#include "viewer/CommandIcons.h"
 #include "viewer/AccessibleTabBar.h"
+#include "viewer/CommandIcons.h"
 #include "viewer/DialogSupport.h"
 #include "viewer/ExceptionHandler.h"
 #include "viewer/FileDialogs.h"

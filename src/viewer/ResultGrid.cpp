@@ -197,9 +197,8 @@ void ResultGrid::ApplySizes() {
     const auto width = [&](int column) {
         return GridColumnPixels(table_->GridColumnKey(column), table_->GridColumnWidth(column), shown, design);
     };
-    verticalHeader()->setFixedWidth(table_->GridColumns() > 0
-                                        ? width(0)
-                                        : GridColumnPixels("PLATZ", ColumnWidthOfKind(0, true), shown, design));
+    verticalHeader()->setFixedWidth(
+        table_->GridColumns() > 0 ? width(0) : GridColumnPixels("PLATZ", ColumnWidthOfKind(0, true), shown, design));
     for (int c = 1; c < table_->GridColumns(); ++c) horizontalHeader()->resizeSection(c - 1, width(c));
 }
 

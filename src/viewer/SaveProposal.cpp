@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
-#include "viewer/FileDialogs.h"
 #include "files/LXFile.h"
+#include "viewer/FileDialogs.h"
 
 namespace vivure::viewer {
 
@@ -22,7 +22,8 @@ QString WithExtension(const QString& name, const QString& extension, bool lowerC
     if (dot > 0) {
         const QString suffix = name.mid(dot + 1);
         for (const SaveFilter& save : kSaveFilters)
-            if (suffix.compare(QString::fromUtf8(save.filter.extension), Qt::CaseInsensitive) == 0) base = name.left(dot);
+            if (suffix.compare(QString::fromUtf8(save.filter.extension), Qt::CaseInsensitive) == 0)
+                base = name.left(dot);
     }
     return base + QLatin1Char('.') + (lowerCase ? extension.toLower() : extension);
 }

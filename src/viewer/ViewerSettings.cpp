@@ -39,9 +39,7 @@ void ReadSettings(QMainWindow& window) {
     window.move(place.topLeft());
 }
 
-void WriteSettings(const QMainWindow& window) {
-    Settings()->setValue(kGeometryKey, window.saveGeometry());
-}
+void WriteSettings(const QMainWindow& window) { Settings()->setValue(kGeometryKey, window.saveGeometry()); }
 
 QStringList RecentFiles() {
     const QVariant value = Settings()->value(kRecentFilesKey);
@@ -51,9 +49,7 @@ QStringList RecentFiles() {
     return files;
 }
 
-void SetRecentFiles(const QStringList& files) {
-    Settings()->setValue(kRecentFilesKey, files.mid(0, kRecentFileCount));
-}
+void SetRecentFiles(const QStringList& files) { Settings()->setValue(kRecentFilesKey, files.mid(0, kRecentFileCount)); }
 
 QStringList WithRecentFile(QStringList files, const QString& file) {
     files.removeAll(file);
@@ -67,9 +63,7 @@ QString LastFolder(FolderKind kind) {
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
-void SetLastFolder(FolderKind kind, const QString& folder) {
-    Settings()->setValue(FolderKey(kind), folder);
-}
+void SetLastFolder(FolderKind kind, const QString& folder) { Settings()->setValue(FolderKey(kind), folder); }
 
 QRect WithinArea(QRect wanted, const QRect& area) {
     if (area.isEmpty()) return wanted;

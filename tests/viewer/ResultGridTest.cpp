@@ -52,8 +52,7 @@ struct Swimmer {
 
 // One age class, individual, one discipline and HLW, in the given order.
 std::unique_ptr<vivure::Competition> Swimmers(const std::vector<Swimmer>& swimmers) {
-    auto competition = MakeCompetition(
-        0, {{"AK", 1985, 1986, 2, 1, static_cast<int>(swimmers.size())}});
+    auto competition = MakeCompetition(0, {{"AK", 1985, 1986, 2, 1, static_cast<int>(swimmers.size())}});
     vivure::AgeClass& ageClass = *competition->AgeClassAt(0);
     for (int i = 0; i < ageClass.Count(); ++i) {
         vivure::Participant& p = *ageClass.ParticipantAt(i);
@@ -141,12 +140,10 @@ private slots:
         QTest::newRow("numbers as numbers, states last")
             << kPenalty << QStringList{"0", "5", "12", "disq.", "n.er.", ""}
             << QStringList{"12", "5", "0", "n.er.", "disq.", ""};
-        QTest::newRow("HLW points, states last")
-            << kHlw << QStringList{"9,50", "40,00", "n.a.", "n.a.", "n.er.", ""}
-            << QStringList{"40,00", "9,50", "n.er.", "n.a.", "n.a.", ""};
-        QTest::newRow("names in German order")
-            << kName << QStringList{"Maier", "Müller", "Öhler", "Zander", "", ""}
-            << QStringList{"Zander", "Öhler", "Müller", "Maier", "", ""};
+        QTest::newRow("HLW points, states last") << kHlw << QStringList{"9,50", "40,00", "n.a.", "n.a.", "n.er.", ""}
+                                                 << QStringList{"40,00", "9,50", "n.er.", "n.a.", "n.a.", ""};
+        QTest::newRow("names in German order") << kName << QStringList{"Maier", "Müller", "Öhler", "Zander", "", ""}
+                                               << QStringList{"Zander", "Öhler", "Müller", "Maier", "", ""};
     }
     void aHeadingClickSortsUpThenDownThenBackToTheDisplayOrder() {
         QFETCH(int, column);

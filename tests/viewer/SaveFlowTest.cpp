@@ -170,7 +170,8 @@ private slots:
         QTest::newRow("another extension")
             << QStringLiteral("liste.txt") << QStringList{"liste.erg", "liste.pdf", "liste.xlsx", "liste.erg"};
         QTest::newRow("no extension") << QStringLiteral("wettkampf")
-                                      << QStringList{"wettkampf.ERG", "wettkampf.PDF", "wettkampf.XLSX", "wettkampf.ERG"};
+                                      << QStringList{"wettkampf.ERG", "wettkampf.PDF", "wettkampf.XLSX",
+                                                     "wettkampf.ERG"};
     }
     void theDialogProposesTheOpenFilesFolderAndNameWithTheTypesExtension() {
         QFETCH(QString, fileName);

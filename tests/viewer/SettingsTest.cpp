@@ -103,9 +103,8 @@ private slots:
         TMainForm again({});
         QCOMPARE(again.size(), QSize(520, 330));
         // Within the window frame that the platform may add.
-        QVERIFY2((again.pos() - QPoint(40, 50)).manhattanLength() <= 8, qPrintable(QStringLiteral("%1,%2")
-                                                                                     .arg(again.pos().x())
-                                                                                     .arg(again.pos().y())));
+        QVERIFY2((again.pos() - QPoint(40, 50)).manhattanLength() <= 8,
+                 qPrintable(QStringLiteral("%1,%2").arg(again.pos().x()).arg(again.pos().y())));
     }
 
     void damagedOrUnreadableSettingsCountAsNone_data() {

@@ -1,10 +1,10 @@
 #include "viewer/ViewerTestSupport.h"
 
 #include <QDialog>
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QProcess>
 
 #include <cstdlib>
