@@ -6,10 +6,11 @@
 
 namespace vivure::viewer {
 
-const std::array<CommandIcon, 14> kCommandIcons = {{
+const std::array<CommandIcon, 15> kCommandIcons = {{
     {"FileOpenItem", "document-open"},
     {"FileSaveAsItem", "document-save-as"},
     {"FileOptionsItem", "document-properties"},
+    {"FileReloadItem", "view-refresh"},
     {"FilePrintItem", "document-print"},
     {"FileExitItem", "application-exit"},
     {"EditCopyItem", "edit-copy"},

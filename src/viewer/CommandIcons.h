@@ -12,7 +12,7 @@ struct CommandIcon {
     const char* icon;    // the name in the freedesktop icon naming rules
 };
 
-extern const std::array<CommandIcon, 14> kCommandIcons;
+extern const std::array<CommandIcon, 15> kCommandIcons;
 
 // Looks the icons up for every action of the window named in the table.
 void ShowCommandIcons(QWidget& window);

@@ -45,6 +45,7 @@ SortKey SortKeyOf(const Participant& participant, CellColumn column) {
     CellValue value;
     FillParticipantCellValue(value, participant, column);
     SortKey key;
+    // No value: also a time not taken, or swum under a state (CellValue.h).
     if (value.kind == CellKind::kEmpty) {
         key.rank = SortKey::kEmpty;
     } else if (!IsNumberColumn(column.value)) {
@@ -54,9 +55,6 @@ SortKey SortKeyOf(const Participant& participant, CellColumn column) {
         // "disq.", "n.a.", "n.er.", "AK": no number to sort by.
         key.rank = SortKey::kState;
         key.text = OemToWin(value.text.View());
-    } else if (value.kind == CellKind::kTime && value.number == 0) {
-        // No swimmer has a time of 0: it is a time not taken.
-        key.rank = SortKey::kEmpty;
     } else {
         key.rank = SortKey::kValue;
         key.number = value.number;

@@ -132,10 +132,11 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<QStringList>("up");
         QTest::addColumn<QStringList>("down");
-        // "10:05,0" sorts before "1:23,45" as text, a time of 0 is none.
+        // "10:05,0" sorts before "1:23,45" as text; a time swum under a
+        // state and a time not taken (0) have no value and come last.
         QTest::newRow("times as times, none last")
-            << kTime << QStringList{"0:59,07", "1:23,45", "10:05,0", "0:00,00", "0:00,00", ""}
-            << QStringList{"10:05,0", "1:23,45", "0:59,07", "0:00,00", "0:00,00", ""};
+            << kTime << QStringList{"0:59,07", "1:23,45", "10:05,0", "0:40,00", "0:00,00", ""}
+            << QStringList{"10:05,0", "1:23,45", "0:59,07", "0:40,00", "0:00,00", ""};
         // "12" sorts before "5" as text; states last either way.
         QTest::newRow("numbers as numbers, states last")
             << kPenalty << QStringList{"0", "5", "12", "disq.", "n.er.", ""}
@@ -151,8 +152,8 @@ private slots:
         QFETCH(QStringList, down);
         const auto competition = Swimmers({
             {"Zander", 8345, 12, 4000},
-            {"M\x81ller", 60500, -1, 950},
-            {"\x99hler", 0, 0, -200},
+            {"M\x81ller", 60500, 0, 950},
+            {"\x99hler", 4000, -1, -200},
             {"Maier", 5907, 5, -400},
             {"", 0, -4, -200},
         });
