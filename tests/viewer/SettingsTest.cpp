@@ -109,7 +109,8 @@ private slots:
 
     void damagedOrUnreadableSettingsCountAsNone_data() {
         QTest::addColumn<QByteArray>("content");  // empty: a folder in the file's place
-        QTest::newRow("not a settings file") << QByteArray("\x00\xff\xfe[[[=\n\x01garbage\n", 20);
+        static constexpr char kGarbage[] = "\x00\xff\xfe[[[=\n\x01garbage\n";
+        QTest::newRow("not a settings file") << QByteArray(kGarbage, sizeof kGarbage - 1);
         QTest::newRow("a folder in its place") << QByteArray();
         QTest::newRow("nonsense values") << QByteArray(
             "[General]\nRecentFiles=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x3)\n"
