@@ -216,6 +216,8 @@ def main():
             check("Edit1 holds the title", text == expected["Label1"].split(" - ")[0], text)
             check("Edit1 is named by its label", edit is not None and edit.name == "Veranstaltung:",
                   edit.name if edit is not None else "missing")
+            check("Edit1 shows, but takes no typing", edit is not None and edit.getState().contains(
+                pyatspi.STATE_READ_ONLY))
             lanes = [n.name for n in walk(dialog) if n.getRole() == pyatspi.ROLE_RADIO_BUTTON]
             check("option buttons read their texts", "10" in lanes and "Einzelwettbewerbe" in lanes, repr(lanes))
             ok = by_role_and_name(dialog, pyatspi.ROLE_PUSH_BUTTON, "Ok")
