@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QProcess>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "files/ResultFileWriter.h"
@@ -94,7 +95,13 @@ std::string ExampleFile(const std::string& name) { return std::string(VIVURE_SOU
 
 PrivateConfigFolder::PrivateConfigFolder() {
     QByteArray pattern = QDir::tempPath().toLocal8Bit() + "/vivure-config-XXXXXX";
-    if (const char* made = ::mkdtemp(pattern.data())) path_ = QString::fromLocal8Bit(made);
+    const char* made = ::mkdtemp(pattern.data());
+    // Without a folder of its own a test would fall back to the user's.
+    if (!made) {
+        std::perror("mkdtemp");
+        std::exit(EXIT_FAILURE);
+    }
+    path_ = QString::fromLocal8Bit(made);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(path_));
 }
 
