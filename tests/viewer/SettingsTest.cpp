@@ -135,11 +135,14 @@ private slots:
         for (const QString& entry : RecentEntries(window)) QVERIFY2(entry.size() > 3, qPrintable(entry));
         QCOMPARE(vivure::viewer::LastFolder(vivure::viewer::FolderKind::kOpen), QString());
         QCOMPARE(vivure::viewer::LastFolder(vivure::viewer::FolderKind::kSave), QString());
-        // Writing over it, or failing to, is no harm either.
+        // Writing over it, or failing to, is no harm either; a file is
+        // mended by the next write.
         window.show();
+        window.resize(333, 222);
         window.close();
         TMainForm again({});
         QCOMPARE(script.Shown().size(), std::size_t{0});
+        if (!content.isEmpty()) QCOMPARE(again.size(), QSize(333, 222));
     }
 
     void recentFilesAreListedNewestFirstUpToEight() {
