@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <memory>
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
+
+#include "viewer/ExceptionHandler.h"
 
 namespace vivure::viewer {
 namespace {
@@ -23,6 +27,38 @@ std::unique_ptr<QSettings> Settings() {
                                        QStringLiteral("vivure"));
 }
 
+// Once, after the first showing: the window with its frame moved (and
+// shrunk) into the area.
+class FrameWithinArea : public QObject {
+public:
+    FrameWithinArea(QWidget& window, const QRect& area) : QObject(&window), window_(window), area_(area) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Show) {
+            window_.removeEventFilter(this);
+            QTimer::singleShot(0, this, Guarded([this] {
+                                   Fit();
+                                   deleteLater();
+                               }));
+        }
+        return false;
+    }
+
+private:
+    void Fit() {
+        const QRect frame = window_.frameGeometry();
+        const QRect fitted = WithinArea(frame, area_);
+        if (fitted == frame) return;
+        window_.resize(window_.size() - (frame.size() - fitted.size()));
+        window_.move(fitted.topLeft());
+    }
+    QWidget& window_;
+    QRect area_;
+};
+
 QString FolderKey(FolderKind kind) { return kind == FolderKind::kOpen ? kOpenFolderKey : kSaveFolderKey; }
 
 }  // namespace
@@ -34,9 +70,12 @@ void ReadSettings(QMainWindow& window) {
     if (geometry.typeId() == QMetaType::QByteArray && window.restoreGeometry(geometry.toByteArray())) return;
     const QScreen* screen = QGuiApplication::screenAt(kFirstStartGeometry.center());
     if (!screen) screen = QGuiApplication::primaryScreen();
-    const QRect place = screen ? WithinArea(kFirstStartGeometry, screen->availableGeometry()) : kFirstStartGeometry;
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QRect place = WithinArea(kFirstStartGeometry, area);
     window.resize(place.size());
     window.move(place.topLeft());
+    // The frame the desktop puts round the window is known once it is shown.
+    new FrameWithinArea(window, area);
 }
 
 void WriteSettings(const QMainWindow& window) { Settings()->setValue(kGeometryKey, window.saveGeometry()); }

@@ -88,6 +88,14 @@ private slots:
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(area.contains(window.geometry()));
         QCOMPARE(window.geometry(), vivure::viewer::WithinArea(vivure::viewer::kFirstStartGeometry, area));
+        // Shown, the window's frame too lies within the area.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY2(area.contains(window.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                           .arg(window.frameGeometry().x())
+                                                                           .arg(window.frameGeometry().y())
+                                                                           .arg(window.frameGeometry().width())
+                                                                           .arg(window.frameGeometry().height())));
     }
 
     void theWindowsPlaceIsRememberedAcrossRuns() {
