@@ -15,7 +15,7 @@ struct FormatName {
     int format;
 };
 // The first word of a format is the one it is named by.
-constexpr std::array<FormatName, 9> kFormatWords = {{
+constexpr std::array<FormatName, 10> kFormatWords = {{
     {"erg", save_format::kResultFile},
     {"dbf", save_format::kDbf},
     {"xls", save_format::kXls},
@@ -25,6 +25,7 @@ constexpr std::array<FormatName, 9> kFormatWords = {{
     {"xlsx", save_format::kXlsx},
     {"csv", save_format::kCsv},
     {"json", save_format::kJson},
+    {"web", save_format::kWeb},
 }};
 
 struct Extension {
@@ -120,11 +121,12 @@ std::string UsageText() {
            "Liest eine Ergebnisdatei (EINGABE, oder <unbenannt> für einen neuen Wettkampf) und speichert\n"
            "sie als Ergebnisdatei oder exportiert sie (AUSGABE). Das Format kommt aus --format, sonst aus\n"
            "der Endung von AUSGABE: .erg, .dbf, .xls, .htm/.html, .pdf, .xlsx, .csv, .json.\n"
+           "Mit --format web ist AUSGABE ein Ordner: die Ergebnis-Webseite, als Ganzes ersetzt.\n"
            "Mit --output-dir wird jede EINGABE in ORDNER gespeichert, unter ihrem eigenen Namen mit der\n"
-           "Endung des Formats; was misslingt, steht auf der Standardfehlerausgabe, die anderen Dateien\n"
-           "werden trotzdem geschrieben.\n"
+           "Endung des Formats (web: als Ordner ORDNER/Name); was misslingt, steht auf der\n"
+           "Standardfehlerausgabe, die anderen Dateien werden trotzdem geschrieben.\n"
            "\n"
-           "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv oder json\n"
+           "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv, json oder web\n"
            "  --output-dir=ORDNER       alle EINGABEN in diesen Ordner umwandeln\n"
            "  --html-text               HTML: Teilnehmer in Textform statt Tabellenform\n"
            "  --no-jump-targets         HTML: keine Sprungziele für Altersklassen\n"

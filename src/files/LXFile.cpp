@@ -6,6 +6,7 @@
 #include "files/LegacyImport.h"
 #include "files/ResultFileFormat.h"
 #include "files/ResultFileReader.h"
+#include "files/SafeFolderSave.h"
 #include "files/SafeSave.h"
 #include "foundation/FileStream.h"
 #include "foundation/Hooks.h"
@@ -97,6 +98,20 @@ std::unique_ptr<Competition> LoadCompetition(const std::string& fileName) {
     return competition;
 }
 
+namespace {
+
+// A folder format replaces the folder of that name as a whole; a file gets its backup.
+bool WriteSafely(const std::string& fileName, Competition& competition, int format, const ExportOptions& options) {
+    if (IsFolderFormat(format))
+        return SaveFolderSafely(fileName, [&](const std::string& folder) {
+            return WriteFolderFormat(format, competition, folder, options);
+        });
+    return SaveFileSafely(fileName, BackupName(fileName),
+                          [&](Stream& stream) { return WriteFormat(format, competition, stream, options); });
+}
+
+}  // namespace
+
 bool SaveCompetition(const std::string& fileName, Competition& competition, int format, const ExportOptions& options) {
     SetStatusText("Wettkampf speichern...");
     if (!IsKnownFormat(format)) {
@@ -106,9 +121,7 @@ bool SaveCompetition(const std::string& fileName, Competition& competition, int 
         return false;
     }
     // A writer that could not make its output fails the save like a failed write.
-    const bool saved = SaveFileSafely(fileName, BackupName(fileName), [&](Stream& stream) {
-        return WriteFormat(format, competition, stream, options);
-    });
+    const bool saved = WriteSafely(fileName, competition, format, options);
     if (!saved) ReportMessage("Fehler beim Speichern der Datei.");
     SetStatusText("");
     return saved;

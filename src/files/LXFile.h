@@ -50,7 +50,9 @@ std::unique_ptr<Competition> LoadCompetitionFromStream(Stream& stream);
 // True on success; failures are reported through the message hook. The
 // options matter only to the formats that read them (HTML, PDF). The file is
 // written safely: an existing target becomes its backup only once the new
-// content is complete on the disk, and a failed save changes nothing.
+// content is complete on the disk, and a failed save changes nothing. A
+// folder format (save_format::kWeb) writes the folder of that name instead,
+// replaced as a whole.
 bool SaveCompetition(const std::string& fileName, Competition& competition, int format, const ExportOptions& options);
 // The path up to and including the first "." of its file-name part, then "BAK".
 std::string BackupName(const std::string& fileName);

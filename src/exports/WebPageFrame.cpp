@@ -1,0 +1,85 @@
+#include "exports/WebPageFrame.h"
+
+#include "exports/ExportText.h"
+#include "exports/HtmlText.h"
+#include "model/Competition.h"
+
+namespace vivure {
+namespace {
+
+// Page titles longer than this are cut short in tabs and search results.
+constexpr std::size_t kLongestTitle = 70;
+constexpr const char* kEllipsis = "\xE2\x80\xA6";
+constexpr const char* kTitleOfNoTitle = "Wettkampf";
+
+constexpr const char* kHeadStart =
+    "<!DOCTYPE html>\n"
+    "<html lang=\"de\">\n"
+    "<head>\n"
+    "<meta charset=\"utf-8\">\n"
+    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+    // Only the site's own style sheet and script; nothing else is fetched.
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'self'; "
+    "script-src 'self'; base-uri 'none'; form-action 'none'\">\n"
+    "<meta name=\"color-scheme\" content=\"light dark\">\n"
+    "<meta name=\"generator\" content=\"LX Dateibetrachter\">\n"
+    "<title>";
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Cut after kLongestTitle characters (not bytes), with an ellipsis.
+std::string CutTitle(const std::string& title) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < title.size(); ++i) {
+        if (IsContinuationByte(title[i])) continue;
+        if (characters == kLongestTitle - 1) {
+            std::string cut = title.substr(0, i);
+            while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+            return cut + kEllipsis;
+        }
+        ++characters;
+    }
+    return title;
+}
+
+}  // namespace
+
+std::string ShownText(std::string_view cp850Text, std::string_view fallback) {
+    std::string text = ExportText(cp850Text);
+    if (text.find_first_not_of(' ') == std::string::npos) return std::string(fallback);
+    return text;
+}
+
+std::string CompetitionTitle(const Competition& competition) {
+    return ShownText(competition.Title(), kTitleOfNoTitle);
+}
+
+void AppendPageStart(std::string& out, const PageFrame& frame, const Competition& competition) {
+    out += kHeadStart;
+    AppendHtmlUtf8(out, CutTitle(frame.title));
+    out += "</title>\n<link rel=\"stylesheet\" href=\"";
+    out += site_file::kStyleSheet;
+    out += "\">\n";
+    if (frame.withScript) {
+        out += "<script src=\"";
+        out += site_file::kScript;
+        out += "\" defer></script>\n";
+    }
+    out += "</head>\n<body>\n";
+    if (frame.withBackLink) {
+        out += "<header>\n<nav aria-label=\"Wettkampf\"><a href=\"";
+        out += site_file::kIndex;
+        out += "\">\xC3\x9C" "bersicht: ";
+        AppendHtmlUtf8(out, CompetitionTitle(competition));
+        out += "</a></nav>\n</header>\n";
+    }
+    out += "<main>\n";
+}
+
+void AppendPageEnd(std::string& out, std::string_view standText) {
+    out += "</main>\n<footer>\n<p>";
+    AppendHtmlUtf8(out, standText);
+    out += "</p>\n</footer>\n</body>\n</html>\n";
+}
+
+}  // namespace vivure
