@@ -27,19 +27,37 @@ constexpr const char* kHeadStart =
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// Cut after kLongestTitle characters (not bytes), with an ellipsis.
-std::string CutTitle(const std::string& title) {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < title.size(); ++i) {
-        if (IsContinuationByte(title[i])) continue;
-        if (characters == kLongestTitle - 1) {
-            std::string cut = title.substr(0, i);
-            while (!cut.empty() && cut.back() == ' ') cut.pop_back();
-            return cut + kEllipsis;
+// The title escaped and cut, with an ellipsis, to kLongestTitle characters
+// as they stand in the page: validators count a reference as the
+// characters it is written with.
+void AppendCutTitle(std::string& out, const std::string& title) {
+    std::string escaped;
+    std::size_t length = 0;
+    std::string piece;
+    for (std::size_t i = 0; i < title.size();) {
+        std::size_t end = i + 1;
+        while (end < title.size() && IsContinuationByte(title[end])) ++end;
+        piece.clear();
+        AppendHtmlUtf8(piece, std::string_view(title).substr(i, end - i));
+        const std::size_t pieceLength = end - i == 1 ? piece.size() : 1;
+        if (length + pieceLength > kLongestTitle) {
+            while (length + 1 > kLongestTitle || (!escaped.empty() && escaped.back() == ' ')) {
+                // Back to a whole character: a reference or a UTF-8 sequence.
+                std::size_t back = escaped.size() - 1;
+                while (back > 0 && IsContinuationByte(escaped[back])) --back;
+                if (escaped[back] == ';') back = escaped.rfind('&', back);
+                length -= escaped[back] & 0x80 ? 1 : escaped.size() - back;
+                escaped.resize(back);
+            }
+            out += escaped;
+            out += kEllipsis;
+            return;
         }
-        ++characters;
+        escaped += piece;
+        length += pieceLength;
+        i = end;
     }
-    return title;
+    out += escaped;
 }
 
 }  // namespace
@@ -56,7 +74,7 @@ std::string CompetitionTitle(const Competition& competition) {
 
 void AppendPageStart(std::string& out, const PageFrame& frame, const Competition& competition) {
     out += kHeadStart;
-    AppendHtmlUtf8(out, CutTitle(frame.title));
+    AppendCutTitle(out, frame.title);
     out += "</title>\n<link rel=\"stylesheet\" href=\"";
     out += site_file::kStyleSheet;
     out += "\">\n";

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/FileSizeSignalHeld.h"
 #include "foundation/FileStream.h"
 
 namespace vivure {
@@ -130,6 +131,7 @@ bool SaveFolderSafely(const std::string& givenTarget, const std::function<bool(c
         return false;
     }
     const std::string parent = FolderOf(target);
+    const FileSizeSignalHeld held;
     std::string fresh;
     if (!CreateTemporaryFolder(parent, fresh)) return false;
     if (oldPermissions) ::chmod(fresh.c_str(), *oldPermissions);  // a file system without permissions refuses; no matter

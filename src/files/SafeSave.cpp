@@ -1,17 +1,16 @@
 #include "files/SafeSave.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
-#include <pthread.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/FileSizeSignalHeld.h"
 #include "foundation/FileStream.h"
 
 namespace vivure {
@@ -153,30 +152,6 @@ bool MoveIntoPlace(const std::string& folder, const std::string& temporary, cons
     if (!earlierBackup.empty()) ::unlink(earlierBackup.c_str());
     return true;
 }
-
-// Past the file size limit a write must fail like one on a full disk, not
-// end the program and leave the temporary file behind: for this thread the
-// signal is held back during the save and then dropped.
-class FileSizeSignalHeld {
-public:
-    FileSizeSignalHeld() {
-        sigemptyset(&signal_);
-        sigaddset(&signal_, SIGXFSZ);
-        pthread_sigmask(SIG_BLOCK, &signal_, &previous_);
-    }
-    ~FileSizeSignalHeld() {
-        const timespec none{};
-        while (sigtimedwait(&signal_, nullptr, &none) == SIGXFSZ) {
-        }
-        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-    }
-    FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
-    FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
-
-private:
-    sigset_t signal_{};
-    sigset_t previous_{};
-};
 
 // The renames last only once the folder itself is on the disk; where a
 // folder cannot be synced the save has still happened.
