@@ -41,7 +41,7 @@ body {
   background: var(--page);
 }
 h1, h2, p, dd, dt, nav, caption { overflow-wrap: anywhere; }
-h1 { font-size: 1.6rem; line-height: 1.25; margin: 1rem 0 0.5rem; }
+h1 { font-size: clamp(1.3rem, 5.5vw, 1.6rem); line-height: 1.25; margin: 1rem 0 0.5rem; }
 h2 { font-size: 1.25rem; margin: 1.5rem 0 0.5rem; }
 a { color: var(--link); text-underline-offset: 0.15em; }
 a:focus-visible, button:focus-visible, input:focus-visible, .rahmen:focus-visible {
