@@ -4,7 +4,11 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ clang-format libgtest-dev libgmock-dev qpdf poppler-utils python3 python3-xlrd python3-dbfread locales
   libxlsxwriter-dev nlohmann-json3-dev python3-openpyxl python3-jsonschema libreoffice-calc-nogui
-  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n xvfb xauth python3-pyatspi at-spi2-core dbus "$@")
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n xvfb xauth python3-pyatspi at-spi2-core dbus chromium "$@")
+# The web site checks run on Node.js; a node and npm of another source count
+# (Debian's npm conflicts with them, so it comes only where npm is missing).
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
@@ -19,3 +23,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The web site checks' npm packages, exactly as the lock file holds them.
+(cd "$(dirname "$0")/../tests/web" && npm ci --no-audit --no-fund --loglevel=error)
