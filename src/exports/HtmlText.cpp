@@ -17,13 +17,17 @@ const char* ReferenceOf(char c) {
     }
 }
 
+// Runs of plain characters go in whole; most texts are one run.
 void AppendEscaped(std::string& out, std::string_view utf8Text) {
-    for (const char c : utf8Text) {
-        if (const char* reference = ReferenceOf(c))
-            out += reference;
-        else
-            out += c;
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < utf8Text.size(); ++i) {
+        const char* reference = ReferenceOf(utf8Text[i]);
+        if (reference == nullptr) continue;
+        out.append(utf8Text.data() + plain, i - plain);
+        out += reference;
+        plain = i + 1;
     }
+    out.append(utf8Text.data() + plain, utf8Text.size() - plain);
 }
 
 }  // namespace

@@ -22,10 +22,15 @@ bool IsWordKey(const std::string& key) {
     return false;
 }
 
+// Numbers, times, places and state words are plain ASCII of our own; every
+// other text (also the birth year, cut from a free text) may hold anything.
+bool IsOwnText(const std::string& key) { return !IsWordKey(key) && key != "JAHRGANG"; }
+
 struct PageColumn {
     std::string key;
     CellColumn column;
     bool number = false;
+    bool ownText = false;
 };
 
 void AppendCellStart(std::string& out, const char* tag, bool number) {
@@ -48,8 +53,8 @@ void AppendHeadingRow(std::string& out, const std::vector<PageColumn>& columns) 
 }
 
 // The first column, the place, is the row's heading.
-void AppendParticipantRow(std::string& out, const Participant& participant, const std::vector<PageColumn>& columns,
-                          std::string& scratch) {
+void AppendParticipantRow(std::string& out, const Participant& participant, const std::vector<PageColumn>& columns) {
+    char text[kCellTextRoom];
     out += "<tr>";
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const bool heading = i == 0;
@@ -57,9 +62,12 @@ void AppendParticipantRow(std::string& out, const Participant& participant, cons
             out += columns[i].number ? "<th scope=\"row\" class=\"n\">" : "<th scope=\"row\">";
         else
             AppendCellStart(out, "td", columns[i].number);
-        scratch.clear();
-        AppendParticipantCellText(scratch, participant, columns[i].column);
-        AppendHtmlText(out, scratch);
+        const char* const end = PutParticipantCellText(text, participant, columns[i].column);
+        const std::string_view cell(text, static_cast<std::size_t>(end - text));
+        if (columns[i].ownText)
+            out += cell;
+        else
+            AppendHtmlText(out, cell);
         out += heading ? "</th>" : "</td>";
     }
     out += "</tr>\n";
@@ -97,7 +105,7 @@ void AppendAgeClassPage(std::string& out, const Competition& competition, const 
 
     std::vector<PageColumn> columns;
     for (const std::string& key : GridColumnKeys(ageClass, individual))
-        columns.push_back({key, CellColumnOfKey(key), !IsWordKey(key)});
+        columns.push_back({key, CellColumnOfKey(key), !IsWordKey(key), IsOwnText(key)});
 
     out += "<section class=\"rahmen\" aria-labelledby=\"ergebnisse\" tabindex=\"0\">\n"
            "<table class=\"ergebnis\">\n<caption id=\"ergebnisse\">Ergebnisse ";
@@ -105,8 +113,7 @@ void AppendAgeClassPage(std::string& out, const Competition& competition, const 
     out += "</caption>\n";
     AppendHeadingRow(out, columns);
     out += "<tbody>\n";
-    std::string scratch;
-    for (int i = 0; i < ageClass.Count(); ++i) AppendParticipantRow(out, *ageClass.ParticipantAt(i), columns, scratch);
+    for (int i = 0; i < ageClass.Count(); ++i) AppendParticipantRow(out, *ageClass.ParticipantAt(i), columns);
     out += "</tbody>\n</table>\n</section>\n";
     if (ageClass.Count() == 0) out += "<p>Keine Teilnehmer.</p>\n";
     AppendPageEnd(out, standText);

@@ -74,6 +74,23 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+// Every file of the new folder on the disk, or false: a full disk or a
+// network folder may tell of a lost write no earlier than this. One sync
+// after all the writes commits them together, where a sync per file would
+// wait for the disk once for each.
+bool SyncFiles(const std::string& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool synced = ::fdatasync(fd) == 0;
+        if (::close(fd) != 0 || !synced) return false;
+    }
+    if (error) return false;
+    SyncFolder(folder);
+    return true;
+}
+
 bool IsPlainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
@@ -111,11 +128,11 @@ bool WriteFileInFolder(const std::string& folder, const std::string& name,
     const std::string path = folder + "/" + name;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
     if (fd < 0) return false;
-    // Judged only after flush, sync and close: a full disk may tell of a lost write no earlier.
     FileStream stream(fd, path);
     const bool made = content(stream);
     stream.Flush();
-    if (made && !stream.HasFailed()) stream.Sync();
+    // The disk starts on it now; SyncFiles waits for it once every file is written.
+    if (made && !stream.HasFailed()) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     stream.Close();
     return made && !stream.HasFailed();
 }
@@ -135,11 +152,10 @@ bool SaveFolderSafely(const std::string& givenTarget, const std::function<bool(c
     std::string fresh;
     if (!CreateTemporaryFolder(parent, fresh)) return false;
     if (oldPermissions) ::chmod(fresh.c_str(), *oldPermissions);  // a file system without permissions refuses; no matter
-    if (!write(fresh)) {
+    if (!write(fresh) || !SyncFiles(fresh)) {
         RemoveTree(fresh);
         return false;
     }
-    SyncFolder(fresh);
 
     FolderMoveCalls& calls = MoveCallsOfFolderSaves();
     std::string old;  // where the old site is once the new one is in place
