@@ -97,7 +97,8 @@ th[aria-sort="descending"] button::after { content: " \25BC"; }
   tr { break-inside: avoid; }
   thead th, tbody tr:nth-child(even) { background: none; }
   th, td { border-bottom: 1px solid #000; padding: 1pt 3pt; }
-  th button { text-decoration: none; }
+  /* A heading row holding buttons is not repeated on every sheet. */
+  th button { display: contents; text-decoration: none; }
   th button::after { content: none !important; }
   footer { color: #000; }
 }

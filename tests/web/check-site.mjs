@@ -361,9 +361,22 @@ async function checkScript(browser, site, page, expected) {
   check(visible.length === matching.length && visible.length > 0, `${where}: search "${wanted}" shows ${visible.length}, not ${matching.length}`);
   const status = await tab.$eval('[role="status"]', (p) => p.textContent);
   check(status === `${matching.length} von ${names.length} Zeilen`, `${where}: search status reads "${status}"`);
+
+  // On paper: no navigation, no search, the heading row on every sheet.
+  const pdf = path.join(work, "druck.pdf");
+  fs.writeFileSync(pdf, await tab.pdf({ format: "A4", landscape: true }));
+  const sheets = execFileSync("pdftotext", ["-layout", pdf, "-"], { encoding: "utf8" }).split("\f").filter((t) => t.trim());
+  check(!sheets[0].includes("Übersicht:") && !sheets[0].includes("Suche nach"), `${where}: printed with navigation or search`);
+  mostSheets = Math.max(mostSheets, sheets.length);
+  sheets.forEach((sheet, i) => {
+    const firstLine = sheet.split("\n").find((line) => line.trim()) || "";
+    if (i > 0) check(firstLine.includes(heads[0]) && firstLine.includes(heads[1]), `${where}: sheet ${i + 1} begins with "${firstLine.trim()}", not the headings`);
+  });
   for (const problem of problems) fail(`${where} (script): ${problem}`);
   await tab.close();
 }
+
+let mostSheets = 0;
 
 async function browser(sites) {
   let puppeteer;
@@ -393,6 +406,7 @@ async function browser(sites) {
   } finally {
     await chromium.close();
   }
+  check(mostSheets > 1, "no checked page was long enough to print on two sheets");
 }
 
 const mode = process.argv[2];
