@@ -400,8 +400,9 @@ async function browser(sites) {
     for (const site of sites) {
       const expected = JSON.parse(execFileSync(gridTexts, [site.input], { encoding: "utf8" }));
       for (const page of pagesOf(site.folder)) await checkPage(chromium, axeSource, site, page, expected, screenshots);
-      const withRows = Object.keys(expected).find((p) => expected[p].length > 3);
-      if (withRows) await checkScript(chromium, site, withRows, expected);
+      // The longest page: it also prints on more than one sheet.
+      const longest = Object.keys(expected).reduce((a, p) => (!a || expected[p].length > expected[a].length ? p : a), null);
+      if (longest && expected[longest].length > 3) await checkScript(chromium, site, longest, expected);
     }
   } finally {
     await chromium.close();
