@@ -370,7 +370,8 @@ async function checkScript(browser, site, page, expected) {
   mostSheets = Math.max(mostSheets, sheets.length);
   sheets.forEach((sheet, i) => {
     const firstLine = sheet.split("\n").find((line) => line.trim()) || "";
-    if (i > 0) check(firstLine.includes(heads[0]) && firstLine.includes(heads[1]), `${where}: sheet ${i + 1} begins with "${firstLine.trim()}", not the headings`);
+    const footerAlone = i === sheets.length - 1 && firstLine.trim().startsWith("Stand:");
+    if (i > 0 && !footerAlone) check(firstLine.includes(heads[0]) && firstLine.includes(heads[1]), `${where}: sheet ${i + 1} begins with "${firstLine.trim()}", not the headings`);
   });
   for (const problem of problems) fail(`${where} (script): ${problem}`);
   await tab.close();
