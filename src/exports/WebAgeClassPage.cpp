@@ -107,8 +107,9 @@ void AppendAgeClassPage(std::string& out, const Competition& competition, const 
     for (const std::string& key : GridColumnKeys(ageClass, individual))
         columns.push_back({key, CellColumnOfKey(key), !IsWordKey(key), IsOwnText(key)});
 
-    out += "<section class=\"rahmen\" aria-labelledby=\"ergebnisse\" tabindex=\"0\">\n"
-           "<table class=\"ergebnis\">\n<caption id=\"ergebnisse\">Ergebnisse ";
+    out +=
+        "<section class=\"rahmen\" aria-labelledby=\"ergebnisse\" tabindex=\"0\">\n"
+        "<table class=\"ergebnis\">\n<caption id=\"ergebnisse\">Ergebnisse ";
     AppendHtmlUtf8(out, name);
     out += "</caption>\n";
     AppendHeadingRow(out, columns);

@@ -58,8 +58,9 @@ void AppendAgeClasses(std::string& out, const Competition& competition, const st
     const bool individual = competition.IsIndividual();
     out += "<h2>Altersklassen</h2>\n";
     AppendTableStart(out, "altersklassen", "Altersklassen und ihre Ergebnisse");
-    out += "<thead>\n<tr><th scope=\"col\">Altersklasse</th><th scope=\"col\">Jahrg\xC3\xA4nge</th>"
-           "<th scope=\"col\" class=\"n\">";
+    out +=
+        "<thead>\n<tr><th scope=\"col\">Altersklasse</th><th scope=\"col\">Jahrg\xC3\xA4nge</th>"
+        "<th scope=\"col\" class=\"n\">";
     out += individual ? "Teilnehmer" : "Mannschaften";
     out += "</th></tr>\n</thead>\n<tbody>\n";
     for (int a = 0; a < competition.Count(); ++a) {
@@ -87,9 +88,10 @@ void AppendMedalTable(std::string& out, const Competition& competition) {
         return;
     }
     AppendTableStart(out, "medaillen", "Medaillenspiegel der Gliederungen");
-    out += "<thead>\n<tr><th scope=\"col\" class=\"n\">Platz</th><th scope=\"col\">Gliederung</th>"
-           "<th scope=\"col\">Name</th><th scope=\"col\" class=\"n\">Starter</th><th scope=\"col\" class=\"n\">Gold</th>"
-           "<th scope=\"col\" class=\"n\">Silber</th><th scope=\"col\" class=\"n\">Bronze</th></tr>\n</thead>\n<tbody>\n";
+    out +=
+        "<thead>\n<tr><th scope=\"col\" class=\"n\">Platz</th><th scope=\"col\">Gliederung</th>"
+        "<th scope=\"col\">Name</th><th scope=\"col\" class=\"n\">Starter</th><th scope=\"col\" class=\"n\">Gold</th>"
+        "<th scope=\"col\" class=\"n\">Silber</th><th scope=\"col\" class=\"n\">Bronze</th></tr>\n</thead>\n<tbody>\n";
     for (int i = 0; i < branches->Count(); ++i) {
         const Branch& b = *branches->BranchAt(i);
         out += "<tr><th scope=\"row\" class=\"n\">";

@@ -68,9 +68,7 @@ std::string ShownText(std::string_view cp850Text, std::string_view fallback) {
     return text;
 }
 
-std::string CompetitionTitle(const Competition& competition) {
-    return ShownText(competition.Title(), kTitleOfNoTitle);
-}
+std::string CompetitionTitle(const Competition& competition) { return ShownText(competition.Title(), kTitleOfNoTitle); }
 
 void AppendPageStart(std::string& out, const PageFrame& frame, const Competition& competition) {
     out += kHeadStart;
@@ -87,7 +85,9 @@ void AppendPageStart(std::string& out, const PageFrame& frame, const Competition
     if (frame.withBackLink) {
         out += "<header>\n<nav aria-label=\"Wettkampf\"><a href=\"";
         out += site_file::kIndex;
-        out += "\">\xC3\x9C" "bersicht: ";
+        out +=
+            "\">\xC3\x9C"
+            "bersicht: ";
         AppendHtmlUtf8(out, CompetitionTitle(competition));
         out += "</a></nav>\n</header>\n";
     }

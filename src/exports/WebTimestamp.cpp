@@ -13,7 +13,8 @@ std::time_t SiteTime() {
         char* end = nullptr;
         errno = 0;
         const unsigned long long seconds = std::strtoull(epoch, &end, 10);
-        if (errno == 0 && *end == '\0' && seconds <= static_cast<unsigned long long>(std::numeric_limits<std::time_t>::max()))
+        if (errno == 0 && *end == '\0' &&
+            seconds <= static_cast<unsigned long long>(std::numeric_limits<std::time_t>::max()))
             return static_cast<std::time_t>(seconds);
     }
     return std::time(nullptr);

@@ -151,7 +151,8 @@ bool SaveFolderSafely(const std::string& givenTarget, const std::function<bool(c
     const FileSizeSignalHeld held;
     std::string fresh;
     if (!CreateTemporaryFolder(parent, fresh)) return false;
-    if (oldPermissions) ::chmod(fresh.c_str(), *oldPermissions);  // a file system without permissions refuses; no matter
+    if (oldPermissions)
+        ::chmod(fresh.c_str(), *oldPermissions);  // a file system without permissions refuses; no matter
     if (!write(fresh) || !SyncFiles(fresh)) {
         RemoveTree(fresh);
         return false;

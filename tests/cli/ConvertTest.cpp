@@ -274,7 +274,8 @@ TEST(Convert, ManyFilesIntoAFolder) {
     EXPECT_EQ(Start(dir.File("aus/team.1997.pdf"), 4), "%PDF");
 
     // The web site of every input is a folder of its base name.
-    const ConvertRun web = Convert(dir, {"--format", "web", "--output-dir", "aus", "ein/bezirk.erg", "ein/team.1997.erg"});
+    const ConvertRun web = Convert(dir,
+                                   {"--format", "web", "--output-dir", "aus", "ein/bezirk.erg", "ein/team.1997.erg"});
     EXPECT_EQ(web.status, 0) << web.err;
     EXPECT_EQ(Start(dir.File("aus/bezirk/index.html"), 15), "<!DOCTYPE html>");
     EXPECT_EQ(Start(dir.File("aus/team.1997/index.html"), 15), "<!DOCTYPE html>");

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
-#include <set>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,13 +32,13 @@ using Site = std::map<std::string, std::string>;
 
 Site WriteSite(const Competition& competition) {
     Site site;
-    const bool written =
-        ExportWebSite(competition, [&](const std::string& name, const std::function<bool(Stream&)>& content) {
-            MemoryStream stream;
-            if (!content(stream) || site.count(name) != 0) return false;
-            site[name] = std::string(stream.Bytes().begin(), stream.Bytes().end());
-            return true;
-        });
+    const bool written = ExportWebSite(competition,
+                                       [&](const std::string& name, const std::function<bool(Stream&)>& content) {
+                                           MemoryStream stream;
+                                           if (!content(stream) || site.count(name) != 0) return false;
+                                           site[name] = std::string(stream.Bytes().begin(), stream.Bytes().end());
+                                           return true;
+                                       });
     EXPECT_TRUE(written);
     return site;
 }
@@ -103,8 +103,13 @@ TEST(WebSite, PageNamesFromAgeClassNames) {
         {"AK 12w", "ak-12w"},
         {"AK 13/14w", "ak-13-14w"},
         {"Offene Altersklasse (m)", "offene-altersklasse-m"},
-        {"J\x81ngste M\x84" "dchen \xE1", "juengste-maedchen-ss"},
-        {"Ca\x87" "ador \x82" "lite", "cacador-elite"},
+        {"J\x81ngste M\x84"
+         "dchen \xE1",
+         "juengste-maedchen-ss"},
+        {"Ca\x87"
+         "ador \x82"
+         "lite",
+         "cacador-elite"},
         {"  --<b>--  ", "b"},
         {"", "altersklasse"},
         {"\x01\x02", "altersklasse"},
@@ -159,8 +164,13 @@ TEST(WebSite, SiteTimeFromSourceDateEpoch) {
         const char* value;
         bool taken;
     };
-    const Case cases[] = {{"1798207380", true}, {"0", true}, {"12x", false}, {"-5", false}, {"", false},
-                          {nullptr, false}, {"99999999999999999999999", false}};
+    const Case cases[] = {{"1798207380", true},
+                          {"0", true},
+                          {"12x", false},
+                          {"-5", false},
+                          {"", false},
+                          {nullptr, false},
+                          {"99999999999999999999999", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "(unset)");
         const ScopedEnv epoch("SOURCE_DATE_EPOCH", c.value);

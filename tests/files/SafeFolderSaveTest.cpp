@@ -150,9 +150,8 @@ TEST(FolderSave, NeverReplacesAFileOrALink) {
     for (const char* name : {"datei", "verweis"}) {
         SCOPED_TRACE(name);
         const auto before = Tree(dir.Path());
-        EXPECT_FALSE(SaveFolderSafely(dir.File(name), [](const std::string& folder) {
-            return WriteText(folder, "index.html", "neu");
-        }));
+        EXPECT_FALSE(SaveFolderSafely(
+            dir.File(name), [](const std::string& folder) { return WriteText(folder, "index.html", "neu"); }));
         EXPECT_EQ(Tree(dir.Path()), before);
     }
 }
@@ -160,9 +159,8 @@ TEST(FolderSave, NeverReplacesAFileOrALink) {
 TEST(FolderSave, TrailingSlashNamesTheSameFolder) {
     TempDir dir;
     MakeOldSite(dir.Path() / "seite");
-    ASSERT_TRUE(SaveFolderSafely(dir.File("seite") + "/", [](const std::string& folder) {
-        return WriteText(folder, "index.html", "neu");
-    }));
+    ASSERT_TRUE(SaveFolderSafely(dir.File("seite") + "/",
+                                 [](const std::string& folder) { return WriteText(folder, "index.html", "neu"); }));
     EXPECT_EQ(Tree(dir.Path() / "seite"), (std::map<std::string, std::string>{{"index.html", "neu"}}));
     EXPECT_TRUE(Others(dir.Path(), "seite").empty());
 }

@@ -17,13 +17,15 @@ using test::SampleValues;
 
 std::unique_ptr<Competition> MarkupCompetition() {
     auto c = std::make_unique<Competition>();
-    c->SetTitle("<script>alert(\"Titel\")</script> & 'Pokal' der Gl\x81" "ckstadt \xE1 ein sehr langer Titel mit Rand");
+    c->SetTitle(
+        "<script>alert(\"Titel\")</script> & 'Pokal' der Gl\x81"
+        "ckstadt \xE1 ein sehr langer Titel mit Rand");
     c->SetOrganiser("Verein \"A\" & <B>");
     c->SetHost("<img src=x onerror=alert(1)>");
     c->SetDateText("1.-2. Mai 1997");
     c->SetVenue("Bad & Sauna");
-    test::AddSampleAgeClass(*c, "AK <b>12</b> & \"w\"", 1985, 1986, age_class_flags::kFemale | age_class_flags::kWithHlw,
-                            3);
+    test::AddSampleAgeClass(*c, "AK <b>12</b> & \"w\"", 1985, 1986,
+                            age_class_flags::kFemale | age_class_flags::kWithHlw, 3);
     test::AddSampleAgeClass(*c, "", 1980, 1984, 0, 2);
     test::AddSampleAgeClass(*c, "Leer", 1970, 1979, 0, 1);
     const char* names[] = {"<script>alert(1)</script>", "\"Zitat\" & 'Apo'", "A&amp;B <i>", "M\x81ller-\x99zt\x81rk",
