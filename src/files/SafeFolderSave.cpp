@@ -7,11 +7,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "files/FileSizeSignalHeld.h"
+#include "files/SaveSteps.h"
 #include "foundation/FileStream.h"
 
 namespace vivure {
@@ -32,29 +32,13 @@ std::string WithoutTrailingSlashes(std::string path) {
     return path;
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-uint64_t NameNumber() {
-    uint64_t number = 0;
-    if (::getrandom(&number, sizeof number, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof number)) return number;
-    // Only unlikely names are needed; the exclusive mkdir rules out collisions.
-    static uint64_t counter = 0;
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return (static_cast<uint64_t>(now.tv_nsec) << 20) ^ static_cast<uint64_t>(::getpid()) ^ (++counter << 40);
-}
-
 // A new empty folder under a name nothing else holds; false (errno set)
 // when the parent takes none.
 bool CreateTemporaryFolder(const std::string& parent, std::string& name) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         char leaf[40];
-        std::snprintf(leaf, sizeof leaf, ".vivure-%016llx.site", static_cast<unsigned long long>(NameNumber()));
+        std::snprintf(leaf, sizeof leaf, ".vivure-%016llx.site",
+                      static_cast<unsigned long long>(TemporaryNameNumber()));
         name = parent + "/" + leaf;
         if (::mkdir(name.c_str(), kNewFolderMode) == 0) return true;
         if (errno != EEXIST) return false;
@@ -65,13 +49,6 @@ bool CreateTemporaryFolder(const std::string& parent, std::string& name) {
 void RemoveTree(const std::string& path) {
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);  // links inside are removed, never followed
-}
-
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // Every file of the new folder on the disk, or false: a full disk or a

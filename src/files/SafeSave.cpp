@@ -6,11 +6,11 @@
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "files/FileSizeSignalHeld.h"
+#include "files/SaveSteps.h"
 #include "foundation/FileStream.h"
 
 namespace vivure {
@@ -35,13 +35,6 @@ struct TargetState {
     ino_t inode = 0;
     std::optional<mode_t> permissions;  // of the file the target is or points to
 };
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
 
 // False when no file can take the target's place: a folder, a device, a
 // link to either, or a path the system refuses.
@@ -75,22 +68,12 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &entry) == 0;
 }
 
-uint64_t NameNumber() {
-    uint64_t number = 0;
-    if (::getrandom(&number, sizeof number, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof number)) return number;
-    // Only unlikely names are needed; the exclusive create rules out collisions.
-    static uint64_t counter = 0;
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return (static_cast<uint64_t>(now.tv_nsec) << 20) ^ static_cast<uint64_t>(::getpid()) ^ (++counter << 40);
-}
-
 // A new file under a name no other file holds, never through a link; -1
 // (errno set) when the folder takes no new file.
 int CreateTemporaryFile(const std::string& folder, mode_t mode, std::string& name) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         char leaf[32];
-        std::snprintf(leaf, sizeof leaf, ".vivure-%016llx.tmp", static_cast<unsigned long long>(NameNumber()));
+        std::snprintf(leaf, sizeof leaf, ".vivure-%016llx.tmp", static_cast<unsigned long long>(TemporaryNameNumber()));
         name = folder + "/" + leaf;
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -151,15 +134,6 @@ bool MoveIntoPlace(const std::string& folder, const std::string& temporary, cons
     }
     if (!earlierBackup.empty()) ::unlink(earlierBackup.c_str());
     return true;
-}
-
-// The renames last only once the folder itself is on the disk; where a
-// folder cannot be synced the save has still happened.
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace
