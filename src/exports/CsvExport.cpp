@@ -7,11 +7,11 @@
 #include "exports/CellValue.h"
 #include "exports/CsvWriter.h"
 #include "exports/ExportText.h"
-#include "exports/GridColumns.h"
 #include "foundation/RaceTimeText.h"
 #include "foundation/Stream.h"
 #include "model/Competition.h"
 #include "output/CellTexts.h"
+#include "output/GridColumns.h"
 
 namespace vivure {
 namespace {
@@ -109,7 +109,12 @@ bool ExportCsv(const Competition& competition, Stream& stream) {
                     continue;
                 }
                 if (column.time) {
-                    WriteTime(csv, participant.Time(column.column.discipline));
+                    if (HasResultTime(participant, column.column.discipline)) {
+                        WriteTime(csv, participant.Time(column.column.discipline));
+                    } else {
+                        csv.Field("");
+                        csv.Field("");
+                    }
                 } else {
                     FillParticipantCellValue(value, participant, column.column);
                     WriteValue(csv, value, scratch);

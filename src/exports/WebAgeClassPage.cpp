@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "exports/GridColumns.h"
+#include "output/GridColumns.h"
 #include "exports/HtmlText.h"
 #include "exports/WebPageFrame.h"
 #include "model/Competition.h"

@@ -21,7 +21,9 @@ constexpr int kXlsx = 13;
 constexpr int kCsv = 14;
 constexpr int kJson = 15;
 // A folder, not a file: the results web site.
-constexpr int kWeb = 16;
+constexpr int kWeb = 17;
+// The print layout as a PDF, shaped by ExportOptions::Print.
+constexpr int kPrint = 16;
 }  // namespace save_format
 
 bool IsKnownFormat(int format);

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -13,6 +12,8 @@
 #include "files/FileSizeSignalHeld.h"
 #include "files/SaveSteps.h"
 #include "foundation/FileStream.h"
+#include "foundation/TemporaryPaths.h"
+#include "foundation/TerminationSignals.h"
 
 namespace vivure {
 namespace {
@@ -32,29 +33,35 @@ std::string WithoutTrailingSlashes(std::string path) {
     return path;
 }
 
-// A new empty folder under a name nothing else holds; false (errno set)
-// when the parent takes none.
-bool CreateTemporaryFolder(const std::string& parent, std::string& name) {
+// A new empty folder under a name nothing else holds, remembered with the
+// ending signals held, so that no signal finds it made but unknown; false
+// (errno set) when the parent takes none.
+bool CreateTemporaryFolder(const std::string& parent, TemporaryPath& folder) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         char leaf[40];
         std::snprintf(leaf, sizeof leaf, ".vivure-%016llx.site",
                       static_cast<unsigned long long>(TemporaryNameNumber()));
-        name = parent + "/" + leaf;
-        if (::mkdir(name.c_str(), kNewFolderMode) == 0) return true;
-        if (errno != EEXIST) return false;
+        TemporaryPath candidate(parent + "/" + leaf, TemporaryKind::kFolder);
+        const TerminationSignalsHeld held;
+        if (::mkdir(candidate.Path().c_str(), kNewFolderMode) == 0) {
+            folder = std::move(candidate);
+            return true;
+        }
+        const int error = errno;
+        candidate.Keep();  // the name is another's, or nothing was made
+        if (error != EEXIST) {
+            errno = error;
+            return false;
+        }
     }
+    errno = EEXIST;
     return false;
 }
 
-void RemoveTree(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);  // links inside are removed, never followed
-}
-
 // Every file of the new folder on the disk, or false: a full disk or a
-// network folder may tell of a lost write no earlier than this. One sync
-// after all the writes commits them together, where a sync per file would
-// wait for the disk once for each.
+// network folder may tell of a lost write no earlier than this. One pass
+// after all the writes, whose writeback has begun, waits for the disk about
+// once, where a sync after each file would wait once for each.
 bool SyncFiles(const std::string& folder) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -64,7 +71,7 @@ bool SyncFiles(const std::string& folder) {
         if (::close(fd) != 0 || !synced) return false;
     }
     if (error) return false;
-    SyncFolder(folder);
+    SyncFolderWith(folder, &::fsync);
     return true;
 }
 
@@ -74,21 +81,19 @@ bool IsPlainName(const std::string& name) {
 
 // The old folder moves aside under a name of our own (rename replaces that
 // empty folder), the new one takes its place; a failed second step puts the
-// old one back.
-bool ReplaceInTwoSteps(const std::string& parent, const std::string& fresh, const std::string& target,
-                       std::string& aside) {
+// old one back. While no site has the target's name, the ending signals wait.
+bool ReplaceInTwoSteps(const std::string& parent, TemporaryPath& fresh, const std::string& target,
+                       TemporaryPath& aside) {
     FolderMoveCalls& calls = MoveCallsOfFolderSaves();
     if (!CreateTemporaryFolder(parent, aside)) return false;
-    if (calls.rename(target.c_str(), aside.c_str()) != 0) {
-        ::rmdir(aside.c_str());
-        aside.clear();
+    const TerminationSignalsHeld held;
+    if (calls.rename(target.c_str(), aside.Path().c_str()) != 0) return false;
+    if (calls.rename(fresh.Path().c_str(), target.c_str()) != 0) {
+        calls.rename(aside.Path().c_str(), target.c_str());
+        aside.Keep();  // the old site again, under its own name
         return false;
     }
-    if (calls.rename(fresh.c_str(), target.c_str()) != 0) {
-        calls.rename(aside.c_str(), target.c_str());
-        aside.clear();
-        return false;
-    }
+    fresh.Keep();
     return true;
 }
 
@@ -114,7 +119,7 @@ bool WriteFileInFolder(const std::string& folder, const std::string& name,
     return made && !stream.HasFailed();
 }
 
-bool SaveFolderSafely(const std::string& givenTarget, const std::function<bool(const std::string& folder)>& write) {
+bool SaveFolderSafely(const std::string& givenTarget, const FolderWriter& write) {
     const std::string target = WithoutTrailingSlashes(givenTarget);
     std::optional<mode_t> oldPermissions;
     struct stat entry {};
@@ -126,30 +131,24 @@ bool SaveFolderSafely(const std::string& givenTarget, const std::function<bool(c
     }
     const std::string parent = FolderOf(target);
     const FileSizeSignalHeld held;
-    std::string fresh;
+    TemporaryPath fresh;  // removed with all it holds unless it takes the target's place
     if (!CreateTemporaryFolder(parent, fresh)) return false;
-    if (oldPermissions)
-        ::chmod(fresh.c_str(), *oldPermissions);  // a file system without permissions refuses; no matter
-    if (!write(fresh) || !SyncFiles(fresh)) {
-        RemoveTree(fresh);
-        return false;
-    }
+    if (oldPermissions) ::chmod(fresh.Path().c_str(), *oldPermissions);  // refused without permissions: no matter
+    if (!write(fresh.Path()) || !SyncFiles(fresh.Path())) return false;
 
     FolderMoveCalls& calls = MoveCallsOfFolderSaves();
-    std::string old;  // where the old site is once the new one is in place
+    TemporaryPath aside;  // the old site, once the new one is in place
     if (!oldPermissions) {
-        if (calls.rename(fresh.c_str(), target.c_str()) != 0) {
-            RemoveTree(fresh);
-            return false;
-        }
-    } else if (calls.exchange(fresh.c_str(), target.c_str()) == 0) {
-        old = fresh;
-    } else if (!ReplaceInTwoSteps(parent, fresh, target, old)) {
-        RemoveTree(fresh);
+        const TerminationSignalsHeld signalsHeld;
+        if (calls.rename(fresh.Path().c_str(), target.c_str()) != 0) return false;
+        fresh.Keep();
+    } else if (calls.exchange(fresh.Path().c_str(), target.c_str()) == 0) {
+        aside = std::move(fresh);  // the exchange left the old site under the temporary name
+    } else if (!ReplaceInTwoSteps(parent, fresh, target, aside)) {
         return false;
     }
-    SyncFolder(parent);
-    if (!old.empty()) RemoveTree(old);
+    SyncFolderWith(parent, &::fsync);
+    aside.Remove();
     return true;
 }
 

@@ -15,7 +15,9 @@ class Stream;
 // removed. False on any failure: the target is then as it was and no
 // temporary folder is left. A target that is a file or a symbolic link is
 // never replaced.
-bool SaveFolderSafely(const std::string& target, const std::function<bool(const std::string& folder)>& write);
+// write makes the content in the folder it is given; false when it could not.
+using FolderWriter = std::function<bool(const std::string& folder)>;
+bool SaveFolderSafely(const std::string& target, const FolderWriter& write);
 
 // One new file in the folder being made, complete on the disk or false.
 // name must be a plain file name.

@@ -9,17 +9,19 @@
 #include <QUrl>
 
 #include "files/LXFile.h"
+#include "viewer/FileFollower.h"
 #include "viewer/ReportPrinting.h"
+#include "viewer/ResultGrid.h"
+#include "viewer/ViewPlace.h"
 
 class QKeyEvent;
 class QLabel;
 class QTabBar;
-class QTableView;
 
 namespace vivure::viewer {
 
-class AgeClassTableModel;
 class HintTracker;
+class TitleLabel;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -29,6 +31,10 @@ public:
     ~TMainForm() override;
 
     void OpenDocument(const QString& name);
+    // The open file again, with the reader's place kept; a load that fails
+    // or reports anything keeps the competition shown and says so in the
+    // status line, without a box.
+    void ReloadDocument();
     void ShowTitles();
     void FillAgeTabs();
     void SetupGrid();
@@ -48,21 +54,24 @@ public:
     void FileSaveAsItemClick();
     void FileOptionsItemClick();
     void FilePrintItemClick();
+    void FileReloadItemClick();
+    void FileFollowItemClick();
     void FileExitItemClick();
     void EditCopyItemClick();
     void HelpAboutItemClick();
     // True when the key was used.
     bool DrawGridKeyDown(QKeyEvent& event);
     void DrawGridClick();
+    void FirstGridPaint();
     void ShowHint(const QString& hint);
 
     const TLXFile& Document() const { return *document_; }
-    QTableView* Grid() const { return grid_; }
+    ResultGrid* Grid() const { return grid_; }
     QTabBar* AgeTabs() const { return tabs_; }
+    FileFollower& Follower() const { return *follower_; }
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     QMenu* createPopupMenu() override;
@@ -73,28 +82,24 @@ private:
     void BuildToolBar();
     void BuildClientArea();
     void BuildStatusBar();
-    int CurrentGridRow() const;
-    void FirstGridPaint();
-
+    // Shows the document in place of the one shown; with a place, the reader
+    // is put back there.
+    void TakeDocument(std::unique_ptr<TLXFile> document, const ViewPlace* place);
     std::unique_ptr<TLXFile> document_;
     ReportPrinting printing_;
-    AgeClassTableModel* model_ = nullptr;
     HintTracker* hints_ = nullptr;
-    QLabel* label1_ = nullptr;
-    QLabel* label2_ = nullptr;
+    TitleLabel* label1_ = nullptr;
+    TitleLabel* label2_ = nullptr;
     QTabBar* tabs_ = nullptr;
-    QTableView* grid_ = nullptr;
+    ResultGrid* grid_ = nullptr;
     QLabel* statusLine_ = nullptr;
     QLabel* info_ = nullptr;
     QLabel* modified_ = nullptr;
     QLabel* activity_ = nullptr;
-    bool exitAfterFirstPaint_ = false;
-    bool firstPaintSeen_ = false;
+    FileFollower* follower_ = nullptr;
 };
 
 // "LX Dateibetrachter - " and the name in lower case.
 QString DocumentCaption(const QString& name);
-// The fixed-pitch font of the grid: Courier New 8 pt, else the platform's.
-QFont GridFont();
 
 }  // namespace vivure::viewer
