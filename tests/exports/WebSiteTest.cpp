@@ -16,7 +16,7 @@
 
 #include "exports/ExportText.h"
 #include "exports/ExportsFixture.h"
-#include "exports/GridColumns.h"
+#include "output/GridColumns.h"
 #include "exports/HtmlText.h"
 #include "exports/JsonExport.h"
 #include "exports/WebPageNames.h"

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
 #include "files/SafeFolderSave.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/Stream.h"
+#include "foundation/TerminationSignals.h"
 #include "support/FileSizeLimit.h"
 #include "support/ResultFileBuilder.h"
 #include "support/TestSupport.h"
@@ -140,6 +144,31 @@ TEST(FolderSave, AFailureKeepsTheOldSite) {
         EXPECT_EQ(Tree(site), before);
         EXPECT_TRUE(Others(dir.Path(), "seite").empty());
     }
+}
+
+// An ending signal in the middle of writing the new site: the converter's
+// handler removes the half-written folder, the old site stays.
+TEST(FolderSave, AnEndingSignalLeavesTheOldSiteAndNoTemporaryFolder) {
+    TempDir dir;
+    const fs::path site = dir.Path() / "seite";
+    MakeOldSite(site);
+    const auto before = Tree(site);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        InstallTerminationAction(&RemoveTemporariesAndEnd);
+        SaveFolderSafely(site.string(), [](const std::string& folder) {
+            WriteText(folder, "index.html", "halb");
+            ::raise(SIGTERM);
+            return WriteText(folder, "style.css", "nie");
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(Tree(site), before);
+    EXPECT_TRUE(Others(dir.Path(), "seite").empty());
 }
 
 TEST(FolderSave, NeverReplacesAFileOrALink) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "exports/ExportText.h"
-#include "exports/GridColumns.h"
+#include "output/GridColumns.h"
 #include "exports/WebPageNames.h"
 #include "files/LXFile.h"
 #include "foundation/Hooks.h"
