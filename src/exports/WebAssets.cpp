@@ -41,7 +41,7 @@ body {
   background: var(--page);
 }
 h1, h2, p, dd, dt, nav, caption { overflow-wrap: anywhere; }
-h1 { font-size: clamp(1.3rem, 5.5vw, 1.6rem); line-height: 1.25; margin: 1rem 0 0.5rem; }
+h1 { font-size: clamp(1.15rem, 5vw, 1.6rem); line-height: 1.25; margin: 1rem 0 0.5rem; }
 h2 { font-size: 1.25rem; margin: 1.5rem 0 0.5rem; }
 a { color: var(--link); text-underline-offset: 0.15em; }
 a:focus-visible, button:focus-visible, input:focus-visible, .rahmen:focus-visible {
@@ -53,6 +53,11 @@ footer { margin-top: 1.5rem; color: var(--muted); font-size: 0.9rem; }
 .angaben { display: grid; grid-template-columns: max-content 1fr; gap: 0.25rem 1rem; margin: 0.5rem 0; }
 .angaben dt { font-weight: 600; }
 .angaben dd { margin: 0; min-width: 0; }
+/* On a phone each label stands above its text, which then has the whole width. */
+@media (max-width: 30rem) {
+  .angaben { grid-template-columns: 1fr; gap: 0; }
+  .angaben dd { margin-bottom: 0.4rem; }
+}
 .rahmen { overflow-x: auto; max-width: 100%; margin: 0.5rem 0 1rem; }
 table { border-collapse: collapse; }
 caption { text-align: left; font-weight: 600; padding: 0.25rem 0; }
