@@ -3,11 +3,11 @@
 #include <array>
 #include <vector>
 
-#include "output/GridColumns.h"
 #include "exports/HtmlText.h"
 #include "exports/WebPageFrame.h"
 #include "model/Competition.h"
 #include "output/CellTexts.h"
+#include "output/GridColumns.h"
 
 namespace vivure {
 namespace {

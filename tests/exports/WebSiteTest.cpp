@@ -16,7 +16,6 @@
 
 #include "exports/ExportText.h"
 #include "exports/ExportsFixture.h"
-#include "output/GridColumns.h"
 #include "exports/HtmlText.h"
 #include "exports/JsonExport.h"
 #include "exports/WebPageNames.h"
@@ -24,6 +23,7 @@
 #include "exports/WebTimestamp.h"
 #include "foundation/MemoryStream.h"
 #include "output/CellTexts.h"
+#include "output/GridColumns.h"
 
 namespace vivure {
 namespace {

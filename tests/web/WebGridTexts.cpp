@@ -7,11 +7,11 @@
 #include <string>
 
 #include "exports/ExportText.h"
-#include "output/GridColumns.h"
 #include "exports/WebPageNames.h"
 #include "files/LXFile.h"
 #include "foundation/Hooks.h"
 #include "output/CellTexts.h"
+#include "output/GridColumns.h"
 
 int main(int argc, char** argv) {
     using namespace vivure;
