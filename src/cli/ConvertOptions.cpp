@@ -115,7 +115,7 @@ std::string OutputFileIn(const std::string& folder, const std::string& input, in
 
 std::string UsageText() {
     return "Aufruf: vivure-convert [OPTIONEN] EINGABE AUSGABE\n"
-           "        vivure-convert [OPTIONEN] --format FORMAT --output-dir ORDNER EINGABE...\n"
+           "  oder: vivure-convert [OPTIONEN] --format FORMAT --output-dir ORDNER EINGABE...\n"
            "\n"
            "Liest eine Ergebnisdatei (EINGABE, oder <unbenannt> für einen neuen Wettkampf) und speichert\n"
            "sie als Ergebnisdatei oder exportiert sie (AUSGABE). Das Format kommt aus --format, sonst aus\n"
