@@ -7,11 +7,11 @@
 #include "exports/CellValue.h"
 #include "exports/CsvWriter.h"
 #include "exports/ExportText.h"
-#include "exports/GridColumns.h"
 #include "foundation/RaceTimeText.h"
 #include "foundation/Stream.h"
 #include "model/Competition.h"
 #include "output/CellTexts.h"
+#include "output/GridColumns.h"
 
 namespace vivure {
 namespace {

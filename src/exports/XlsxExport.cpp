@@ -8,7 +8,6 @@
 
 #include "exports/CellValue.h"
 #include "exports/ExportText.h"
-#include "exports/GridColumns.h"
 #include "exports/SheetNames.h"
 #include "exports/XlsxWorkbook.h"
 #include "foundation/Stream.h"
@@ -16,6 +15,7 @@
 #include "model/Competition.h"
 #include "model/MedalTable.h"
 #include "output/CellTexts.h"
+#include "output/GridColumns.h"
 
 namespace vivure {
 namespace {

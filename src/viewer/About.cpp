@@ -44,12 +44,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     rights->setAlignment(Qt::AlignCenter);
     Place(rights, 8, 80, 270, 16);
 
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    NameControl(ok_, QStringLiteral("OKButton"));
-    ok_->setDefault(true);
-    Place(ok_, 111, 120, 80, 27);
     // Both the default and the cancel button: Enter and Escape close alike.
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    ok_ = AddOkButton(this, QStringLiteral("OKButton"), QStringLiteral("OK"), 111, 120, 80, 27);
     ok_->setFocus();
 }
 

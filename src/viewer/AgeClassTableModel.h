@@ -1,25 +1,38 @@
 #pragma once
-// The grid's table: its heading row is the horizontal header and its place
-// column the vertical header, both fixed. Every text is asked for when it is
-// painted or read, nothing is kept.
-#include <functional>
+// The grid's table for one age class: its heading row is the horizontal
+// header and its place column the vertical header, both fixed. The model
+// holds the age class and the column keys; every text is asked of the model
+// layer when it is painted or read, nothing is kept.
+#include <vector>
 
 #include <QAbstractTableModel>
+
+#include "output/GridColumns.h"
+
+namespace vivure {
+class AgeClass;
+}
 
 namespace vivure::viewer {
 
 class AgeClassTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // Text of a grid cell; row 0 is the heading row, column 0 the places.
-    using CellText = std::function<QString(int row, int column)>;
-    explicit AgeClassTableModel(CellText cellText, QObject* parent = nullptr);
+    explicit AgeClassTableModel(QObject* parent = nullptr);
 
-    // The grid's size, heading row and place column included.
-    void Resize(int gridRows, int gridColumns);
-    int GridRows() const { return gridRows_; }
-    int GridColumns() const { return gridColumns_; }
-    QString CornerText() const;
+    // None empties the grid. The age class must outlive its showing here.
+    void ShowAgeClass(const AgeClass* ageClass, bool individual);
+    const AgeClass* ShownAgeClass() const { return ageClass_; }
+
+    // The grid's size, heading row and place column included: the
+    // participants, the heading row and one empty row at the end.
+    int GridRows() const;
+    int GridColumns() const { return static_cast<int>(columns_.size()); }
+    // In units of the grid font's point size.
+    int GridColumnWidth(int column) const;
+    // Row 0 is the heading row, column 0 the places; empty outside the grid.
+    QString CellText(int row, int column) const;
+    QString CornerText() const { return CellText(0, 0); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -28,9 +41,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    CellText cellText_;
-    int gridRows_ = 0;
-    int gridColumns_ = 0;
+    const AgeClass* ageClass_ = nullptr;
+    std::vector<GridColumn> columns_;
 };
 
 }  // namespace vivure::viewer

@@ -44,14 +44,6 @@ void AddOptions(QGroupBox* group, const std::array<PrintOption, N>& options, QCh
     }
 }
 
-QPushButton* AddButton(QDialog* dialog, const QString& name, const QString& caption, int x, int y, int width) {
-    auto* button = new QPushButton(caption, dialog);
-    NameControl(button, name);
-    button->setAutoDefault(false);
-    Place(button, x, y, width, 27);
-    return button;
-}
-
 }  // namespace
 
 TErgebnisDruckDlg::TErgebnisDruckDlg(QWidget* parent, Competition& competition, int ageTab, ReportPrinting& printing)
@@ -59,26 +51,23 @@ TErgebnisDruckDlg::TErgebnisDruckDlg(QWidget* parent, Competition& competition, 
     NameControl(this, QStringLiteral("ErgebnisDruckDlg"));
     SetupFixedDialog(*this, QStringLiteral("Zwischen-, Teil- oder Endergebnis drucken"), 390, 239);
 
-    auto* settings = new QGroupBox(QStringLiteral("Einstellungen"), this);
-    NameControl(settings, QStringLiteral("SettingsGroup"));
-    Place(settings, 8, 8, 289, 121);
+    QGroupBox* settings = AddGroup(this, QStringLiteral("SettingsGroup"), QStringLiteral("Einstellungen"), 8, 8, 289,
+                                   121);
     AddOptions(settings, kSettings, options_.data());
-    auto* branches = new QGroupBox(QStringLiteral("teilnehmende Gliederungen"), this);
-    NameControl(branches, QStringLiteral("BranchesGroup"));
-    Place(branches, 8, 136, 289, 57);
+    QGroupBox* branches = AddGroup(this, QStringLiteral("BranchesGroup"), QStringLiteral("teilnehmende Gliederungen"),
+                                   8, 136, 289, 57);
     AddOptions(branches, kBranches, options_.data() + kSettings.size());
 
-    preview_ = AddButton(this, QStringLiteral("PreviewBtn"), QStringLiteral("&Vorschau"), 304, 16, 77);
-    printer_ = AddButton(this, QStringLiteral("PrinterBtn"), QStringLiteral("&Drucker..."), 304, 48, 77);
-    margins_ = AddButton(this, QStringLiteral("MarginsBtn"), QStringLiteral("&Ränder..."), 304, 80, 77);
-    ok_ = AddButton(this, QStringLiteral("OKBtn"), QStringLiteral("OK"), 8, 204, 97);
-    ok_->setDefault(true);
-    cancel_ = AddButton(this, QStringLiteral("CancelBtn"), QStringLiteral("Abbrechen"), 116, 204, 101);
-    connect(preview_, &QPushButton::clicked, this, [this] { PreviewButtonClick(); });
-    connect(printer_, &QPushButton::clicked, this, [this] { PrinterButtonClick(); });
-    connect(margins_, &QPushButton::clicked, this, [this] { MarginsButtonClick(); });
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    preview_ = AddCommandButton(this, QStringLiteral("PreviewBtn"), QStringLiteral("&Vorschau"), 304, 16, 77, 27,
+                                [this] { PreviewButtonClick(); });
+    printer_ = AddCommandButton(this, QStringLiteral("PrinterBtn"), QStringLiteral("&Drucker..."), 304, 48, 77, 27,
+                                [this] { PrinterButtonClick(); });
+    margins_ = AddCommandButton(this, QStringLiteral("MarginsBtn"), QStringLiteral("&Ränder..."), 304, 80, 77, 27,
+                                [this] { MarginsButtonClick(); });
+    ok_ = AddOkButton(this, QStringLiteral("OKBtn"), QStringLiteral("OK"), 8, 204, 97, 27);
+    // Like the other buttons of this dialog, it becomes no default by focus alone.
+    ok_->setAutoDefault(false);
+    cancel_ = AddCancelButton(this, QStringLiteral("CancelBtn"), QStringLiteral("Abbrechen"), 116, 204, 101, 27);
     ok_->setFocus();
 }
 

@@ -5,7 +5,10 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
+
+#include "viewer/ExceptionHandler.h"
 
 namespace vivure::viewer {
 
@@ -62,6 +65,48 @@ void ArrangeOptionGroup(QGroupBox* group, const std::vector<QAbstractButton*>& b
               buttonHeight);
         ++i;
     }
+}
+
+QGroupBox* AddGroup(QWidget* parent, const QString& name, const QString& caption, int x, int y, int width, int height) {
+    auto* group = new QGroupBox(caption, parent);
+    NameControl(group, name);
+    Place(group, x, y, width, height);
+    return group;
+}
+
+namespace {
+QPushButton* AddNamedButton(QWidget* parent, const QString& name, const QString& caption, int x, int y, int width,
+                            int height) {
+    auto* button = new QPushButton(caption, parent);
+    NameControl(button, name);
+    Place(button, x, y, width, height);
+    return button;
+}
+}  // namespace
+
+QPushButton* AddOkButton(QDialog* dialog, const QString& name, const QString& caption, int x, int y, int width,
+                         int height) {
+    QPushButton* button = AddNamedButton(dialog, name, caption, x, y, width, height);
+    button->setDefault(true);
+    QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);
+    return button;
+}
+
+QPushButton* AddCancelButton(QDialog* dialog, const QString& name, const QString& caption, int x, int y, int width,
+                             int height) {
+    QPushButton* button = AddNamedButton(dialog, name, caption, x, y, width, height);
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::reject);
+    return button;
+}
+
+QPushButton* AddCommandButton(QWidget* parent, const QString& name, const QString& caption, int x, int y, int width,
+                              int height, std::function<void()> handler) {
+    QPushButton* button = AddNamedButton(parent, name, caption, x, y, width, height);
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, parent,
+                     Guarded([handler = std::move(handler)](bool) { handler(); }));
+    return button;
 }
 
 }  // namespace vivure::viewer

@@ -2,6 +2,7 @@
 // Small helpers the dialogs share: fixed-size dialogs centred on the screen,
 // controls placed at their design positions (pixels at 96 dpi; Qt scales
 // them on other screens), names for screen readers.
+#include <functional>
 #include <vector>
 
 #include <QFont>
@@ -11,6 +12,7 @@ class QAbstractButton;
 class QDialog;
 class QGroupBox;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace vivure::viewer {
@@ -28,5 +30,17 @@ QLabel* AddLabel(QWidget* parent, const QString& text, int x, int y, QWidget* bu
 // Buttons in columns as an option group lays them out: below the caption,
 // the height shared among the rows, the width among the columns.
 void ArrangeOptionGroup(QGroupBox* group, const std::vector<QAbstractButton*>& buttons, int columns);
+
+// A named group box at its design place.
+QGroupBox* AddGroup(QWidget* parent, const QString& name, const QString& caption, int x, int y, int width, int height);
+// The dialog's default button (Enter presses it); it accepts the dialog.
+QPushButton* AddOkButton(QDialog* dialog, const QString& name, const QString& caption, int x, int y, int width,
+                         int height);
+// Never the default; it rejects the dialog.
+QPushButton* AddCancelButton(QDialog* dialog, const QString& name, const QString& caption, int x, int y, int width,
+                             int height);
+// Never the default; a click runs the handler, exceptions to the error box.
+QPushButton* AddCommandButton(QWidget* parent, const QString& name, const QString& caption, int x, int y, int width,
+                              int height, std::function<void()> handler);
 
 }  // namespace vivure::viewer

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "files/ExportDispatch.h"
+#include "viewer/ExceptionHandler.h"
 
 namespace vivure::viewer {
 namespace {
@@ -79,10 +80,10 @@ std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent) {
     // A name typed without extension gets the one of the chosen filter, so
     // that "bericht" with the PDF filter becomes bericht.PDF.
     QFileDialog* raw = dialog.get();
-    QObject::connect(raw, &QFileDialog::filterSelected, raw, [raw](const QString&) {
-        if (const SaveFilter* save = SaveFilterAt(SelectedFilterPosition(*raw)))
-            raw->setDefaultSuffix(QString::fromUtf8(save->filter.extension));
-    });
+    QObject::connect(raw, &QFileDialog::filterSelected, raw, Guarded([raw](const QString&) {
+                         if (const SaveFilter* save = SaveFilterAt(SelectedFilterPosition(*raw)))
+                             raw->setDefaultSuffix(QString::fromUtf8(save->filter.extension));
+                     }));
     return dialog;
 }
 

@@ -10,16 +10,16 @@
 
 #include "files/LXFile.h"
 #include "viewer/ReportPrinting.h"
+#include "viewer/ResultGrid.h"
 
 class QKeyEvent;
 class QLabel;
 class QTabBar;
-class QTableView;
 
 namespace vivure::viewer {
 
-class AgeClassTableModel;
 class HintTracker;
+class TitleLabel;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -54,15 +54,15 @@ public:
     // True when the key was used.
     bool DrawGridKeyDown(QKeyEvent& event);
     void DrawGridClick();
+    void FirstGridPaint();
     void ShowHint(const QString& hint);
 
     const TLXFile& Document() const { return *document_; }
-    QTableView* Grid() const { return grid_; }
+    ResultGrid* Grid() const { return grid_; }
     QTabBar* AgeTabs() const { return tabs_; }
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     QMenu* createPopupMenu() override;
@@ -73,28 +73,20 @@ private:
     void BuildToolBar();
     void BuildClientArea();
     void BuildStatusBar();
-    int CurrentGridRow() const;
-    void FirstGridPaint();
-
     std::unique_ptr<TLXFile> document_;
     ReportPrinting printing_;
-    AgeClassTableModel* model_ = nullptr;
     HintTracker* hints_ = nullptr;
-    QLabel* label1_ = nullptr;
-    QLabel* label2_ = nullptr;
+    TitleLabel* label1_ = nullptr;
+    TitleLabel* label2_ = nullptr;
     QTabBar* tabs_ = nullptr;
-    QTableView* grid_ = nullptr;
+    ResultGrid* grid_ = nullptr;
     QLabel* statusLine_ = nullptr;
     QLabel* info_ = nullptr;
     QLabel* modified_ = nullptr;
     QLabel* activity_ = nullptr;
-    bool exitAfterFirstPaint_ = false;
-    bool firstPaintSeen_ = false;
 };
 
 // "LX Dateibetrachter - " and the name in lower case.
 QString DocumentCaption(const QString& name);
-// The fixed-pitch font of the grid: Courier New 8 pt, else the platform's.
-QFont GridFont();
 
 }  // namespace vivure::viewer

@@ -29,9 +29,7 @@ QLineEdit* AddField(QWidget* parent, int number, int x, int y, int width) {
 
 QButtonGroup* AddOptionGroup(QDialog* dialog, const QString& name, const QString& caption, const QStringList& options,
                              int y) {
-    auto* box = new QGroupBox(caption, dialog);
-    NameControl(box, name);
-    Place(box, 8, y, 401, 33);
+    QGroupBox* box = AddGroup(dialog, name, caption, 8, y, 401, 33);
     auto* group = new QButtonGroup(box);
     std::vector<QAbstractButton*> buttons;
     for (int i = 0; i < options.size(); ++i) {
@@ -77,11 +75,7 @@ TWettkampfDatenDlg::TWettkampfDatenDlg(QWidget* parent) : QDialog(parent) {
     poolLength_ = AddOptionGroup(this, QStringLiteral("PoolLengthGroup"), QStringLiteral("Beckenlänge:"),
                                  {QStringLiteral("&25 Meter Bahnen"), QStringLiteral("5&0 Meter Bahnen")}, 248);
 
-    auto* ok = new QPushButton(QStringLiteral("Ok"), this);
-    NameControl(ok, QStringLiteral("OKBtn"));
-    ok->setDefault(true);
-    Place(ok, 172, 296, 75, 25);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    AddOkButton(this, QStringLiteral("OKBtn"), QStringLiteral("Ok"), 172, 296, 75, 25);
 
     // The design values, replaced by every fill.
     SelectOption(*kind_, 0);

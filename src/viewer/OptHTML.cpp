@@ -20,9 +20,8 @@ TOptHTMLDlg::TOptHTMLDlg(QWidget* parent) : QDialog(parent) {
     NameControl(this, QStringLiteral("OptHTMLDlg"));
     SetupFixedDialog(*this, QStringLiteral("HTML Optionen"), 361, 192);
 
-    auto* participants = new QGroupBox(QStringLiteral("Teilnehmer"), this);
-    NameControl(participants, QStringLiteral("ParticipantsGroup"));
-    Place(participants, 8, 8, 113, 57);
+    QGroupBox* participants = AddGroup(this, QStringLiteral("ParticipantsGroup"), QStringLiteral("Teilnehmer"), 8, 8,
+                                       113, 57);
     tableForm_ = new QRadioButton(QStringLiteral("Tabellenform"));
     textForm_ = new QRadioButton(QStringLiteral("Textform"));
     NameControl(tableForm_, QStringLiteral("TableFormButton"));
@@ -30,9 +29,7 @@ TOptHTMLDlg::TOptHTMLDlg(QWidget* parent) : QDialog(parent) {
     ArrangeOptionGroup(participants, {tableForm_, textForm_}, 1);
     tableForm_->setChecked(true);
 
-    auto* options = new QGroupBox(QStringLiteral("Optionen"), this);
-    NameControl(options, QStringLiteral("OptionsGroup"));
-    Place(options, 128, 8, 225, 57);
+    QGroupBox* options = AddGroup(this, QStringLiteral("OptionsGroup"), QStringLiteral("Optionen"), 128, 8, 225, 57);
     jumpTargets_ = new QCheckBox(QStringLiteral("Sprungziele für Altersklassen"), options);
     NameControl(jumpTargets_, QStringLiteral("JumpTargetsBox"));
     Place(jumpTargets_, 8, 16, 209, 17);
@@ -42,9 +39,8 @@ TOptHTMLDlg::TOptHTMLDlg(QWidget* parent) : QDialog(parent) {
     Place(withDisciplines_, 8, 32, 209, 17);
     withDisciplines_->setChecked(true);
 
-    auto* background = new QGroupBox(QStringLiteral("Hintergrundoptionen"), this);
-    NameControl(background, QStringLiteral("BackgroundGroup"));
-    Place(background, 8, 72, 345, 73);
+    QGroupBox* background = AddGroup(this, QStringLiteral("BackgroundGroup"), QStringLiteral("Hintergrundoptionen"), 8,
+                                     72, 345, 73);
     colour_ = new QComboBox(background);
     NameControl(colour_, QStringLiteral("ColourBox"));
     colour_->addItems({QStringLiteral("Voreinstellung"), QStringLiteral("schwarz"), QStringLiteral("weiß"),
@@ -58,22 +54,11 @@ TOptHTMLDlg::TOptHTMLDlg(QWidget* parent) : QDialog(parent) {
     NameControl(picture_, QStringLiteral("PictureEdit"));
     Place(picture_, 48, 40, 177, 21);
     AddLabel(background, QStringLiteral("Bild"), 8, 43, picture_);
-    browse_ = new QPushButton(QStringLiteral("&Durchsuchen..."), background);
-    NameControl(browse_, QStringLiteral("BrowseButton"));
-    browse_->setAutoDefault(false);
-    Place(browse_, 232, 38, 105, 25);
-    connect(browse_, &QPushButton::clicked, this, [this] { BrowseButtonClick(); });
+    browse_ = AddCommandButton(background, QStringLiteral("BrowseButton"), QStringLiteral("&Durchsuchen..."), 232, 38,
+                               105, 25, [this] { BrowseButtonClick(); });
 
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    NameControl(ok_, QStringLiteral("OKBtn"));
-    ok_->setDefault(true);
-    Place(ok_, 8, 156, 97, 27);
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-    cancel_ = new QPushButton(QStringLiteral("Abbrechen"), this);
-    NameControl(cancel_, QStringLiteral("CancelBtn"));
-    cancel_->setAutoDefault(false);
-    Place(cancel_, 112, 156, 97, 27);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    ok_ = AddOkButton(this, QStringLiteral("OKBtn"), QStringLiteral("OK"), 8, 156, 97, 27);
+    cancel_ = AddCancelButton(this, QStringLiteral("CancelBtn"), QStringLiteral("Abbrechen"), 112, 156, 97, 27);
     ok_->setFocus();
 }
 

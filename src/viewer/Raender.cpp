@@ -38,9 +38,8 @@ TRaenderDlg::TRaenderDlg(QWidget* parent) : QDialog(parent) {
     NameControl(this, QStringLiteral("RaenderDlg"));
     SetupFixedDialog(*this, QStringLiteral("Seitenränder einstellen"), 266, 290);
 
-    auto* texts = new QGroupBox(QStringLiteral("Kopf- und Fußzeile "), this);
-    NameControl(texts, QStringLiteral("HeaderFooterGroup"));
-    Place(texts, 8, 8, 249, 73);
+    QGroupBox* texts = AddGroup(this, QStringLiteral("HeaderFooterGroup"), QStringLiteral("Kopf- und Fußzeile "), 8, 8,
+                                249, 73);
     header_ = new QLineEdit(QStringLiteral("Edit1"), texts);
     NameControl(header_, QStringLiteral("Edit1"));
     Place(header_, 80, 16, 161, 21);
@@ -50,9 +49,7 @@ TRaenderDlg::TRaenderDlg(QWidget* parent) : QDialog(parent) {
     Place(footer_, 80, 44, 161, 21);
     AddLabel(texts, QStringLiteral("&Fußzeile"), 8, 47, footer_);
 
-    auto* page = new QGroupBox(QStringLiteral("Seitenränder"), this);
-    NameControl(page, QStringLiteral("MarginsGroup"));
-    Place(page, 8, 88, 249, 161);
+    QGroupBox* page = AddGroup(this, QStringLiteral("MarginsGroup"), QStringLiteral("Seitenränder"), 8, 88, 249, 161);
     for (std::size_t i = 0; i < kMarginFields.size(); ++i) {
         const MarginField& field = kMarginFields[i];
         auto* number = new QSpinBox(page);
@@ -67,16 +64,8 @@ TRaenderDlg::TRaenderDlg(QWidget* parent) : QDialog(parent) {
         margins_[i] = number;
     }
 
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    NameControl(ok_, QStringLiteral("OKBtn"));
-    ok_->setDefault(true);
-    Place(ok_, 8, 260, 81, 27);
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    NameControl(cancel, QStringLiteral("CancelBtn"));
-    cancel->setAutoDefault(false);
-    Place(cancel, 100, 260, 85, 27);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ok_ = AddOkButton(this, QStringLiteral("OKBtn"), QStringLiteral("OK"), 8, 260, 81, 27);
+    AddCancelButton(this, QStringLiteral("CancelBtn"), QStringLiteral("Abbrechen"), 100, 260, 85, 27);
     ok_->setFocus();
 }
 

@@ -22,6 +22,7 @@ ViewerApplication::ViewerApplication(int& argc, char** argv) : QApplication(argc
 }
 
 bool ViewerApplication::notify(QObject* receiver, QEvent* event) {
+    // The catch for every event of the program (see ExceptionHandler.h).
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

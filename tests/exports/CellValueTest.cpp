@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "exports/ExportsFixture.h"
-#include "exports/GridColumns.h"
 #include "output/CellTexts.h"
+#include "output/GridColumns.h"
 
 namespace vivure {
 namespace {

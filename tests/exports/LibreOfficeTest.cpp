@@ -12,9 +12,9 @@
 #include "exports/ExportReaders.h"
 #include "exports/ExportText.h"
 #include "exports/ExportsFixture.h"
-#include "exports/GridColumns.h"
 #include "foundation/CodePage850.h"
 #include "output/CellTexts.h"
+#include "output/GridColumns.h"
 
 namespace vivure {
 namespace {

@@ -14,12 +14,12 @@
 #include "exports/ExportReaders.h"
 #include "exports/ExportText.h"
 #include "exports/ExportsFixture.h"
-#include "exports/GridColumns.h"
 #include "files/LXFile.h"
 #include "foundation/CodePage850.h"
 #include "foundation/TextHelpers.h"
 #include "model/MedalTable.h"
 #include "output/CellTexts.h"
+#include "output/GridColumns.h"
 
 namespace vivure {
 namespace {

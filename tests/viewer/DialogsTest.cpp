@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <stdexcept>
+
 #include "support/TestSupport.h"
 #include "viewer/About.h"
 #include "viewer/DErgeb.h"
@@ -19,6 +21,7 @@
 #include "viewer/OptHTML.h"
 #include "viewer/Raender.h"
 #include "viewer/ViewerTestSupport.h"
+#include "viewer/WindowHooks.h"
 
 using vivure::test::DialogScript;
 using vivure::test::MakeCompetition;
@@ -320,6 +323,38 @@ private slots:
         QVERIFY(tableForm);
         window.HelpAboutItemClick();
         QCOMPARE(script.Shown().back().title, QStringLiteral("Über LX Dateibetrachter"));
+    }
+    // A button's handler that throws ends in the error box; the dialog goes on.
+    void anExceptionBehindADialogButtonShowsTheErrorBox_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("print: margins") << QStringLiteral("print") << QStringLiteral("MarginsBtn");
+        QTest::newRow("HTML: picture") << QStringLiteral("html") << QStringLiteral("BrowseButton");
+    }
+    void anExceptionBehindADialogButtonShowsTheErrorBox() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, button);
+        DialogScript script;
+        bool goesOn = false;
+        script.Then([&](QDialog& shown) {
+            QTest::mouseClick(shown.findChild<QPushButton*>(button), Qt::LeftButton);
+            goesOn = true;  // the click came back to its caller
+            return int(QDialog::Rejected);
+        });
+        script.Then([](QDialog&) -> int { throw std::runtime_error("Knopf kaputt"); });
+        const auto competition = MakeCompetition(0, {{"AK 12w"}});
+        ReportPrinting printing;
+        if (dialog == QLatin1String("print")) {
+            TErgebnisDruckDlg print(nullptr, *competition, 0, printing);
+            RunModal(print);
+        } else {
+            TOptHTMLDlg html(nullptr);
+            RunModal(html);
+        }
+        QVERIFY(goesOn);
+        QCOMPARE(script.MessageTexts(),
+                 QStringList{QStringLiteral("Interner Programmfehler aufgetreten: \nKnopf kaputt")});
+        QCOMPARE(script.PendingAnswers(), std::size_t{0});
     }
 };
 

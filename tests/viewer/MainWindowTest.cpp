@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -21,6 +22,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <unistd.h>
 
 #include "support/TestSupport.h"
@@ -29,6 +31,7 @@
 #include "viewer/LXVMain.h"
 #include "viewer/ModelBridge.h"
 #include "viewer/ViewerTestSupport.h"
+#include "viewer/WindowHooks.h"
 
 using vivure::test::AgeClassSpec;
 using vivure::test::DialogScript;
@@ -105,6 +108,29 @@ const QStringList kDefaultTabs{
     QStringLiteral("Offene Altersklasse (w)"),
     QStringLiteral("Offene Altersklasse (m)"),
 };
+
+// What the window shows of its document: caption, title lines, tabs, the
+// grid's size, headings and first row.
+QStringList ShownDocument(const QWidget& window) {
+    QStringList shown{window.windowTitle()};
+    for (const char* name : {"Label1", "Label2"}) shown.append(window.findChild<QLabel*>(QLatin1String(name))->text());
+    const auto* tabs = window.findChild<QTabBar*>(QStringLiteral("AgeTabSet"));
+    for (int i = 0; i < tabs->count(); ++i) shown.append(tabs->tabText(i));
+    const QAbstractItemModel* grid = window.findChild<QTableView*>(QStringLiteral("DrawGrid"))->model();
+    shown.append(QStringLiteral("%1x%2").arg(grid->rowCount()).arg(grid->columnCount()));
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        shown.append(grid->headerData(c, Qt::Horizontal).toString());
+        shown.append(grid->data(grid->index(0, c)).toString());
+    }
+    return shown;
+}
+
+// The main window while it is being built, too.
+const QWidget* MainWindow() {
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("MainForm")) return widget;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -583,6 +609,73 @@ private slots:
         window.resize(50, 40);
         QVERIFY(window.width() >= 200);
         QVERIFY(window.height() >= 150);
+    }
+
+    void loadingNeverShowsAMixOfTwoDocuments_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("command line") << QStringLiteral("command line");
+        QTest::newRow("F3") << QStringLiteral("F3");
+        QTest::newRow("drop") << QStringLiteral("drop");
+    }
+    void loadingNeverShowsAMixOfTwoDocuments() {
+        QFETCH(QString, path);
+        // A damaged file: ten boxes while it loads, one that counts the rest
+        // after it, then the importer's competition.
+        TempDir folder;
+        const QString damaged = QString::fromStdString(folder.File("pqn.erg"));
+        QByteArray bytes("Ergebnisdatei von PQN.EXE Version 3.0\x1A");
+        bytes.append(QByteArray(40000 - bytes.size(), '\0'));
+        std::ofstream(damaged.toStdString(), std::ios::binary).write(bytes.constData(), bytes.size());
+
+        QStringList before;
+        std::optional<TMainForm> window;
+        if (path == QLatin1String("command line")) {
+            // Before its first document the window shows its design texts.
+            TMainForm unnamed({});
+            before = ShownDocument(unnamed);
+            before[0] = QStringLiteral("LX Dateibetrachter");
+            before[1] = QStringLiteral("Titel des Wettkampfes - Einzelmeisterschaften");
+            before[2] = QStringLiteral("Veranstalter des Wettkampfes");
+            before.erase(before.begin() + 3 + kDefaultTabs.size(), before.end());
+            before.append(QStringLiteral("0x0"));
+        } else {
+            DialogScript script;
+            window.emplace(
+                QStringList{QString::fromStdString(vivure::test::ExampleFile("Bezirksmeisterschaft-1997.erg"))});
+            before = ShownDocument(*window);
+            ShowAndActivate(*window);
+        }
+        int boxes = 0;
+        int boxesOverAMix = 0;
+        vivure::viewer::SetModalHook([&](QDialog& dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+                files->selectFile(damaged);
+                return int(QDialog::Accepted);
+            }
+            ++boxes;
+            const QWidget* shown = MainWindow();
+            const QStringList now = shown ? ShownDocument(*shown) : QStringList();
+            if (now != before) {
+                ++boxesOverAMix;
+                qWarning() << "shown under box" << boxes << ":" << now;
+            }
+            return int(QMessageBox::Ok);
+        });
+        if (path == QLatin1String("command line"))
+            window.emplace(QStringList{damaged});
+        else if (path == QLatin1String("F3"))
+            QTest::keyClick(&*window, Qt::Key_F3);
+        else
+            QVERIFY(DropOnto(*window, {QUrl::fromLocalFile(damaged)}));
+        vivure::viewer::SetModalHook({});
+
+        QCOMPARE(boxes, 11);
+        QCOMPARE(boxesOverAMix, 0);
+        const QStringList after = ShownDocument(*window);
+        QCOMPARE(after[0], QStringLiteral("LX Dateibetrachter - ") + damaged.toLower());
+        // The importer's own competition, all of it at once.
+        QCOMPARE(after[1], QStringLiteral("Einzelmeisterschaften auf Ortsgruppenebene  - Einzelwettbewerbe"));
+        QCOMPARE(after.mid(2), (QStringList{QString(), QStringLiteral("0x0")}));
     }
 
     void anExceptionInAHandlerShowsTheErrorBoxAndTheProgramGoesOn() {

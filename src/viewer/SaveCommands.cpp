@@ -1,0 +1,50 @@
+#include "viewer/SaveCommands.h"
+
+#include <QFile>
+#include <QFileDialog>
+
+#include "files/LXFile.h"
+#include "model/Competition.h"
+#include "output/PdfReport.h"
+#include "viewer/DErgeb.h"
+#include "viewer/FileDialogs.h"
+#include "viewer/ModelBridge.h"
+#include "viewer/OptHTML.h"
+#include "viewer/ReportPrinting.h"
+#include "viewer/WindowHooks.h"
+
+namespace vivure::viewer {
+
+void RunSaveDialog(QWidget* parent, Competition* competition) {
+    const auto dialog = MakeSaveDialog(parent);
+    if (RunModal(*dialog) != QDialog::Accepted) return;
+    const QString name = FirstSelectedFile(*dialog);
+    if (name.isEmpty()) return;
+    SaveCompetitionAs(parent, competition, name, SelectedFilterPosition(*dialog));
+}
+
+void SaveCompetitionAs(QWidget* parent, Competition* competition, const QString& name, int position) {
+    const SaveFilter* filter = SaveFilterAt(position);
+    if (!filter || !competition) return;
+    ExportOptions options;
+    if (filter->step == SaveStep::kHtmlOptionsFirst) {
+        TOptHTMLDlg dialog(parent);
+        if (RunModal(dialog) != QDialog::Accepted) return;
+        options.Html = dialog.Settings();
+    }
+    if (filter->step == SaveStep::kPdfInfoFirst) options.Pdf = StandardPdfDocumentInfo(*competition);
+    MessageBatch batch;
+    {
+        BusyPhase busy;
+        SaveCompetition(QFile::encodeName(name).toStdString(), *competition, filter->format, options);
+    }
+    batch.Finish();
+}
+
+void RunPrintDialog(QWidget* parent, Competition& competition, int ageTab, ReportPrinting& printing) {
+    TErgebnisDruckDlg dialog(parent, competition, ageTab, printing);
+    dialog.setWindowTitle(QStringLiteral("Zwischen-, Teil- oder Endergebnis drucken"));
+    if (RunModal(dialog) == QDialog::Accepted) printing.Print(competition, dialog.Target());
+}
+
+}  // namespace vivure::viewer
