@@ -84,6 +84,32 @@ for name in kurve formel; do
 done
 printf '%s bytes each\n\n' "$(stat -c %s "$work/kurve.erg")"
 
+# The print layout of every age class against the PDF result report of the
+# same file, whole process, in paired runs; target: within 1.5 times.
+time_print() {
+  local input="$1" round start t_pdf t_print ratios="" pdf_times="" print_times=""
+  shift
+  for ((round = 0; round < rounds + 3; round++)); do
+    start=$(now); "$convert" --format pdf "$input" "$work/out/report.pdf"; t_pdf=$(($(now) - start))
+    start=$(now); "$convert" --format print "$@" "$input" "$work/out/print.pdf"; t_print=$(($(now) - start))
+    ((round < 3)) && continue
+    pdf_times+="$t_pdf"$'\n'; print_times+="$t_print"$'\n'
+    ratios+="$(awk -v a="$t_print" -v b="$t_pdf" 'BEGIN { print a / b }')"$'\n'
+  done
+  printf '%8.2f ms %8.2f ms %6.2f×' \
+    "$(printf '%s' "$print_times" | median | awk '{ print $1 / 1000 }')" \
+    "$(printf '%s' "$pdf_times" | median | awk '{ print $1 / 1000 }')" \
+    "$(printf '%s' "$ratios" | median)"
+}
+echo "print layout (all age classes) against the PDF report, median of $rounds paired runs; target 1.5×"
+printf '%-11s %-22s %11s %11s %7s\n' file layout print pdf '×pdf'
+for name in kurve formel; do
+  printf '%-11s %-22s %s\n' "$name.erg" "defaults" "$(time_print "$work/$name.erg")"
+  printf '%-11s %-22s %s\n' "$name.erg" "everything" "$(time_print "$work/$name.erg" --with-disciplines \
+    --with-competition-data --with-branches --header-text Aushang --footer-text Halle)"
+done
+echo
+
 "$build/bench/ConvertBench" 20
 echo
 "$build/bench/ExportBench" 20

@@ -4,8 +4,11 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ clang-format libgtest-dev libgmock-dev qpdf poppler-utils python3 python3-xlrd python3-dbfread locales
   libxlsxwriter-dev nlohmann-json3-dev python3-openpyxl python3-jsonschema libreoffice-calc-nogui
-  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n xvfb xauth python3-pyatspi at-spi2-core dbus
-  help2man dpkg-dev lintian desktop-file-utils "$@")
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n xvfb xauth python3-pyatspi at-spi2-core dbus "$@")
+# Printing: libcups for the viewer, a CUPS daemon with a PDF queue for its test.
+packages+=(libcups2-dev cups-daemon cups-filters printer-driver-cups-pdf ghostscript)
+# Packaging: the manual pages, the Debian package and its checks.
+packages+=(help2man dpkg-dev lintian desktop-file-utils)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -15,7 +15,7 @@ struct FormatName {
     int format;
 };
 // The first word of a format is the one it is named by.
-constexpr std::array<FormatName, 9> kFormatWords = {{
+constexpr std::array<FormatName, 10> kFormatWords = {{
     {"erg", save_format::kResultFile},
     {"dbf", save_format::kDbf},
     {"xls", save_format::kXls},
@@ -25,6 +25,7 @@ constexpr std::array<FormatName, 9> kFormatWords = {{
     {"xlsx", save_format::kXlsx},
     {"csv", save_format::kCsv},
     {"json", save_format::kJson},
+    {"print", save_format::kPrint},
 }};
 
 struct Extension {
@@ -32,7 +33,7 @@ struct Extension {
     int format;
 };
 // The first extension of a format is the one an output folder gets.
-constexpr std::array<Extension, 9> kExtensions = {{
+constexpr std::array<Extension, 10> kExtensions = {{
     {".erg", save_format::kResultFile},
     {".dbf", save_format::kDbf},
     {".xls", save_format::kXls},
@@ -42,6 +43,7 @@ constexpr std::array<Extension, 9> kExtensions = {{
     {".xlsx", save_format::kXlsx},
     {".csv", save_format::kCsv},
     {".json", save_format::kJson},
+    {".pdf", save_format::kPrint},  // a .pdf name alone stays the result report
 }};
 
 std::string Lower(std::string text) {
@@ -59,9 +61,20 @@ enum OptionCode {
     kNoDisciplines,
     kBackgroundColour,
     kBackgroundImage,
+    kAgeClass,
+    kWithDisciplines,
+    kWithCompetitionData,
+    kNoPrintHeader,
+    kPagePerClass,
+    kNoFooter,
+    kWithBranches,
+    kBranchesNewPage,
+    kMargins,
+    kHeaderText,
+    kFooterText,
 };
 
-constexpr std::array<option, 10> kOptions = {{
+constexpr std::array<option, 21> kOptions = {{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"format", required_argument, nullptr, kFormat},
@@ -71,12 +84,54 @@ constexpr std::array<option, 10> kOptions = {{
     {"no-disciplines", no_argument, nullptr, kNoDisciplines},
     {"background-colour", required_argument, nullptr, kBackgroundColour},
     {"background-image", required_argument, nullptr, kBackgroundImage},
+    {"age-class", required_argument, nullptr, kAgeClass},
+    {"with-disciplines", no_argument, nullptr, kWithDisciplines},
+    {"with-competition-data", no_argument, nullptr, kWithCompetitionData},
+    {"no-print-header", no_argument, nullptr, kNoPrintHeader},
+    {"page-per-class", no_argument, nullptr, kPagePerClass},
+    {"no-footer", no_argument, nullptr, kNoFooter},
+    {"with-branches", no_argument, nullptr, kWithBranches},
+    {"branches-new-page", no_argument, nullptr, kBranchesNewPage},
+    {"margins", required_argument, nullptr, kMargins},
+    {"header-text", required_argument, nullptr, kHeaderText},
+    {"footer-text", required_argument, nullptr, kFooterText},
     {nullptr, 0, nullptr, 0},
 }};
 
 ParseResult Failure(std::string error) { return {std::nullopt, std::move(error)}; }
 
+// The largest margins the layout takes, in millimetres.
+constexpr int kLargestMargin = 60;
+constexpr int kLargestDistance = 30;
+
+bool ParseMillimetres(const std::string& text, int largest, int& value) {
+    if (text.empty() || text.size() > 3) return false;
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    value = std::stoi(text);
+    return value <= largest;
+}
+
 }  // namespace
+
+bool ParsePrintMargins(const std::string& text, PrintMargins& margins) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (parts.size() != 4 && parts.size() != 6) return false;
+    PrintMargins read;
+    int* const fields[] = {&read.Top,  &read.Right,          &read.Bottom,
+                           &read.Left, &read.HeaderDistance, &read.FooterDistance};
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (!ParseMillimetres(parts[i], i < 4 ? kLargestMargin : kLargestDistance, *fields[i])) return false;
+    margins = read;
+    return true;
+}
 
 int FormatOfWord(const std::string& word) {
     const std::string lower = Lower(word);
@@ -119,18 +174,31 @@ std::string UsageText() {
            "\n"
            "Liest eine Ergebnisdatei (EINGABE, oder <unbenannt> für einen neuen Wettkampf) und speichert\n"
            "sie als Ergebnisdatei oder exportiert sie (AUSGABE). Das Format kommt aus --format, sonst aus\n"
-           "der Endung von AUSGABE: .erg, .dbf, .xls, .htm/.html, .pdf, .xlsx, .csv, .json.\n"
+           "der Endung von AUSGABE: .erg, .dbf, .xls, .htm/.html, .pdf, .xlsx, .csv, .json. Das Format\n"
+           "print ist die Drucklayout-PDF mit den Einstellungen des Druckdialogs (nur mit --format).\n"
            "Mit --output-dir wird jede EINGABE in ORDNER gespeichert, unter ihrem eigenen Namen mit der\n"
            "Endung des Formats; was misslingt, steht auf der Standardfehlerausgabe, die anderen Dateien\n"
            "werden trotzdem geschrieben.\n"
            "\n"
-           "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv oder json\n"
+           "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv, json oder print\n"
            "  --output-dir=ORDNER       alle EINGABEN in diesen Ordner umwandeln\n"
            "  --html-text               HTML: Teilnehmer in Textform statt Tabellenform\n"
            "  --no-jump-targets         HTML: keine Sprungziele für Altersklassen\n"
            "  --no-disciplines          HTML: ohne Ergebnisse der Disziplinen\n"
            "  --background-colour=NAME  HTML: Hintergrundfarbe\n"
            "  --background-image=NAME   HTML: Hintergrundbild\n"
+           "  --age-class=NAME          print: nur diese Altersklasse (mehrfach möglich), sonst alle\n"
+           "  --with-disciplines        print: mit Altersklassendaten (Disziplinen)\n"
+           "  --with-competition-data   print: mit Wettkampfdaten\n"
+           "  --no-print-header         print: ohne Druckkopf\n"
+           "  --page-per-class          print: jede Altersklasse auf einer neuen Seite\n"
+           "  --no-footer               print: ohne Fußzeile (Datum, Uhrzeit, Seite)\n"
+           "  --with-branches           print: mit teilnehmenden Gliederungen\n"
+           "  --branches-new-page       print: Gliederungen auf einer neuen Seite\n"
+           "  --margins=O,R,U,L[,K,F]   print: Ränder oben, rechts, unten, links in mm (0 bis 60),\n"
+           "                            dahinter Abstand von Kopf- und Fußzeile (0 bis 30); 0 = Vorgabe\n"
+           "  --header-text=TEXT        print: Text der Kopfzeile\n"
+           "  --footer-text=TEXT        print: Text der Fußzeile\n"
            "  -h, --help                diese Hilfe\n"
            "  --version                 Programmversion\n"
            "  --                        Ende der Optionen (für Dateinamen, die mit - beginnen)\n"
@@ -173,6 +241,22 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
             case kNoDisciplines: options.HtmlWithDisciplines = false; break;
             case kBackgroundColour: options.HtmlBackgroundColour = value; break;
             case kBackgroundImage: options.HtmlBackgroundImage = value; break;
+            case kAgeClass:
+                options.Print.AllAgeClasses = false;
+                options.Print.AgeClassNames.push_back(value);
+                break;
+            case kWithDisciplines: options.Print.WithDisciplines = true; break;
+            case kWithCompetitionData: options.Print.WithCompetitionData = true; break;
+            case kNoPrintHeader: options.Print.WithPrintHeader = false; break;
+            case kPagePerClass: options.Print.AgeClassNewPage = true; break;
+            case kNoFooter: options.Print.WithFooter = false; break;
+            case kWithBranches: options.Print.WithBranches = true; break;
+            case kBranchesNewPage: options.Print.BranchesNewPage = true; break;
+            case kMargins:
+                if (!ParsePrintMargins(value, options.Print.Margins)) return Failure("falsche Ränder: " + value);
+                break;
+            case kHeaderText: options.Print.HeaderText = value; break;
+            case kFooterText: options.Print.FooterText = value; break;
             case ':': return Failure(std::string(argv[static_cast<std::size_t>(optind) - 1]) + " braucht einen Wert");
             default:
                 // A short option is named by its letter (optind may still be on its word).

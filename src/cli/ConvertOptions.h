@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "output/PrintLayoutOptions.h"
+
 namespace vivure {
 
 struct ConvertOptions {
@@ -13,6 +15,9 @@ struct ConvertOptions {
     bool HtmlWithDisciplines = true;
     std::string HtmlBackgroundColour;
     std::string HtmlBackgroundImage;
+    // The print layout's choices; its texts and age-class names still as the
+    // shell gave them (UTF-8).
+    PrintLayoutOptions Print;
     // One input and its output, or with an output folder every input into it.
     std::vector<std::string> Inputs;
     std::string Output;
@@ -38,5 +43,7 @@ const char* FormatExtension(int format);
 // INPUT's file name without its last extension, then the format's extension, in folder.
 std::string OutputFileIn(const std::string& folder, const std::string& input, int format);
 std::string UsageText();
+// "TOP,RIGHT,BOTTOM,LEFT" or with ",HEADER,FOOTER" behind: millimetres.
+bool ParsePrintMargins(const std::string& text, PrintMargins& margins);
 
 }  // namespace vivure

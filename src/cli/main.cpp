@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/ConvertOptions.h"
+#include "exports/PrintLayout.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
 #include "foundation/CodePage850.h"
@@ -62,6 +63,12 @@ vivure::ExportOptions ExportOptionsFor(const vivure::ConvertOptions& options, co
     html.HtmlBackgroundColour = CutText(Utf8ToCp850(options.HtmlBackgroundColour));
     html.HtmlBackgroundImage = CutText(Utf8ToCp850(options.HtmlBackgroundImage));
     exportOptions.Pdf = StandardPdfDocumentInfo(competition);
+    PrintLayoutOptions& print = exportOptions.Print;
+    print = options.Print;
+    print.HeaderText = CutText(Utf8ToCp850(options.Print.HeaderText));
+    print.FooterText = CutText(Utf8ToCp850(options.Print.FooterText));
+    for (std::string& name : print.AgeClassNames) name = Utf8ToCp850(name);
+    SetPrintTime(print);
     return exportOptions;
 }
 
@@ -73,7 +80,16 @@ bool Convert(const vivure::ConvertOptions& options, const std::string& input, co
     if (document.LoadFailed()) return false;
     Competition& competition = *document.GetCompetition();
     messageFile = output;
-    return SaveCompetition(output, competition, options.Format, ExportOptionsFor(options, competition));
+    const ExportOptions exportOptions = ExportOptionsFor(options, competition);
+    if (options.Format == save_format::kPrint) {
+        // A name that matches nothing would print a document without results.
+        for (const std::string& name : exportOptions.Print.AgeClassNames)
+            if (!HasAgeClassNamed(competition, name)) {
+                PrintLine(kProgram + input + ": keine Altersklasse " + Cp850ToUtf8(name));
+                return false;
+            }
+    }
+    return SaveCompetition(output, competition, options.Format, exportOptions);
 }
 
 // Every input into the folder; one failure does not stop the others.

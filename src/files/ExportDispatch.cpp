@@ -4,6 +4,7 @@
 
 #include "exports/CsvExport.h"
 #include "exports/JsonExport.h"
+#include "exports/PrintLayout.h"
 #include "exports/XlsxExport.h"
 #include "files/ResultFileWriter.h"
 #include "model/Competition.h"
@@ -44,6 +45,10 @@ bool WritePdf(const Competition& c, Stream& s, const ExportOptions& o) {
 bool WriteXlsx(const Competition& c, Stream& s, const ExportOptions&) { return ExportXlsx(c, s); }
 bool WriteCsv(const Competition& c, Stream& s, const ExportOptions&) { return ExportCsv(c, s); }
 bool WriteJson(const Competition& c, Stream& s, const ExportOptions&) { return ExportJson(c, s); }
+bool WritePrint(const Competition& c, Stream& s, const ExportOptions& o) {
+    ExportPrintLayout(c, s, o.Print, o.Pdf);
+    return true;
+}
 
 struct FormatEntry {
     int format;
@@ -51,7 +56,7 @@ struct FormatEntry {
     FormatWriter writer;
 };
 
-constexpr std::array<FormatEntry, 8> kWriters = {{
+constexpr std::array<FormatEntry, 9> kWriters = {{
     {save_format::kResultFile, nullptr, &WriteResultFile},
     {save_format::kDbf, nullptr, &WriteDbf},
     {save_format::kHtml, nullptr, &WriteHtml},
@@ -60,6 +65,8 @@ constexpr std::array<FormatEntry, 8> kWriters = {{
     {save_format::kXlsx, nullptr, &WriteXlsx},
     {save_format::kCsv, nullptr, &WriteCsv},
     {save_format::kJson, nullptr, &WriteJson},
+    // The medal counts come from a copy of the branches: the competition stays as it is.
+    {save_format::kPrint, nullptr, &WritePrint},
 }};
 
 const FormatEntry* EntryOfFormat(int format) {

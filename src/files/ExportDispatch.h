@@ -19,6 +19,8 @@ constexpr int kPdf = 12;
 constexpr int kXlsx = 13;
 constexpr int kCsv = 14;
 constexpr int kJson = 15;
+// The print layout as a PDF, shaped by ExportOptions::Print.
+constexpr int kPrint = 16;
 }  // namespace save_format
 
 bool IsKnownFormat(int format);

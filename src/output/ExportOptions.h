@@ -1,8 +1,11 @@
 #pragma once
 // What an export needs besides the competition: the choices of the HTML
-// options and the PDF document information. Filled by the caller (viewer
-// or converter) and handed to the save as a value.
+// options, the PDF document information and the print dialog's choices.
+// Filled by the caller (viewer or converter) and handed to the save as a
+// value.
 #include <string>
+
+#include "output/PrintLayoutOptions.h"
 
 namespace vivure {
 
@@ -28,6 +31,7 @@ struct PdfDocumentInfo {
 struct ExportOptions {
     HtmlExportSettings Html;
     PdfDocumentInfo Pdf;
+    PrintLayoutOptions Print;
 };
 
 }  // namespace vivure

@@ -104,7 +104,7 @@ std::string Decimal(int64_t value) { return std::to_string(value); }
 // A reference to object n: "n 0 R".
 std::string Ref(int64_t n) { return Decimal(n) + " 0 R"; }
 
-// Every page is A4 portrait, in points.
+// A4 portrait, in points.
 constexpr int64_t kA4Width = 595;
 constexpr int64_t kA4Height = 842;
 
@@ -156,7 +156,8 @@ std::string FontOperator(int font, int size) {
     return std::string(text, at);
 }
 
-PdfWriter::PdfWriter(Stream& stream, const PdfDocumentInfo& info) : Info(info), stream_(stream) {
+PdfWriter::PdfWriter(Stream& stream, const PdfDocumentInfo& info)
+    : Info(info), stream_(stream), pageWidth_(kA4Width), pageHeight_(kA4Height) {
     WriteLine("%PDF-1.2");
     WriteLine(kBinaryMark);
     WriteDocumentObjects();
@@ -271,8 +272,8 @@ void PdfWriter::EndPage() {
 }
 
 void PdfWriter::WritePagesObject() {
-    std::string body = "<</Type /Pages/MediaBox [0 0 " + Decimal(kA4Width) + " " + Decimal(kA4Height) + "]/Resources " +
-                       Ref(pdf_object::kResources) + "/Count " + Decimal(pageCount_) + "/Kids [";
+    std::string body = "<</Type /Pages/MediaBox [0 0 " + Decimal(pageWidth_) + " " + Decimal(pageHeight_) +
+                       "]/Resources " + Ref(pdf_object::kResources) + "/Count " + Decimal(pageCount_) + "/Kids [";
     for (std::size_t p = 0; p < pageObjects_.size(); ++p) {
         if (p > 0) body += ' ';
         body += Ref(pageObjects_[p]);

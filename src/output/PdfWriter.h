@@ -76,6 +76,11 @@ public:
 
     void BeginPage();
     void EndPage();
+    // The size of every page, in points; A4 portrait unless set.
+    void SetPageSize(int64_t width, int64_t height) {
+        pageWidth_ = width;
+        pageHeight_ = height;
+    }
     // Writes the page tree, the cross-reference table and the trailer; the
     // document is complete and takes nothing more.
     void Finish();
@@ -102,6 +107,8 @@ private:
     int64_t streamStart_ = 0;
     int64_t streamLength_ = 0;
     int64_t firstPageObject_ = 0;
+    int64_t pageWidth_;
+    int64_t pageHeight_;
 };
 
 }  // namespace vivure

@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -18,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QStatusTipEvent>
 #include <QTabBar>
+#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -80,6 +82,13 @@ void TMainForm::FormCreate(const QStringList& arguments) {
     BuildClientArea();
     BuildStatusBar();
     hints_ = new HintTracker([this](const QString& hint) { ShowHint(hint); }, this);
+
+    follower_ = new FileFollower(this);
+    connect(follower_, &FileFollower::FileChanged, this, Guarded([this] { ReloadDocument(); }));
+    if (QAction* follow = findChild<QAction*>(QStringLiteral("FileFollowItem"))) {
+        follow->setCheckable(true);
+        follow->setChecked(true);
+    }
 
     InstallModelBridge(this, activity_);
     const bool named = !arguments.isEmpty() && QFileInfo(arguments.first()).isFile();
@@ -144,15 +153,44 @@ void TMainForm::BuildStatusBar() {
 
 void TMainForm::OpenDocument(const QString& name) {
     // The window shows the old document until every box about the load is
-    // answered, then the new one at once: never a mix of the two. The old
-    // document goes only after the grid has let go of its age class.
-    std::unique_ptr<TLXFile> previous;
+    // answered, then the new one at once: never a mix of the two.
+    std::unique_ptr<TLXFile> document;
     {
         MessageBatch batch;
-        auto document = std::make_unique<TLXFile>(this, QFile::encodeName(name).toStdString());
+        document = std::make_unique<TLXFile>(this, QFile::encodeName(name).toStdString());
         batch.Finish();
-        previous = std::exchange(document_, std::move(document));
     }
+    TakeDocument(std::move(document), nullptr);
+    follower_->Follow(name);
+}
+
+void TMainForm::ReloadDocument() {
+    const QString name = QFile::decodeName(QByteArray::fromStdString(document_->FileName()));
+    const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    std::unique_ptr<TLXFile> document;
+    QStringList messages;
+    if (QFileInfo(name).isFile()) {
+        const CollectedMessages collected;
+        document = std::make_unique<TLXFile>(this, QFile::encodeName(name).toStdString());
+        messages = collected.Texts();
+    } else {
+        messages.append(QStringLiteral("Datei nicht gefunden"));
+    }
+    // A file caught while it is written loads with a message or not at all:
+    // the last complete state stays on the screen.
+    if (!document || document->LoadFailed() || !messages.isEmpty()) {
+        const QString reason = messages.isEmpty() ? QString() : messages.first().section(QLatin1Char('\n'), 0, 0);
+        ShowHint(QStringLiteral("nicht aktualisiert %1: %2").arg(time, reason));
+        return;
+    }
+    const ViewPlace place = CaptureViewPlace(*document_, *tabs_, *grid_);
+    TakeDocument(std::move(document), &place);
+    ShowHint(QStringLiteral("aktualisiert %1").arg(time));
+}
+
+void TMainForm::TakeDocument(std::unique_ptr<TLXFile> document, const ViewPlace* place) {
+    // The old document goes only after the grid has let go of its age class.
+    std::unique_ptr<TLXFile> previous = std::exchange(document_, std::move(document));
     // Should the refresh end in an exception, the grid lets go of the old
     // document's age class before that document goes.
     struct ReleaseOnUnwind {
@@ -162,15 +200,22 @@ void TMainForm::OpenDocument(const QString& name) {
             if (std::uncaught_exceptions() > exceptions) grid.ShowAgeClass(nullptr, true);
         }
     } release{*grid_};
-    setWindowTitle(DocumentCaption(name));
-    if (document_->GetCompetition()) {
-        ShowTitles();
-        FillAgeTabs();
+    setWindowTitle(DocumentCaption(QFile::decodeName(QByteArray::fromStdString(document_->FileName()))));
+    if (!document_->GetCompetition()) {
         SetupGrid();
-        UpdateInfo();
-    } else {
-        SetupGrid();
+        return;
     }
+    ShowTitles();
+    FillAgeTabs();
+    if (place) {
+        QStringList names;
+        FillAgeClassNames(document_->GetCompetition(), names);
+        const QSignalBlocker blocker(tabs_);
+        tabs_->setCurrentIndex(TabPositionFor(*place, names));
+    }
+    SetupGrid();
+    if (place) RestoreGridPlace(*place, *grid_);
+    UpdateInfo();
 }
 
 void TMainForm::ShowTitles() {
@@ -287,6 +332,13 @@ void TMainForm::FileOptionsItemClick() {
 }
 
 void TMainForm::FilePrintItemClick() { ShowPrintDialog(); }
+
+void TMainForm::FileReloadItemClick() { ReloadDocument(); }
+
+void TMainForm::FileFollowItemClick() {
+    const auto* follow = findChild<QAction*>(QStringLiteral("FileFollowItem"));
+    follower_->SetEnabled(follow == nullptr || follow->isChecked());
+}
 
 void TMainForm::FileExitItemClick() { close(); }
 

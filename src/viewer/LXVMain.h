@@ -9,8 +9,10 @@
 #include <QUrl>
 
 #include "files/LXFile.h"
+#include "viewer/FileFollower.h"
 #include "viewer/ReportPrinting.h"
 #include "viewer/ResultGrid.h"
+#include "viewer/ViewPlace.h"
 
 class QKeyEvent;
 class QLabel;
@@ -29,6 +31,10 @@ public:
     ~TMainForm() override;
 
     void OpenDocument(const QString& name);
+    // The open file again, with the reader's place kept; a load that fails
+    // or reports anything keeps the competition shown and says so in the
+    // status line, without a box.
+    void ReloadDocument();
     void ShowTitles();
     void FillAgeTabs();
     void SetupGrid();
@@ -48,6 +54,8 @@ public:
     void FileSaveAsItemClick();
     void FileOptionsItemClick();
     void FilePrintItemClick();
+    void FileReloadItemClick();
+    void FileFollowItemClick();
     void FileExitItemClick();
     void EditCopyItemClick();
     void HelpAboutItemClick();
@@ -60,6 +68,7 @@ public:
     const TLXFile& Document() const { return *document_; }
     ResultGrid* Grid() const { return grid_; }
     QTabBar* AgeTabs() const { return tabs_; }
+    FileFollower& Follower() const { return *follower_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -73,6 +82,9 @@ private:
     void BuildToolBar();
     void BuildClientArea();
     void BuildStatusBar();
+    // Shows the document in place of the one shown; with a place, the reader
+    // is put back there.
+    void TakeDocument(std::unique_ptr<TLXFile> document, const ViewPlace* place);
     std::unique_ptr<TLXFile> document_;
     ReportPrinting printing_;
     HintTracker* hints_ = nullptr;
@@ -84,6 +96,7 @@ private:
     QLabel* info_ = nullptr;
     QLabel* modified_ = nullptr;
     QLabel* activity_ = nullptr;
+    FileFollower* follower_ = nullptr;
 };
 
 // "LX Dateibetrachter - " and the name in lower case.

@@ -11,12 +11,15 @@ const std::array<MenuTitle, 3> kMenus = {{
     {"&Hilfe", "Hilfe zum Programm"},
 }};
 
-const std::array<MenuEntry, 8> kMenuEntries = {{
+const std::array<MenuEntry, 10> kMenuEntries = {{
     {0, "FileOpenItem", "Ö&ffnen...", "F3", "Existierende Wettkampfdatei öffnen", true, &TMainForm::FileOpenItemClick},
     {0, "FileSaveAsItem", "&Speichern unter...", "", "Wettkampf in einer anderen Datei speichern", true,
      &TMainForm::FileSaveAsItemClick},
     {0, "FileOptionsItem", "&Wettkampfdaten....", "", "Informationen über die Wettkampfdatei", true,
      &TMainForm::FileOptionsItemClick},
+    {0, "FileReloadItem", "&Neu laden", "F5", "Wettkampfdatei neu laden", true, &TMainForm::FileReloadItemClick},
+    {0, "FileFollowItem", "&Automatisch aktualisieren", "", "Wettkampfdatei neu laden, sobald sie sich ändert", true,
+     &TMainForm::FileFollowItemClick},
     {0, "FilePrintItem", "&Drucken...", "F4", "Drucken", false, &TMainForm::FilePrintItemClick},
     {0, nullptr, "", "", "", true, nullptr},
     {0, "FileExitItem", "&Beenden", "Alt+X", "Programm beenden", true, &TMainForm::FileExitItemClick},

@@ -1,5 +1,7 @@
 #include "viewer/ModelBridge.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
@@ -18,6 +20,7 @@ namespace {
 struct BridgeState {
     QPointer<QWidget> owner;
     QPointer<QLabel> activityPanel;
+    QStringList* collected = nullptr;  // messages kept instead of shown
     bool batchOpen = false;
     int batchMessages = 0;
 };
@@ -68,6 +71,10 @@ void RemoveModelBridge() {
 
 void ShowModelMessage(const std::string& text) {
     BridgeState& state = State();
+    if (state.collected) {
+        state.collected->append(BoxText(OemToWin(text)));
+        return;
+    }
     if (state.batchOpen && ++state.batchMessages > MessageBatch::kShownMessages) return;
     ShowInformationBox(OemToWin(text));
 }
@@ -127,5 +134,9 @@ void MessageBatch::Finish() {
     State().batchMessages = 0;
     if (leftOut > 0) ShowInformationBox(LeftOutText(leftOut));
 }
+
+CollectedMessages::CollectedMessages() : outer_(std::exchange(State().collected, &texts_)) {}
+
+CollectedMessages::~CollectedMessages() { State().collected = outer_; }
 
 }  // namespace vivure::viewer

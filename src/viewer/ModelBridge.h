@@ -65,4 +65,19 @@ public:
     void Finish();
 };
 
+// While it lives, the model's messages are kept instead of shown: a load
+// that nobody asked for (the file changed on disk) shows no box.
+class CollectedMessages {
+public:
+    CollectedMessages();
+    ~CollectedMessages();
+    CollectedMessages(const CollectedMessages&) = delete;
+    CollectedMessages& operator=(const CollectedMessages&) = delete;
+    const QStringList& Texts() const { return texts_; }
+
+private:
+    QStringList texts_;
+    QStringList* outer_;
+};
+
 }  // namespace vivure::viewer

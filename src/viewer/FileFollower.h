@@ -1,0 +1,52 @@
+#pragma once
+// Watches the open file and says when it has changed on disk and then kept
+// still for the settle time. A file replaced by rename is followed too:
+// the folder is watched beside the file.
+#include <QDateTime>
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace vivure::viewer {
+
+class FileFollower : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultSettleMs = 300;
+
+    explicit FileFollower(QObject* parent = nullptr);
+
+    // An empty name, or a name that is no file, follows nothing.
+    void Follow(const QString& fileName);
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const { return enabled_; }
+    void SetSettleTime(int milliseconds) { settle_.setInterval(milliseconds); }
+    // The state the next comparison starts from: the file as it is now.
+    void TakeCurrentStateAsSeen();
+
+signals:
+    // The file differs from the state last seen and has been quiet since.
+    void FileChanged();
+
+private:
+    struct FileState {
+        bool exists = false;
+        qint64 size = 0;
+        QDateTime modified;
+        quint64 inode = 0;
+        bool operator==(const FileState&) const = default;
+    };
+    static FileState StateOf(const QString& fileName);
+    void SomethingMoved();
+    void Settled();
+    void WatchPaths();
+
+    QFileSystemWatcher watcher_;
+    QTimer settle_;
+    QString fileName_;
+    FileState seen_;
+    bool enabled_ = true;
+};
+
+}  // namespace vivure::viewer

@@ -1,0 +1,392 @@
+// The print layout through the converter, read back with pdftotext: what
+// every option adds or leaves out, the pages, header and footer, margins and
+// the page orientation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "files/ExportDispatch.h"
+#include "files/LXFile.h"
+#include "model/AgeClass.h"
+#include "model/Branch.h"
+#include "model/Competition.h"
+#include "output/CellTexts.h"
+#include "output/RealReaders.h"
+#include "support/TestSupport.h"
+
+namespace vivure {
+namespace {
+
+using test::TempDir;
+
+// pdftotext -bbox: every word with its box, y from the top of the page.
+struct Word {
+    double xMin, yMin, xMax, yMax;
+    std::string text;
+};
+struct Page {
+    double width = 0, height = 0;
+    std::vector<Word> words;
+    // The words of each text line (same top), joined by one blank, top to bottom.
+    std::vector<std::string> Lines() const {
+        std::map<long, std::string> lines;
+        for (const Word& w : words) {
+            std::string& line = lines[std::lround(w.yMin * 10)];
+            if (!line.empty()) line += ' ';
+            line += w.text;
+        }
+        std::vector<std::string> out;
+        for (auto& [top, line] : lines) out.push_back(line);
+        return out;
+    }
+    std::string Text() const {
+        std::string all;
+        for (const std::string& line : Lines()) all += line + "\n";
+        return all;
+    }
+    bool Has(const std::string& line) const {
+        for (const std::string& l : Lines())
+            if (l == line) return true;
+        return false;
+    }
+    bool Contains(const std::string& part) const { return Text().find(part) != std::string::npos; }
+};
+
+std::string Unescaped(std::string text) {
+    const std::pair<const char*, const char*> entities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}};
+    for (const auto& [entity, plain] : entities)
+        for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+            text.replace(at, std::strlen(entity), plain);
+    return text;
+}
+
+std::vector<Page> ReadPages(const std::string& pdf) {
+    const test::CommandResult result = test::RunCommand("pdftotext -bbox '" + pdf + "' -");
+    EXPECT_EQ(result.exitCode, 0);
+    std::vector<Page> pages;
+    static const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+    static const std::regex word(
+        R"re(<word xMin="([0-9.-]+)" yMin="([0-9.-]+)" xMax="([0-9.-]+)" yMax="([0-9.-]+)">([^<]*)</word>)re");
+    std::istringstream lines(result.output);
+    std::string line;
+    std::smatch m;
+    while (std::getline(lines, line)) {
+        if (std::regex_search(line, m, page)) {
+            pages.push_back({std::stod(m[1]), std::stod(m[2]), {}});
+        } else if (std::regex_search(line, m, word) && !pages.empty()) {
+            pages.back().words.push_back(
+                {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), Unescaped(m[5])});
+        }
+    }
+    return pages;
+}
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// A competition written as a result file: age classes with the given
+// numbers of disciplines, participants from two branches.
+struct ClassDraft {
+    std::string name;
+    int16_t disciplines;
+    int participants;
+    bool hlw = false;
+};
+
+DisciplineRecord Discipline(int n) {
+    DisciplineRecord d;
+    d.SetName("Strecke " + std::to_string(n));
+    d.SetKind(scoring_kind::kCurve);
+    d.SetValue(1, 2600 + 100 * n);
+    return d;
+}
+
+std::string WriteCompetition(const TempDir& dir, const std::vector<ClassDraft>& classes, bool individual = true) {
+    Competition competition;
+    competition.SetTitle("Stadtmeisterschaft (Probe)");
+    competition.SetKind(individual ? competition_kind::kIndividual : competition_kind::kTeam);
+    competition.SetOrganiser("Kreisverband Nord");
+    competition.SetHost("Ortsgruppe Ufer");
+    competition.SetDateText("3. Mai 1997");
+    competition.SetVenue("Hallenbad West");
+    for (const auto& [code, name] : {std::pair{"NORD", "Ortsgruppe Nord"}, std::pair{"SUED", "Ortsgruppe Sued"}}) {
+        auto branch = std::make_unique<Branch>();
+        branch->SetCode(code);
+        branch->SetName(name);
+        competition.Branches().Insert(std::move(branch));
+    }
+    int16_t year = 80;
+    for (const ClassDraft& draft : classes) {
+        std::array<DisciplineRecord, 5> records;
+        for (int n = 0; n < 5; ++n) records[static_cast<std::size_t>(n)] = Discipline(n + 1);
+        auto ageClass = std::make_unique<AgeClass>();
+        ageClass->SetAgeClassPreset(draft.name, year, static_cast<int16_t>(year + 1),
+                                    draft.hlw ? age_class_flags::kWithHlw : int16_t{0}, draft.disciplines, records);
+        AgeClass* inserted = ageClass.get();
+        competition.Insert(std::move(ageClass));
+        for (int i = 0; i < draft.participants; ++i) {
+            auto p = std::make_unique<Participant>();
+            if (individual) {
+                p->SetName("Name" + std::to_string(i + 1));
+                p->SetFirstName("Vorname" + std::to_string(i + 1));
+                p->SetBirthDateText("01.01.19" + std::to_string(year));
+            } else {
+                p->SetTeamName("Staffel" + std::to_string(i + 1));
+            }
+            p->SetBranchCode(i % 2 == 0 ? "NORD" : "SUED");
+            for (int n = 1; n <= draft.disciplines; ++n) {
+                p->SetTime(n, 2700 + 37 * i + 11 * n);
+                p->SetHeat(n, static_cast<int16_t>(1 + i / 4));
+                p->SetLane(n, static_cast<int16_t>(1 + i % 4));
+            }
+            if (draft.hlw) p->SetHlwPoints(5000 + i);
+            inserted->Insert(std::move(p));
+        }
+        year = static_cast<int16_t>(year + 2);
+    }
+    const std::string file = dir.File("wettkampf.erg");
+    EXPECT_TRUE(SaveCompetition(file, competition, save_format::kResultFile, {}));
+    return file;
+}
+
+struct Layout {
+    int status = -1;
+    std::string err;
+    std::vector<Page> pages;
+};
+
+// SOURCE_DATE_EPOCH 946728000 is 1 January 2000, 12:00 UTC.
+Layout Print(const TempDir& dir, const std::string& input, const std::vector<std::string>& options) {
+    const std::string output = dir.File("druck.pdf");
+    std::remove(output.c_str());
+    std::string command = "SOURCE_DATE_EPOCH=946728000 " + Quote(VIVURE_CONVERT) + " --format print";
+    for (const std::string& o : options) command += " " + Quote(o);
+    command += " " + Quote(input) + " " + Quote(output) + " 2>" + Quote(dir.File("err.txt"));
+    Layout layout;
+    const int raw = std::system(command.c_str());
+    layout.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const auto err = test::ReadFileBytes(dir.File("err.txt"));
+    layout.err.assign(err.begin(), err.end());
+    if (layout.status == 0) layout.pages = ReadPages(output);
+    return layout;
+}
+
+class PrintLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::HasProgram("pdftotext")) GTEST_SKIP() << "pdftotext missing";
+    }
+    TempDir dir_;
+};
+
+int PagesContaining(const std::vector<Page>& pages, const std::string& text) {
+    int count = 0;
+    for (const Page& p : pages) count += p.Contains(text) ? 1 : 0;
+    return count;
+}
+
+TEST_F(PrintLayout, EachOptionAddsOrLeavesOutItsPart) {
+    const std::string input = WriteCompetition(dir_, {{"AK Eins", 1, 3}, {"AK Zwei", 1, 2}});
+    struct Case {
+        std::string option;
+        std::string text;  // shown with the option
+        bool shownByDefault;
+    };
+    const std::vector<Case> cases = {
+        {"--with-disciplines", "Disziplin 1: Strecke 1", false},
+        {"--with-disciplines", "Wertung: Punktkurve, 1000 Punkte bei 0:27,00", false},
+        {"--with-disciplines", "Rekord: keiner bekannt", false},
+        {"--with-competition-data", "Veranstalter: Kreisverband Nord", false},
+        {"--with-competition-data", "Austragungsort: Hallenbad West", false},
+        {"--with-competition-data", "Art: Einzelwettbewerb", false},
+        {"--with-branches", "Teilnehmende Gliederungen", false},
+        {"--with-branches", "Ortsgruppe Nord", false},
+        {"--no-print-header", "Kopftext", true},
+        {"--no-footer", "Seite 1 von 1", true},
+        {"--no-footer", "01.01.2000 12:00", true},
+        {"--no-footer", "Fusstext", true},
+    };
+    const Layout plain = Print(dir_, input, {"--header-text", "Kopftext", "--footer-text", "Fusstext"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(plain.pages.size(), 1u);
+    for (const Case& c : cases) {
+        const Layout with = Print(dir_, input, {c.option, "--header-text", "Kopftext", "--footer-text", "Fusstext"});
+        ASSERT_EQ(with.status, 0) << with.err;
+        EXPECT_EQ(PagesContaining(with.pages, c.text) > 0, !c.shownByDefault) << c.option << ": " << c.text;
+        EXPECT_EQ(plain.pages[0].Contains(c.text), c.shownByDefault) << c.option << ": " << c.text;
+    }
+    // The header is the title and the text; both age classes share the page.
+    EXPECT_TRUE(plain.pages[0].Contains("Stadtmeisterschaft (Probe) Kopftext"));
+    EXPECT_TRUE(plain.pages[0].Has("Altersklasse AK Eins"));
+    EXPECT_TRUE(plain.pages[0].Has("Altersklasse AK Zwei"));
+    EXPECT_TRUE(plain.pages[0].Has("Jahrg\u00e4nge 80 - 81"));
+}
+
+TEST_F(PrintLayout, TheTableRowsHoldTheGridsTexts) {
+    const std::string input = WriteCompetition(dir_, {{"AK Eins", 1, 3, true}});
+    const Layout layout = Print(dir_, input, {});
+    ASSERT_EQ(layout.status, 0) << layout.err;
+    ASSERT_EQ(layout.pages.size(), 1u);
+    EXPECT_EQ(layout.pages[0].width, 595) << "one discipline fits across a portrait page";
+
+    TLXFile document(nullptr, input);
+    const AgeClass& ageClass = *document.GetCompetition()->AgeClassAt(0);
+    const std::vector<std::string> keys = {"PLATZ", "GESAMTPKT", "GLIEDERUNG", "JAHRGANG", "NAME",  "VORNAME",
+                                           "ZEIT1", "STRAFPKT1", "PUNKTE1",    "LAUF1",    "BAHN1", "HLW"};
+    for (int row = 0; row <= ageClass.Count(); ++row) {
+        std::string line;
+        for (const std::string& key : keys) {
+            const std::string text = AgeClassCellText(ageClass, row, key);
+            if (text.empty()) continue;
+            if (!line.empty()) line += ' ';
+            line += text;
+        }
+        EXPECT_TRUE(layout.pages[0].Has(line)) << line << "\n" << layout.pages[0].Text();
+    }
+}
+
+TEST_F(PrintLayout, OnlyTheChosenAgeClasses) {
+    const std::string input = WriteCompetition(dir_, {{"AK Eins", 1, 2}, {"AK Zwei", 1, 2}, {"AK Drei", 1, 0}});
+    const Layout one = Print(dir_, input, {"--age-class", "AK Zwei"});
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(PagesContaining(one.pages, "Altersklasse AK Zwei"), 1);
+    EXPECT_EQ(PagesContaining(one.pages, "Altersklasse AK Eins"), 0);
+
+    // Named, an age class without participants prints too; all of them leaves it out.
+    const Layout two = Print(dir_, input, {"--age-class", "AK Drei", "--age-class", "AK Eins"});
+    ASSERT_EQ(two.status, 0) << two.err;
+    EXPECT_EQ(PagesContaining(two.pages, "Altersklasse AK Drei"), 1);
+    EXPECT_EQ(PagesContaining(two.pages, "Altersklasse AK Eins"), 1);
+    EXPECT_EQ(PagesContaining(two.pages, "Altersklasse AK Zwei"), 0);
+    EXPECT_EQ(PagesContaining(Print(dir_, input, {}).pages, "Altersklasse AK Drei"), 0);
+
+    const Layout unknown = Print(dir_, input, {"--age-class", "AK Vier"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("keine Altersklasse AK Vier"), std::string::npos) << unknown.err;
+}
+
+// The first body line of a page: below the header.
+std::string FirstBodyLine(const Page& page) {
+    const std::vector<std::string> lines = page.Lines();
+    return lines.size() > 1 ? lines[1] : "";
+}
+
+TEST_F(PrintLayout, NewPagesForAgeClassesAndBranches) {
+    const std::string input = WriteCompetition(dir_, {{"AK Eins", 1, 2}, {"AK Zwei", 1, 2}, {"AK Drei", 1, 2}});
+    const Layout flowing = Print(dir_, input, {"--with-branches"});
+    ASSERT_EQ(flowing.status, 0) << flowing.err;
+    EXPECT_EQ(flowing.pages.size(), 1u);
+
+    const Layout perClass = Print(dir_, input, {"--page-per-class", "--with-branches"});
+    ASSERT_EQ(perClass.pages.size(), 3u);
+    // In the competition's order.
+    TLXFile document(nullptr, input);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(FirstBodyLine(perClass.pages[static_cast<std::size_t>(k)]),
+                  "Altersklasse " + document.GetCompetition()->AgeClassAt(k)->Name());
+    EXPECT_TRUE(perClass.pages[2].Contains("Teilnehmende Gliederungen"));
+
+    const Layout branches = Print(dir_, input, {"--with-branches", "--branches-new-page"});
+    ASSERT_EQ(branches.pages.size(), 2u);
+    EXPECT_EQ(FirstBodyLine(branches.pages[1]), "Teilnehmende Gliederungen");
+    EXPECT_TRUE(branches.pages[1].Contains("Ortsgruppe Sued"));
+}
+
+TEST_F(PrintLayout, HeaderAndFooterOnEveryPage) {
+    const std::string input = WriteCompetition(dir_, {{"AK Lang", 2, 150}});
+    const Layout layout = Print(dir_, input, {"--header-text", "Aushang", "--footer-text", "Schiedsgericht"});
+    ASSERT_EQ(layout.status, 0) << layout.err;
+    const int count = static_cast<int>(layout.pages.size());
+    ASSERT_GE(count, 3);
+    for (int n = 1; n <= count; ++n) {
+        const Page& page = layout.pages[static_cast<std::size_t>(n - 1)];
+        const std::vector<std::string> lines = page.Lines();
+        EXPECT_EQ(lines.front(), "Stadtmeisterschaft (Probe) Aushang");
+        EXPECT_EQ(lines.back(),
+                  "01.01.2000 12:00 Schiedsgericht Seite " + std::to_string(n) + " von " + std::to_string(count));
+        // A table that goes on repeats the age class and its heading row.
+        if (n > 1) {
+            EXPECT_EQ(lines[1], "Altersklasse AK Lang (Fortsetzung)");
+            EXPECT_EQ(lines[2].substr(0, 11), "Pl. GesPkt ");
+        }
+    }
+}
+
+// Every word of every page inside the margins, for the default margins
+// and for chosen ones; 0.5 points for the readers' rounding.
+void ExpectInsideMargins(const Layout& layout, double top, double right, double bottom, double left) {
+    constexpr double kMm = 72.0 / 25.4;
+    for (const Page& page : layout.pages)
+        for (const Word& w : page.words) {
+            EXPECT_GE(w.xMin, left * kMm - 0.5) << w.text;
+            EXPECT_LE(w.xMax, page.width - right * kMm + 0.5) << w.text;
+            EXPECT_GE(w.yMin, top * kMm - 0.5) << w.text;
+            EXPECT_LE(w.yMax, page.height - bottom * kMm + 0.5) << w.text;
+        }
+}
+
+TEST_F(PrintLayout, EveryTextInsideTheMargins) {
+    const std::string input = WriteCompetition(dir_, {{"AK Breit", 5, 60, true}, {"AK Schmal", 1, 40}});
+    const std::vector<std::string> everything = {"--with-disciplines", "--with-competition-data", "--with-branches",
+                                                 "--header-text",      std::string(120, 'K'),     "--footer-text",
+                                                 std::string(120, 'F')};
+    struct Case {
+        std::string margins;
+        double top, right, bottom, left;
+    };
+    for (const Case& c : std::vector<Case>{{"", 15, 15, 15, 15},
+                                           {"0,0,0,0", 15, 15, 15, 15},
+                                           {"30,10,40,25", 30, 10, 40, 25},
+                                           {"60,60,60,60,30,30", 60, 60, 60, 60}}) {
+        std::vector<std::string> options = everything;
+        if (!c.margins.empty()) options.insert(options.end(), {"--margins", c.margins});
+        const Layout layout = Print(dir_, input, options);
+        ASSERT_EQ(layout.status, 0) << layout.err;
+        ASSERT_FALSE(layout.pages.empty());
+        ExpectInsideMargins(layout, c.top, c.right, c.bottom, c.left);
+        // Nothing is lost when the room is small: the last participant and the last branch still show.
+        EXPECT_GE(PagesContaining(layout.pages, "Name60 Vorname60"), 1) << c.margins;
+        EXPECT_EQ(PagesContaining(layout.pages, "Ortsgruppe Sued"), 1) << c.margins;
+    }
+    for (const std::string bad : {"10,10,10", "10,10,10,x", "10,10,10,61", "-1,10,10,10", "10,10,10,10,31,0"}) {
+        const Layout refused = Print(dir_, input, {"--margins", bad});
+        EXPECT_EQ(refused.status, 2) << bad;
+    }
+}
+
+TEST_F(PrintLayout, ATableTooWideForPortraitTurnsThePageAndGoesOnBelow) {
+    const std::string input = WriteCompetition(dir_, {{"AK Breit", 5, 4, true}});
+    const Layout layout = Print(dir_, input, {});
+    ASSERT_EQ(layout.status, 0) << layout.err;
+    ASSERT_EQ(layout.pages.size(), 1u);
+    EXPECT_EQ(layout.pages[0].width, 842);
+    EXPECT_EQ(layout.pages[0].height, 595);
+    ExpectInsideMargins(layout, 15, 15, 15, 15);
+    // Two tables, the second beginning with place and names again.
+    int headingRows = 0;
+    for (const std::string& line : layout.pages[0].Lines())
+        if (line.rfind("Pl. ", 0) == 0) ++headingRows;
+    EXPECT_EQ(headingRows, 2) << layout.pages[0].Text();
+    for (const char* heading : {"Zeit1", "Bahn5", "HLW"}) EXPECT_TRUE(layout.pages[0].Contains(heading)) << heading;
+    EXPECT_TRUE(layout.pages[0].Contains("Pl. Name Vorname Zeit")) << layout.pages[0].Text();
+
+    // A team competition of one discipline stays portrait.
+    TempDir teams;
+    const Layout team = Print(teams, WriteCompetition(teams, {{"Staffeln", 1, 3}}, false), {});
+    ASSERT_EQ(team.status, 0) << team.err;
+    EXPECT_EQ(team.pages[0].width, 595);
+    EXPECT_TRUE(team.pages[0].Contains("Staffel1")) << team.pages[0].Text();
+}
+
+}  // namespace
+}  // namespace vivure
