@@ -5,8 +5,8 @@
 //   into libxlsxwriter (with its file read back, as the export must): the
 //   same workbook, byte for byte, with no work of ours;
 // - JSON: nlohmann-json's dump() of the whole document as a tree, and its
-//   serializer alone on the values our writer hands it (the numbers with a
-//   fraction and the texts from the file).
+//   dump() of each value alone that a writer of the text as it goes would
+//   hand it (the numbers with a fraction and the texts from the file).
 // Every round runs each piece once; times are the median of the rounds,
 // the ratios the median of each round's.
 #include <algorithm>
@@ -51,7 +51,12 @@ struct XlsxCall {
         kNumber,
         kColumn,
         kFreeze,
-        kAutofilter
+        kAutofilter,
+        kAlign,
+        kLandscape,
+        kPaper,
+        kFitToPages,
+        kRepeatRows
     };
     Kind kind;
     int object = -1;  // the sheet, or the format being set up
@@ -156,6 +161,29 @@ public:
                   .lastColumn = lastColumn});
             return original_.worksheet_autofilter(sheet, firstRow, firstColumn, lastRow, lastColumn);
         };
+        library.format_set_align = [](lxw_format* format, uint8_t alignment) {
+            original_.format_set_align(format, alignment);
+            Note({.kind = XlsxCall::Kind::kAlign,
+                  .object = FormatIndex(format),
+                  .number = static_cast<double>(alignment)});
+        };
+        library.worksheet_set_landscape = [](lxw_worksheet* sheet) {
+            original_.worksheet_set_landscape(sheet);
+            Note({.kind = XlsxCall::Kind::kLandscape, .object = SheetIndex(sheet)});
+        };
+        library.worksheet_set_paper = [](lxw_worksheet* sheet, uint8_t paper) {
+            original_.worksheet_set_paper(sheet, paper);
+            Note({.kind = XlsxCall::Kind::kPaper, .object = SheetIndex(sheet), .number = static_cast<double>(paper)});
+        };
+        library.worksheet_fit_to_pages = [](lxw_worksheet* sheet, uint16_t wide, uint16_t high) {
+            original_.worksheet_fit_to_pages(sheet, wide, high);
+            Note(
+                {.kind = XlsxCall::Kind::kFitToPages, .object = SheetIndex(sheet), .column = wide, .lastColumn = high});
+        };
+        library.worksheet_repeat_rows = [](lxw_worksheet* sheet, lxw_row_t first, lxw_row_t last) {
+            Note({.kind = XlsxCall::Kind::kRepeatRows, .object = SheetIndex(sheet), .row = first, .lastRow = last});
+            return original_.worksheet_repeat_rows(sheet, first, last);
+        };
         Exported(competition, vivure::save_format::kXlsx);
         library = original_;
         return calls_;
@@ -223,6 +251,11 @@ std::vector<uint8_t> Replayed(const std::vector<XlsxCall>& calls) {
             case XlsxCall::Kind::kAutofilter:
                 x.worksheet_autofilter(sheet, c.row, c.column, c.lastRow, c.lastColumn);
                 break;
+            case XlsxCall::Kind::kAlign: x.format_set_align(format(c.object), static_cast<uint8_t>(c.number)); break;
+            case XlsxCall::Kind::kLandscape: x.worksheet_set_landscape(sheet); break;
+            case XlsxCall::Kind::kPaper: x.worksheet_set_paper(sheet, static_cast<uint8_t>(c.number)); break;
+            case XlsxCall::Kind::kFitToPages: x.worksheet_fit_to_pages(sheet, c.column, c.lastColumn); break;
+            case XlsxCall::Kind::kRepeatRows: x.worksheet_repeat_rows(sheet, c.row, c.lastRow); break;
         }
     }
     x.workbook_close(book);
@@ -237,8 +270,8 @@ using Json = nlohmann::ordered_json;
 constexpr std::array<std::string_view, 10> kOwnTexts = {"format",    "generator", "kind",      "scoring",  "state",
                                                         "stateText", "mark",      "totalMark", "timeText", "placeText"};
 
-// The values our JSON writer hands the serializer, in document order: the
-// numbers with a fraction and the texts from the file.
+// The values a writer of the text as it goes would hand the library, in
+// document order: the numbers with a fraction and the texts from the file.
 void CollectSerialized(const Json& value, std::string_view key, std::vector<Json>& out) {
     if (value.is_object()) {
         for (const auto& [name, element] : value.items()) CollectSerialized(element, name, out);
@@ -289,11 +322,10 @@ int main(int argc, char** argv) {
          [&] { (void)document.dump(); },
          sameText ? "the same text" : "DIFFERENT TEXT",
          {}},
-        {"  nlohmann serializer on our values",
+        {"  nlohmann dump() of each value",
          [&] {
              std::string out;
-             nlohmann::detail::serializer<Json> s(nlohmann::detail::output_adapter<char, std::string>(out), ' ');
-             for (const Json& value : values) s.dump(value, false, false, 0);
+             for (const Json& value : values) out += value.dump();
          },
          std::to_string(values.size()) + " values",
          {}},
@@ -318,6 +350,6 @@ int main(int argc, char** argv) {
     std::printf("  %-34s %9s %7s\n", "", "ms", "xExcel");
     for (const Timed& t : timed) row(t.name, t.times, t.note);
     row("  ours in the XLSX export", difference(timed[1].times, timed[2].times), "export - libxlsxwriter alone");
-    row("  ours in the JSON export", difference(timed[3].times, timed[5].times), "export - serializer alone");
+    row("  ours in the JSON export", difference(timed[3].times, timed[5].times), "export - dump() of each value");
     return sameWorkbook && sameText ? 0 : 1;
 }

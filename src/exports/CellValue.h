@@ -56,6 +56,16 @@ struct CellValue {
     CellText text;
 };
 
+// A discipline's time exists where it was swum without a state ("disq.",
+// "n.a.", "n.er.") and a time was taken; its points where it was swum
+// without a state and has a time or points. Otherwise the typed exports
+// leave them out rather than write a 0 that sorts before every real time.
+bool HasResultTime(const Participant& participant, int discipline);
+bool HasResultPoints(const Participant& participant, int discipline);
+
+// Whether the column's cells are numbers where they are not a state or "AK".
+bool HoldsNumbers(CellColumn column);
+
 // The cell of a column looked up once (CellColumnOfKey) for all the rows of
 // a class; the value's text keeps its room from row to row.
 void FillParticipantCellValue(CellValue& value, const Participant& participant, CellColumn column);

@@ -109,7 +109,12 @@ bool ExportCsv(const Competition& competition, Stream& stream) {
                     continue;
                 }
                 if (column.time) {
-                    WriteTime(csv, participant.Time(column.column.discipline));
+                    if (HasResultTime(participant, column.column.discipline)) {
+                        WriteTime(csv, participant.Time(column.column.discipline));
+                    } else {
+                        csv.Field("");
+                        csv.Field("");
+                    }
                 } else {
                     FillParticipantCellValue(value, participant, column.column);
                     WriteValue(csv, value, scratch);

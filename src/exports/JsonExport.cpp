@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "exports/CellValue.h"
 #include "exports/ExportText.h"
 #include "exports/JsonWriter.h"
 #include "foundation/RaceTimeText.h"
@@ -83,10 +84,10 @@ public:
     void Write(const Competition& competition) {
         json_.BeginObject()
             .Key("format")
-            .OwnText(kFormatName)
+            .String(kFormatName)
             .Field("formatVersion", kFormatVersion)
             .Key("generator")
-            .OwnText(kGenerator)
+            .String(kGenerator)
             .Key("competition");
         Settings(competition);
         json_.Key("ageClasses").BeginArray();
@@ -110,7 +111,7 @@ private:
     void Mark(const char (&key)[N], char mark) {
         const char* word = WordOf(kMarkWords, mark, nullptr);
         if (word != nullptr)
-            json_.Key(key).OwnText(word);
+            json_.Key(key).String(word);
         else
             json_.Field(key, nullptr);
     }
@@ -118,8 +119,8 @@ private:
     // A penalty or an HLW value below 0 is a state: its word and its grid text.
     void State(bool isState, int32_t code) {
         if (isState) {
-            json_.Key("state").OwnText(WordOf(kStateWords, code, kUnknownState));
-            json_.Key("stateText").OwnText(StatusText(code));
+            json_.Key("state").String(WordOf(kStateWords, code, kUnknownState));
+            json_.Key("stateText").String(StatusText(code));
         } else {
             json_.Field("state", nullptr).Field("stateText", nullptr);
         }
@@ -144,7 +145,7 @@ private:
         Text("dateText", c.DateText());
         Text("venue", c.Venue());
         json_.Key("kind")
-            .OwnText(c.IsIndividual() ? "individual" : "team")
+            .String(c.IsIndividual() ? "individual" : "team")
             .Field("lanes", int32_t{c.LanesIndex()} + kFewestLanes)
             .Field("poolLength", poolLength)
             .Field("participantCount", c.TotalParticipants())
@@ -161,7 +162,7 @@ private:
         marks.best = DisciplinePoints(entry.BestTime(), entry.BestPenalty(), d);
         json_.BeginObject().Field("number", n);
         Text("name", d.Name());
-        json_.Key("scoring").OwnText(WordOf(kScoringWords, d.Kind(), kUnknownScoring)).Key("parameters").BeginArray();
+        json_.Key("scoring").String(WordOf(kScoringWords, d.Kind(), kUnknownScoring)).Key("parameters").BeginArray();
         for (const int32_t value : d.Values()) json_.Integer(value);
         json_.EndArray();
         Text("formula", d.Formula());
@@ -182,17 +183,24 @@ private:
     void Result(const Participant& p, int n, const DisciplineMarks& marks) {
         const int16_t penalty = p.Penalty(n);
         const bool isState = penalty < 0;
-        char timeText[kRaceTimeTextLength];
-        json_.BeginObject().Field("discipline", n).Field("time", Hundredths(p.Time(n)));
-        json_.Key("timeText")
-            .OwnText({timeText, static_cast<std::size_t>(PutRaceTimeText(timeText, p.Time(n)) - timeText)})
-            .Field("penalty", isState ? std::nullopt : std::optional<int16_t>(penalty));
+        json_.BeginObject().Field("discipline", n);
+        if (HasResultTime(p, n)) {
+            char timeText[kRaceTimeTextLength];
+            json_.Field("time", Hundredths(p.Time(n)))
+                .Key("timeText")
+                .String({timeText, static_cast<std::size_t>(PutRaceTimeText(timeText, p.Time(n)) - timeText)});
+        } else {
+            json_.Field("time", nullptr).Field("timeText", nullptr);
+        }
+        json_.Field("penalty", isState ? std::nullopt : std::optional<int16_t>(penalty));
         State(isState, penalty);
-        json_.Field("heat", p.Heat(n)).Field("lane", p.Lane(n)).Field("points", Hundredths(p.Points(n)));
-        if (isState)
-            json_.Field("mark", nullptr);
-        else
+        json_.Field("heat", p.Heat(n)).Field("lane", p.Lane(n));
+        if (HasResultPoints(p, n)) {
+            json_.Field("points", Hundredths(p.Points(n)));
             Mark("mark", BestMark(p.Points(n), marks.best, marks.record, marks.recordKnown));
+        } else {
+            json_.Field("points", nullptr).Field("mark", nullptr);
+        }
         json_.EndObject();
     }
 
@@ -203,7 +211,7 @@ private:
         State(isState, points / state_code::kHlwFactor);
         char timeText[kTimeTextRoom];
         json_.Key("timeText")
-            .OwnText({timeText, static_cast<std::size_t>(PutTimeText(timeText, p.HlwTime()) - timeText)})
+            .String({timeText, static_cast<std::size_t>(PutTimeText(timeText, p.HlwTime()) - timeText)})
             .Field("lane", p.HlwLane())
             .EndObject();
     }
@@ -229,7 +237,7 @@ private:
         json_.Field("totalPoints", Hundredths(p.TotalPoints())).Field("place", p.Place());
         char placeText[kCellTextRoom];
         json_.Key("placeText")
-            .OwnText(
+            .String(
                 {placeText, static_cast<std::size_t>(PutParticipantCellText(placeText, p, placeColumn_) - placeText)});
         const TotalEntryView total = ageClass.TotalEntry();
         Mark("totalMark", BestMark(p.TotalPoints(), total.BestTotal(), total.RecordTotal(), total.RecordTotal() != 0));

@@ -1,44 +1,35 @@
 #include "exports/JsonWriter.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
 namespace vivure {
 namespace {
+
 bool CopiedAsItIs(std::string_view text) {
     for (const char c : text)
         if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
     return true;
 }
+
+// Where the library's dump() spells a finite number in plain decimals:
+// from its 16th digit before the point and below 1e-4 it writes exponents.
+constexpr double kPlainFrom = 1e-3;
+constexpr double kPlainBelow = 1e15;
+
 }  // namespace
 
-// One serializer for the whole document, writing into the block: making
-// one costs more than most of the values it writes.
-struct JsonWriter::Serializer {
+// A value to dump, its room reused by every text and number it is given.
+struct JsonWriter::Dumper {
     using Json = nlohmann::json;
-
-    class Output final : public nlohmann::detail::output_adapter_protocol<char> {
-    public:
-        explicit Output(JsonWriter& writer) : writer_(writer) {}
-        void write_character(char c) override { writer_.block_.Put(c); }
-        void write_characters(const char* s, std::size_t length) override { writer_.block_.Put({s, length}); }
-
-    private:
-        JsonWriter& writer_;
-    };
-
-    // Our texts are UTF-8 throughout; were one not, it would still give a
-    // valid document rather than an exception in the middle of a save.
-    explicit Serializer(JsonWriter& writer)
-        : serializer(std::make_shared<Output>(writer), ' ', nlohmann::detail::error_handler_t::replace) {}
-    void Write(const Json& value) { serializer.dump(value, false, false, 0); }
-
-    nlohmann::detail::serializer<Json> serializer;
-    Json text = Json::string_t();  // its room is reused by every string value
+    Json text = Json::string_t();
+    Json number = 0.0;
 };
 
-JsonWriter::JsonWriter(Stream& stream) : block_(stream), serializer_(std::make_unique<Serializer>(*this)) {}
+JsonWriter::JsonWriter(Stream& stream) : block_(stream), dumper_(std::make_unique<Dumper>()) {}
 
 JsonWriter::~JsonWriter() = default;
 
@@ -95,25 +86,40 @@ JsonWriter& JsonWriter::Integer(int64_t value) {
     return *this;
 }
 
+// The shortest decimals that read back as the same number, as the
+// library's dump() gives them, with ".0" where they have no point; outside
+// the plain range (and for what is not finite) the library writes it.
 JsonWriter& JsonWriter::Number(double value) {
     BeforeValue();
-    serializer_->Write(value);
+    const double magnitude = std::fabs(value);
+    if (value == 0 || (magnitude >= kPlainFrom && magnitude < kPlainBelow)) {
+        constexpr std::size_t kRoom = 40;  // 15 digits, 17 decimals, sign and point
+        char* at = block_.Room(kRoom + 2);
+        char* end = std::to_chars(at, at + kRoom, value, std::chars_format::fixed).ptr;
+        if (std::find(at, end, '.') == end) {
+            *end++ = '.';
+            *end++ = '0';
+        }
+        block_.Commit(end);
+        return *this;
+    }
+    dumper_->number = value;
+    block_.Put(dumper_->number.dump());
     return *this;
 }
 
+// Our texts are UTF-8 throughout; were one not, it would still give a
+// valid document rather than an exception in the middle of a save.
 JsonWriter& JsonWriter::String(std::string_view utf8) {
     BeforeValue();
-    serializer_->text.get_ref<Serializer::Json::string_t&>().assign(utf8);
-    serializer_->Write(serializer_->text);
-    return *this;
-}
-
-JsonWriter& JsonWriter::OwnText(std::string_view text) {
-    if (!CopiedAsItIs(text)) return String(text);
-    BeforeValue();
-    block_.Put('"');
-    block_.Put(text);
-    block_.Put('"');
+    if (CopiedAsItIs(utf8)) {
+        block_.Put('"');
+        block_.Put(utf8);
+        block_.Put('"');
+        return *this;
+    }
+    dumper_->text.get_ref<Dumper::Json::string_t&>().assign(utf8);
+    block_.Put(dumper_->text.dump(-1, ' ', false, Dumper::Json::error_handler_t::replace));
     return *this;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // JSON text written as it goes, for a document too big to build as a tree
 // first: the brackets, commas, literals, whole numbers, our own keys and
-// texts are written here, the numbers with a fraction and the texts from
-// the file by nlohmann-json's serializer. The text is what the tree's
-// dump() would give, compact; it reaches the stream in blocks.
+// texts, plain ASCII texts and the numbers of the exports' range are
+// written here; any other text or number is a value that nlohmann-json
+// dumps (its public interface only). The text is what the tree's dump()
+// would give, compact; it reaches the stream in blocks.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -49,12 +50,9 @@ public:
     JsonWriter& Bool(bool value);
     JsonWriter& Integer(int64_t value);
     JsonWriter& Number(double value);
-    // UTF-8; a broken sequence would become U+FFFD.
+    // UTF-8; a broken sequence would become U+FFFD. Printable ASCII without
+    // quote or backslash has one spelling and is copied as it is.
     JsonWriter& String(std::string_view utf8);
-    // A text of our own making (a fixed word, a time, a place): printable
-    // ASCII without quote or backslash has one spelling and is copied as it
-    // is; anything else goes to the serializer as String does.
-    JsonWriter& OwnText(std::string_view text);
 
     template <typename T>
     JsonWriter& Value(const T& value) {
@@ -82,8 +80,7 @@ public:
     void Finish();
 
 private:
-    struct Serializer;
-    friend struct Serializer;
+    struct Dumper;
 
     void BeforeValue() {
         if (needsComma_) block_.Put(',');
@@ -92,7 +89,7 @@ private:
 
     TextBlock block_;
     bool needsComma_ = false;
-    std::unique_ptr<Serializer> serializer_;
+    std::unique_ptr<Dumper> dumper_;
 };
 
 }  // namespace vivure

@@ -1,7 +1,6 @@
 #include "exports/XlsxExport.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +33,14 @@ constexpr uint32_t kFirstDataRow = kHeadingRow + 1;
 constexpr double kHundredthsPerDay = 8640000.0;
 constexpr double kWidthMargin = 2;
 
-constexpr std::array<const char*, 7> kMedalHeadings = {"Pl.", "Abk.", "TN", "Go", "Si", "Br", "Gliederung"};
+// A heading and whether its column holds numbers (and so is aligned right).
+struct Heading {
+    std::string text;
+    bool numbers = false;
+};
+
+const std::vector<Heading> kMedalHeadings = {{"Pl.", true}, {"Abk.", false}, {"TN", true},         {"Go", true},
+                                             {"Si", true},  {"Br", true},    {"Gliederung", false}};
 
 // Widest text per column, in characters, for widths that fit the texts.
 class ColumnWidths {
@@ -77,17 +83,19 @@ void WriteCell(XlsxSheet& sheet, uint32_t row, uint16_t column, const CellValue&
 }
 
 // A table below the title lines: headings, one row of cells per entry,
-// then widths that fit, the headings frozen and an autofilter over it all.
+// then widths that fit, the headings frozen, an autofilter over it all and
+// a page set-up that prints it one page wide with the headings on each page.
 class SheetTable {
 public:
     SheetTable(XlsxSheet sheet, const Competition& competition, const std::string& subtitle,
-               const std::vector<std::string>& headings)
+               const std::vector<Heading>& headings)
         : sheet_(sheet), widths_(headings.size()), columns_(headings.size()) {
         sheet_.Text(kTitleRow, 0, ExportText(competition.Title()), XlsxStyle::kTitle);
         sheet_.Text(kSubtitleRow, 0, subtitle, XlsxStyle::kHeading);
         for (std::size_t c = 0; c < headings.size(); ++c) {
-            sheet_.Text(kHeadingRow, static_cast<uint16_t>(c), headings[c], XlsxStyle::kHeading);
-            widths_.FitUtf8(c, headings[c]);
+            sheet_.Text(kHeadingRow, static_cast<uint16_t>(c), headings[c].text,
+                        headings[c].numbers ? XlsxStyle::kNumberHeading : XlsxStyle::kHeading);
+            widths_.FitUtf8(c, headings[c].text);
         }
     }
 
@@ -105,6 +113,7 @@ public:
         widths_.ApplyTo(sheet_);
         sheet_.FreezeRowsAbove(kFirstDataRow);
         sheet_.Autofilter(kHeadingRow, kHeadingRow + rows_, static_cast<uint16_t>(columns_ - 1));
+        sheet_.PrintSetUp(kHeadingRow);
     }
 
 private:
@@ -120,14 +129,16 @@ CellValue TextCell(std::string_view text) { return {CellKind::kText, 0, CellText
 
 void WriteAgeClassSheet(XlsxSheet sheet, const Competition& competition, const AgeClass& ageClass) {
     const std::vector<std::string> keys = GridColumnKeys(ageClass, competition.IsIndividual());
-    std::vector<std::string> headings;
-    for (const std::string& key : keys) headings.push_back(ExportText(HeadingText(key)));
+    std::vector<Heading> headings;
+    std::vector<CellColumn> columns;
+    for (const std::string& key : keys) {
+        columns.push_back(CellColumnOfKey(key));
+        headings.push_back({ExportText(HeadingText(key)), HoldsNumbers(columns.back())});
+    }
     SheetTable table(sheet, competition,
                      ExportText(ageClass.Name()) + " (" + IntegerText(ageClass.BirthYearFrom()) + " - " +
                          IntegerText(ageClass.BirthYearTo()) + ")",
                      headings);
-    std::vector<CellColumn> columns;
-    for (const std::string& key : keys) columns.push_back(CellColumnOfKey(key));
     std::vector<CellValue> cells(keys.size());
     for (int i = 0; i < ageClass.Count(); ++i) {
         const Participant& participant = *ageClass.ParticipantAt(i);
@@ -139,7 +150,7 @@ void WriteAgeClassSheet(XlsxSheet sheet, const Competition& competition, const A
 
 // The medal table in medal order; the competition's own branches stay as they are.
 void WriteMedalSheet(XlsxSheet sheet, const Competition& competition) {
-    SheetTable table(sheet, competition, kMedalSheet, {kMedalHeadings.begin(), kMedalHeadings.end()});
+    SheetTable table(sheet, competition, kMedalSheet, kMedalHeadings);
     const std::unique_ptr<BranchCollection> medalTable = MedalTableOf(competition);
     const BranchCollection& branches = *medalTable;
     for (int i = 0; i < branches.Count(); ++i) {

@@ -24,15 +24,22 @@ bool Load(XlsxLibrary& library) {
            Resolve(handle, "workbook_add_worksheet", library.workbook_add_worksheet) &&
            Resolve(handle, "workbook_set_properties", library.workbook_set_properties) &&
            Resolve(handle, "workbook_close", library.workbook_close) &&
+           Resolve(handle, "workbook_validate_sheet_name", library.workbook_validate_sheet_name) &&
            Resolve(handle, "format_set_num_format", library.format_set_num_format) &&
            Resolve(handle, "format_set_bold", library.format_set_bold) &&
            Resolve(handle, "format_set_font_size", library.format_set_font_size) &&
            Resolve(handle, "format_set_bottom", library.format_set_bottom) &&
+           Resolve(handle, "format_set_align", library.format_set_align) &&
            Resolve(handle, "worksheet_write_string", library.worksheet_write_string) &&
            Resolve(handle, "worksheet_write_number", library.worksheet_write_number) &&
            Resolve(handle, "worksheet_set_column", library.worksheet_set_column) &&
            Resolve(handle, "worksheet_freeze_panes", library.worksheet_freeze_panes) &&
-           Resolve(handle, "worksheet_autofilter", library.worksheet_autofilter);
+           Resolve(handle, "worksheet_autofilter", library.worksheet_autofilter) &&
+           Resolve(handle, "worksheet_set_landscape", library.worksheet_set_landscape) &&
+           Resolve(handle, "worksheet_set_paper", library.worksheet_set_paper) &&
+           Resolve(handle, "worksheet_fit_to_pages", library.worksheet_fit_to_pages) &&
+           Resolve(handle, "worksheet_repeat_rows", library.worksheet_repeat_rows) &&
+           Resolve(handle, "lxw_strerror", library.lxw_strerror);
 }
 
 }  // namespace

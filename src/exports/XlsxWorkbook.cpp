@@ -1,11 +1,10 @@
 #include "exports/XlsxWorkbook.h"
 
 #include <array>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
+#include <string>
 
 #include "exports/XlsxLibrary.h"
+#include "foundation/Hooks.h"
 
 namespace vivure {
 namespace {
@@ -16,18 +15,21 @@ struct StyleEntry {
     bool bold;
     double fontSize;  // 0: the workbook's
     bool bottomBorder;
+    bool right;
 };
 // Number formats in the file's own (English) notation; a German
 // LibreOffice or Excel shows them with its decimal comma: 1:23,45.
-constexpr std::array<StyleEntry, 7> kStyles = {{
-    {XlsxStyle::kPlain, nullptr, false, 0, false},
-    {XlsxStyle::kTitle, nullptr, true, 14, false},
-    {XlsxStyle::kHeading, nullptr, true, 0, true},
-    {XlsxStyle::kPlace, "0\".\"", false, 0, false},
-    {XlsxStyle::kWhole, "0", false, 0, false},
-    {XlsxStyle::kHundredths, "0.00", false, 0, false},
-    {XlsxStyle::kTime, "[m]:ss.00", false, 0, false},
+constexpr std::array<StyleEntry, 8> kStyles = {{
+    {XlsxStyle::kPlain, nullptr, false, 0, false, false},
+    {XlsxStyle::kTitle, nullptr, true, 14, false, false},
+    {XlsxStyle::kHeading, nullptr, true, 0, true, false},
+    {XlsxStyle::kNumberHeading, nullptr, true, 0, true, true},
+    {XlsxStyle::kPlace, "0\".\"", false, 0, false, false},
+    {XlsxStyle::kWhole, "0", false, 0, false, false},
+    {XlsxStyle::kHundredths, "0.00", false, 0, false, false},
+    {XlsxStyle::kTime, "[m]:ss.00", false, 0, false, false},
 }};
+constexpr uint8_t kPaperA4 = 9;
 
 }  // namespace
 
@@ -50,20 +52,11 @@ void XlsxSheet::Autofilter(uint32_t firstRow, uint32_t lastRow, uint16_t lastCol
     book_->Check(Xlsx()->worksheet_autofilter(sheet_, firstRow, 0, lastRow, lastColumn));
 }
 
-XlsxWorkbook::QuietStandardError::QuietStandardError() {
-    std::fflush(stderr);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null < 0) return;
-    saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (saved_ >= 0) ::dup2(null, STDERR_FILENO);
-    ::close(null);
-}
-
-XlsxWorkbook::QuietStandardError::~QuietStandardError() {
-    if (saved_ < 0) return;
-    std::fflush(stderr);
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
+void XlsxSheet::PrintSetUp(uint32_t headingRow) {
+    Xlsx()->worksheet_set_landscape(sheet_);
+    Xlsx()->worksheet_set_paper(sheet_, kPaperA4);
+    Xlsx()->worksheet_fit_to_pages(sheet_, 1, 0);  // 0: as many pages down as it takes
+    book_->Check(Xlsx()->worksheet_repeat_rows(sheet_, headingRow, headingRow));
 }
 
 // Every library call below happens only once the workbook exists, and so
@@ -94,6 +87,7 @@ XlsxWorkbook::XlsxWorkbook() {
             if (entry.bold) Xlsx()->format_set_bold(format);
             if (entry.fontSize > 0) Xlsx()->format_set_font_size(format, entry.fontSize);
             if (entry.bottomBorder) Xlsx()->format_set_bottom(format, LXW_BORDER_THIN);
+            if (entry.right) Xlsx()->format_set_align(format, LXW_ALIGN_RIGHT);
         }
         formats_.push_back(format);
     }
@@ -110,12 +104,16 @@ lxw_format* XlsxWorkbook::Format(XlsxStyle style) const {
 }
 
 void XlsxWorkbook::Check(int error) {
-    if (error != LXW_NO_ERROR) failed_ = true;
+    if (error == LXW_NO_ERROR) return;
+    if (firstError_ == LXW_NO_ERROR) firstError_ = error;
+    failed_ = true;
 }
 
 std::optional<XlsxSheet> XlsxWorkbook::AddSheet(const std::string& name) {
     if (workbook_ == nullptr) return std::nullopt;
-    lxw_worksheet* sheet = Xlsx()->workbook_add_worksheet(workbook_, name.c_str());
+    // Asked first, so that a refused name has the library's reason.
+    Check(Xlsx()->workbook_validate_sheet_name(workbook_, name.c_str()));
+    lxw_worksheet* sheet = failed_ ? nullptr : Xlsx()->workbook_add_worksheet(workbook_, name.c_str());
     if (sheet == nullptr) {
         failed_ = true;
         return std::nullopt;
@@ -141,6 +139,9 @@ bool XlsxWorkbook::Finish(std::vector<uint8_t>& bytes) {
     const lxw_error closed = Xlsx()->workbook_close(workbook_);
     workbook_ = nullptr;
     Check(closed);
+    if (firstError_ != LXW_NO_ERROR)
+        ReportMessage(std::string("Die XLSX-Bibliothek meldet: ") +
+                      Xlsx()->lxw_strerror(static_cast<lxw_error>(firstError_)));
     if (failed_ || !file_.ReadAll(bytes)) return false;
     // A zip archive begins with its local header; anything else is not ours.
     return bytes.size() >= 4 && bytes[0] == 'P' && bytes[1] == 'K';

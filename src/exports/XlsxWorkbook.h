@@ -1,7 +1,8 @@
 #pragma once
 // A libxlsxwriter workbook over a private temporary file (the library
 // writes only to named files), handed back as bytes. Every call's result
-// is kept; one failure anywhere fails the whole workbook.
+// is kept; one failure anywhere fails the whole workbook, and the first
+// error the library names reaches the user through the message hook.
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -17,7 +18,8 @@ struct lxw_format;
 
 namespace vivure {
 
-enum class XlsxStyle { kPlain, kTitle, kHeading, kPlace, kWhole, kHundredths, kTime };
+// kNumberHeading: a heading over numbers, aligned like them (right).
+enum class XlsxStyle { kPlain, kTitle, kHeading, kNumberHeading, kPlace, kWhole, kHundredths, kTime };
 
 class XlsxWorkbook;
 
@@ -29,6 +31,8 @@ public:
     void ColumnWidth(uint16_t column, double characters);
     void FreezeRowsAbove(uint32_t row);
     void Autofilter(uint32_t firstRow, uint32_t lastRow, uint16_t lastColumn);
+    // Printed in landscape on A4, one page wide, the row repeated on every page.
+    void PrintSetUp(uint32_t headingRow);
 
 private:
     friend class XlsxWorkbook;
@@ -52,28 +56,16 @@ public:
 
 private:
     friend class XlsxSheet;
+    // Takes the library's error number (lxw_error).
     void Check(int error);
     lxw_format* Format(XlsxStyle style) const;
 
-    // The library prints its errors to standard error; the user hears of a
-    // failure through the message hook only, so it is silenced meanwhile.
-    class QuietStandardError {
-    public:
-        QuietStandardError();
-        ~QuietStandardError();
-        QuietStandardError(const QuietStandardError&) = delete;
-        QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-    private:
-        int saved_ = -1;
-    };
-
-    QuietStandardError quiet_;
     PrivateTempFile file_;
     std::string tempFolder_;
     lxw_workbook* workbook_ = nullptr;
     std::vector<lxw_format*> formats_;  // by XlsxStyle
     bool failed_ = false;
+    int firstError_ = 0;  // the first error the library named
 };
 
 }  // namespace vivure

@@ -244,8 +244,10 @@ void FileStream::Seek(int32_t position) {
 
 void FileStream::Write(const void* buffer, std::size_t count) {
     ++writeCalls_;
-    // Most writes are small and find room in a buffer already begun.
-    if (pending_ > 0 && count <= kBufferSize - pending_ && static_cast<uint64_t>(offset_) + count <= sizeLimit_) {
+    // Most writes are small and find room in a buffer already begun. An
+    // empty write may come without any bytes at all, which memcpy must not get.
+    if (pending_ > 0 && count > 0 && count <= kBufferSize - pending_ &&
+        static_cast<uint64_t>(offset_) + count <= sizeLimit_) {
         std::memcpy(buffer_.get() + pending_, buffer, count);
         pending_ += count;
         offset_ += static_cast<int64_t>(count);

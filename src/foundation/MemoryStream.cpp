@@ -24,8 +24,11 @@ void MemoryStream::Seek(int32_t position) {
 
 void MemoryStream::Write(const void* buffer, std::size_t count) {
     ++writeCalls_;
-    if (position_ + count > bytes_.size()) bytes_.resize(position_ + count, 0);
-    if (count > 0) std::memcpy(bytes_.data() + position_, buffer, count);
+    // As in a file, an empty write past the end leaves the size alone.
+    if (count > 0) {
+        if (position_ + count > bytes_.size()) bytes_.resize(position_ + count, 0);
+        std::memcpy(bytes_.data() + position_, buffer, count);
+    }
     position_ += count;
     SetStatus(stream_status::kOk);
 }

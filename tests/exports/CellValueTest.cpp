@@ -16,82 +16,83 @@ const Participant& Named(const Competition& c, const std::string& name) {
     throw std::runtime_error("no participant " + name);
 }
 
-// The text of every typed cell is the grid's, for every column of every
-// class, and so are kind and number when one value is filled again and again.
-TEST(CellValue, CarriesTheGridText) {
-    for (const bool individual : {true, false}) {
-        const auto sample = individual ? test::MixedIndividualSample() : test::MakeTeamSample();
-        const Competition& c = *sample.competition;
-        CellValue reused;
-        for (int a = 0; a < c.Count(); ++a)
-            for (int i = 0; i < c.AgeClassAt(a)->Count(); ++i)
-                for (const std::string& key : GridColumnKeys(*c.AgeClassAt(a), individual)) {
-                    const Participant& p = *c.AgeClassAt(a)->ParticipantAt(i);
-                    const CellValue fresh = ParticipantCellValue(p, key);
-                    EXPECT_EQ(fresh.text, ParticipantCellText(p, key)) << key;
-                    FillParticipantCellValue(reused, p, CellColumnOfKey(key));
-                    EXPECT_EQ(reused.text, fresh.text) << key;
-                    EXPECT_EQ(reused.kind, fresh.kind) << key;
-                    EXPECT_EQ(reused.number, fresh.number) << key;
-                }
-    }
+// One typed cell: the grid's text, spelt out, and what the spreadsheet
+// exports write for it.
+struct Case {
+    std::string name, key, text;
+    CellKind kind;
+    int64_t number;
+    bool team = false;  // of the team sample
+};
+
+const std::string kStrasse =
+    "Stra\xE1"
+    "e";
+const std::string kCelik =
+    "\x80"
+    "elik";
+const std::string kMueller = "M\x81ller";
+const std::string kGarcia =
+    "Garc\xA1"
+    "a";
+const std::string kToelz = "OG Bad T\x94lz-Wolfratshausen e.V";  // the longest a cell holds
+const std::string kKoeln =
+    "K\x94ln-S\x81"
+    "d";
+
+// Long texts beside short and empty ones, so that a value filled again and
+// again would show anything left over from the cell before.
+const std::vector<Case> kCases = {
+    {kStrasse, "PLATZ", "1.", CellKind::kPlace, 1},
+    {kStrasse, "GESAMTPKT", "123,45", CellKind::kHundredths, 12345},
+    {kStrasse, "ZEIT2", "10:00,0", CellKind::kTime, 60000},
+    {kStrasse, "STRAFPKT2", "5", CellKind::kWhole, 5},
+    {kStrasse, "NAME", kStrasse, CellKind::kText, 0},
+    {kStrasse, "LAUF1", "2", CellKind::kWhole, 2},
+    {kStrasse, "BAHN2", "6", CellKind::kWhole, 6},
+    {kStrasse, "JAHRGANG", "85", CellKind::kText, 0},
+    {kCelik, "PLATZ", "AK", CellKind::kText, 2},
+    {kCelik, "STRAFPKT2", "n.a.", CellKind::kText, -2},
+    // Under a state neither time nor points: the grid's zeros stay texts only.
+    {kCelik, "ZEIT2", "0:00,05", CellKind::kEmpty, 0},
+    {kCelik, "PUNKTE2", "0,00", CellKind::kEmpty, 0},
+    {kMueller, "PLATZ", "", CellKind::kEmpty, 0},  // total 0: no place
+    {kMueller, "HLW", "n.er.", CellKind::kText, -400},
+    {kMueller, "ZEIT1", "0:00,00", CellKind::kEmpty, 0},
+    {kGarcia, "HLW", "15,50", CellKind::kHundredths, 1550},
+    {kGarcia, "ZEIT1", "0:35,99", CellKind::kEmpty, 0},  // disqualified
+    {kGarcia, "PUNKTE1", "0,00", CellKind::kEmpty, 0},
+    {kGarcia, "ZEIT2", "2:00,00", CellKind::kTime, 12000},
+    {"Nowak", "PUNKTE1", "500,00", CellKind::kHundredths, 50000},
+    // No time taken and no points, without a state: nothing swum.
+    {"Nowak", "ZEIT2", "0:00,00", CellKind::kEmpty, 0},
+    {"Nowak", "PUNKTE2", "0,00", CellKind::kEmpty, 0},
+    {"Nowak", "ZEIT3", "59:59,9", CellKind::kTime, 359999},
+    {"Nowak", "ZEIT4", "2:00,00", CellKind::kEmpty, 0},  // "n.er."
+    {kToelz, "MANNSCHAFT", kToelz, CellKind::kText, 0, true},
+    {kToelz, "ZEIT3", "5:45,67", CellKind::kEmpty, 0, true},  // disqualified
+    {kToelz, "ZEIT4", "7:36,78", CellKind::kTime, 45678, true},
+    {kKoeln, "ZEIT1", "1:30,00", CellKind::kTime, 9000, true},
+    {kKoeln, "PUNKTE1", "5,00", CellKind::kHundredths, 500, true},
+};
+
+void ExpectCase(const CellValue& value, const Case& c) {
+    EXPECT_EQ(value.text, c.text) << c.name << " " << c.key;
+    EXPECT_EQ(value.kind, c.kind) << c.name << " " << c.key;
+    EXPECT_EQ(value.number, c.number) << c.name << " " << c.key;
 }
 
 TEST(CellValue, NumbersWhereTheGridShowsNumbersStatesStayTexts) {
-    const auto sample = test::MixedIndividualSample();
-    struct Case {
-        std::string name, key;
-        CellKind kind;
-        int64_t number;
+    const auto individual = test::MixedIndividualSample();
+    const auto team = test::MakeTeamSample();
+    const auto named = [&](const Case& c) -> const Participant& {
+        return Named(*(c.team ? team : individual).competition, c.name);
     };
-    const std::vector<Case> cases = {
-        {"Stra\xE1"
-         "e",
-         "PLATZ", CellKind::kPlace, 1},
-        {"Stra\xE1"
-         "e",
-         "GESAMTPKT", CellKind::kHundredths, 12345},
-        {"Stra\xE1"
-         "e",
-         "ZEIT2", CellKind::kTime, 60000},
-        {"Stra\xE1"
-         "e",
-         "STRAFPKT2", CellKind::kWhole, 5},
-        {"Stra\xE1"
-         "e",
-         "LAUF1", CellKind::kWhole, 2},
-        {"Stra\xE1"
-         "e",
-         "BAHN2", CellKind::kWhole, 6},
-        {"Stra\xE1"
-         "e",
-         "JAHRGANG", CellKind::kText, 0},
-        {"\x80"
-         "elik",
-         "PLATZ", CellKind::kText, 2},  // "AK"
-        {"\x80"
-         "elik",
-         "STRAFPKT2", CellKind::kText, -2},  // "n.a."
-        {"\x80"
-         "elik",
-         "PUNKTE2", CellKind::kHundredths, 0},
-        {"M\x81ller", "PLATZ", CellKind::kEmpty, 0},  // total 0: no place
-        {"M\x81ller", "VORNAME", CellKind::kEmpty, 0},
-        {"M\x81ller", "HLW", CellKind::kText, -400},  // "n.er."
-        {"Garc\xA1"
-         "a",
-         "HLW", CellKind::kHundredths, 1550},
-        {"Garc\xA1"
-         "a",
-         "PUNKTE1", CellKind::kHundredths, 0},  // the grid's 0,00 under "disq."
-        {"Nowak", "ZEIT2", CellKind::kTime, 0},
-    };
-    for (const Case& c : cases) {
-        const CellValue value = ParticipantCellValue(Named(*sample.competition, c.name), c.key);
-        EXPECT_EQ(value.kind, c.kind) << c.name << " " << c.key;
-        if (value.kind != CellKind::kEmpty) {
-            EXPECT_EQ(value.number, c.number) << c.name << " " << c.key;
-        }
+    for (const Case& c : kCases) ExpectCase(ParticipantCellValue(named(c), c.key), c);
+    CellValue reused;
+    for (const Case& c : kCases) {
+        FillParticipantCellValue(reused, named(c), CellColumnOfKey(c.key));
+        ExpectCase(reused, c);
     }
     // A damaged negative time keeps the grid's text, not a time value.
     Participant damaged;

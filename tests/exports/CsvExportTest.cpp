@@ -93,7 +93,9 @@ TEST(CsvExport, PythonReadsEveryParticipant) {
                                 5);
     EXPECT_EQ(celik[1], "AK");
     EXPECT_EQ(celik[15], "n.a.");
-    EXPECT_EQ(celik[16], "0.00");
+    EXPECT_EQ(std::vector<std::string>(celik.begin() + 13, celik.begin() + 15), std::vector<std::string>(2, ""))
+        << "no time under a state";
+    EXPECT_EQ(celik[16], "") << "no points under a state";
     const auto mueller = RecordOf(records, "M\xC3\xBCller", 5);
     EXPECT_EQ(mueller[1], "");
     EXPECT_EQ(mueller[9], "n.er.");

@@ -55,8 +55,6 @@ TEST(JsonWriter, WritesWhatTheTreeDumps) {
     for (const double number : kNumbers) json.Number(number);
     json.EndArray().Key("texts").BeginArray();
     for (const std::string& text : kTexts) json.String(text);
-    json.EndArray().Key("ownTexts").BeginArray();
-    for (const std::string& text : kTexts) json.OwnText(text);
     json.EndArray()
         .Key("emptyObject")
         .BeginObject()
@@ -92,11 +90,39 @@ TEST(JsonWriter, WritesWhatTheTreeDumps) {
         {"some", 0.5},
         {"numbers", numbers},
         {"texts", kTexts},
-        {"ownTexts", kTexts},
         {"emptyObject", Json::object()},
         {"emptyArray", Json::array()},
         {"nested", Json::array({Json::object({{"a", 1}}), Json::array({Json::array(), 2}), nullptr})},
     };
+    EXPECT_EQ(Text(stream), Dumped(tree));
+}
+
+// Every value the exports write as a number is hundredths of a whole
+// number the model holds (an int32: times, points, totals): each is spelt
+// as the library's dump() spells it, over a dense range around 0, the
+// limits, and a spread across the whole range.
+TEST(JsonWriter, HundredthsSpellLikeTheLibrary) {
+    std::vector<int64_t> wholes;
+    for (int64_t n = -200000; n <= 200000; ++n) wholes.push_back(n);
+    uint64_t state = 88172645463325252u;
+    for (int i = 0; i < 200000; ++i) {
+        state ^= state << 13;  // xorshift: the same spread every run
+        state ^= state >> 7;
+        state ^= state << 17;
+        wholes.push_back(static_cast<int32_t>(state));
+    }
+    for (const int64_t n : {int64_t{INT32_MIN}, int64_t{INT32_MAX}, int64_t{INT64_MIN} / 100, int64_t{INT64_MAX}})
+        wholes.push_back(n);
+    MemoryStream stream;
+    JsonWriter json(stream);
+    Json tree = Json::array();
+    json.BeginArray();
+    for (const int64_t n : wholes) {
+        json.Number(static_cast<double>(n) / 100);
+        tree.push_back(static_cast<double>(n) / 100);
+    }
+    json.EndArray();
+    json.Finish();
     EXPECT_EQ(Text(stream), Dumped(tree));
 }
 

@@ -118,6 +118,8 @@ TEST(LibreOffice, ShowsTheGridTextsOfTheXlsx) {
                     EXPECT_EQ(field.quoted, text) << "a text stays a text, a number a number";
                     if (value.kind == CellKind::kTime && value.number >= 60000)
                         EXPECT_EQ(field.text, ShownTime(value.number));
+                    else if (value.kind == CellKind::kEmpty)
+                        EXPECT_EQ(field.text, "") << "no time or points where there are none";
                     else
                         EXPECT_EQ(field.text, ExportText(value.text));
                 }
@@ -188,7 +190,9 @@ TEST(LibreOffice, ReadsTheCsvNumbersAsNumbers) {
                 }
                 if (key.rfind("ZEIT", 0) == 0) {
                     ++column;
-                    if (inClass) {
+                    if (value.kind == CellKind::kEmpty) {
+                        EXPECT_EQ(at(row, column)["type"], "none") << "no hundredths without a time";
+                    } else if (inClass) {
                         EXPECT_EQ(at(row, column)["value"], value.number) << "hundredths as a number";
                     }
                 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
+#include <unistd.h>
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -14,6 +18,7 @@
 #include "exports/ExportReaders.h"
 #include "exports/ExportText.h"
 #include "exports/ExportsFixture.h"
+#include "exports/XlsxWorkbook.h"
 #include "files/LXFile.h"
 #include "foundation/CodePage850.h"
 #include "foundation/TextHelpers.h"
@@ -184,6 +189,97 @@ TEST(XlsxExport, ValuesInTheirUnits) {
     EXPECT_EQ(open.at({5, 31})["value"], "n.er.");
     const Cells nowak = CellsOf(book["sheets"][0]);
     EXPECT_NEAR(nowak.at({4, 16})["value"].get<double>(), 3599.99, 1e-9);
+}
+
+// Every sheet prints in landscape on A4, one page wide and as many down as
+// it takes, with the heading row on every page; the headings of number
+// columns are aligned right like their numbers, those of texts are not.
+TEST(XlsxExport, SheetsPrintOnePageWideWithTheirHeadings) {
+    if (!test::HasPythonModule("openpyxl")) GTEST_SKIP() << "python3-openpyxl is not installed";
+    const std::set<std::string> textHeadings = {"Glied.", "Jg", "Name", "Vorname", "Mannschaft", "Abk.", "Gliederung"};
+    for (const bool individual : {true, false}) {
+        auto sample = individual ? test::MixedIndividualSample() : test::MakeTeamSample();
+        test::TempDir dir;
+        const Json book = test::ReadWith("xlsx",
+                                         {test::ExportFile(dir, "wk.xlsx", *sample.competition, save_format::kXlsx)});
+        ASSERT_EQ(book["sheets"].size(), static_cast<std::size_t>(sample.competition->Count()) + 1);
+        for (const Json& sheet : book["sheets"]) {
+            SCOPED_TRACE(sheet["name"].get<std::string>());
+            EXPECT_EQ(sheet["printing"], Json::parse(R"({"orientation": "landscape", "paperSize": 9, "fitToPage": true,
+                                                         "fitToWidth": 1, "fitToHeight": 0, "titleRows": "$4:$4"})"));
+            std::size_t headings = 0;
+            for (const Json& cell : sheet["cells"]) {
+                if (cell["row"] != 3) continue;
+                ++headings;
+                const std::string heading = cell["value"];
+                EXPECT_EQ(cell["align"], textHeadings.count(heading) ? Json(nullptr) : Json("right")) << heading;
+            }
+            EXPECT_GE(headings, 4u);
+        }
+    }
+}
+
+// Standard error of the process into a file meanwhile, for what the
+// library prints there itself.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() : file_(std::tmpfile()) {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        ::dup2(::fileno(file_), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() {
+        Restore();
+        std::fclose(file_);
+    }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+    std::string Text() {
+        Restore();
+        std::rewind(file_);
+        std::string text;
+        for (int c; (c = std::fgetc(file_)) != EOF;) text += static_cast<char>(c);
+        return text;
+    }
+
+private:
+    void Restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    std::FILE* file_;
+    int saved_ = -1;
+};
+
+// A failure inside the library fails the save with the model's message,
+// after a line that names the library's error; standard error stays the
+// process's own meanwhile, for every warning of the process.
+TEST(XlsxExport, TheLibrarysErrorIsNamed) {
+    test::MessageCapture messages;
+    std::vector<uint8_t> bytes;
+    std::string standardError;
+    {
+        StandardErrorCapture capture;
+        XlsxWorkbook book;
+        auto sheet = book.AddSheet("Tabelle");
+        ASSERT_TRUE(sheet);
+        sheet->Text(0, 0, std::string(40000, 'x'));  // beyond a cell's 32767 characters
+        std::fputs("a warning of the process\n", stderr);
+        EXPECT_FALSE(book.Finish(bytes));
+        standardError = capture.Text();
+    }
+    EXPECT_EQ(messages.Messages(), std::vector<std::string>{"Die XLSX-Bibliothek meldet: String exceeds Excel's limit "
+                                                            "of 32,767 characters."});
+    EXPECT_EQ(standardError, "a warning of the process\n") << "standard error is not pointed elsewhere";
+
+    XlsxWorkbook twice;
+    EXPECT_TRUE(twice.AddSheet("Jugend"));
+    EXPECT_FALSE(twice.AddSheet("JUGEND")) << "a name already given, whatever its case";
+    EXPECT_FALSE(twice.Finish(bytes));
+    EXPECT_EQ(messages.Messages().back(), "Die XLSX-Bibliothek meldet: Worksheet name is already in use.");
 }
 
 // The workbook goes through a file of our own in the temporary folder: none

@@ -21,7 +21,7 @@ def cell_entry(cell):
         value = str(value)
         kind = "date"
     return {"row": cell.row - 1, "column": cell.column - 1, "type": kind, "value": value,
-            "format": cell.number_format}
+            "format": cell.number_format, "align": cell.alignment.horizontal}
 
 
 def read_xlsx(path):
@@ -31,8 +31,16 @@ def read_xlsx(path):
     for sheet in book.worksheets:
         cells = [cell_entry(c) for row in sheet.iter_rows() for c in row if c.value is not None]
         widths = {k: v.width for k, v in sheet.column_dimensions.items()}
+        setup = sheet.page_setup
+        printing = {"orientation": setup.orientation, "paperSize": setup.paperSize,
+                    "fitToPage": sheet.sheet_properties.pageSetUpPr is not None
+                    and bool(sheet.sheet_properties.pageSetUpPr.fitToPage),
+                    # absent means the file format's default of one page
+                    "fitToWidth": 1 if setup.fitToWidth is None else setup.fitToWidth,
+                    "fitToHeight": 1 if setup.fitToHeight is None else setup.fitToHeight,
+                    "titleRows": sheet.print_title_rows}
         sheets.append({"name": sheet.title, "freeze": sheet.freeze_panes, "autofilter": sheet.auto_filter.ref,
-                       "cells": cells, "widths": widths})
+                       "cells": cells, "widths": widths, "printing": printing})
     properties = {"title": book.properties.title, "creator": book.properties.creator}
     return {"sheets": sheets, "properties": properties}
 

@@ -139,6 +139,12 @@ TEST(SaveSafety, AFailedWriteAnywhereInAnyFormatChangesNothing) {
                 result = Save(target, *competition, f.format);
             }
             ASSERT_FALSE(result.saved);
+            // The XLSX library's scratch files fall under the limit too; its error is named first.
+            if (f.format == save_format::kXlsx) {
+                ASSERT_EQ(result.messages.size(), 2u);
+                EXPECT_EQ(result.messages[0].rfind("Die XLSX-Bibliothek meldet: ", 0), 0u) << result.messages[0];
+                result.messages.erase(result.messages.begin());
+            }
             ASSERT_EQ(result.messages, std::vector<std::string>{kSaveFailed});
             ASSERT_EQ(Snapshot(dir.Path()), before);
         }

@@ -166,6 +166,27 @@ TEST_F(StreamTest, BufferedReadsMatchTheMemoryStream) {
 
 // Writes of every size and seeks back into and beyond what was written give
 // the file the memory stream's bytes; pending bytes count in size and position.
+// An empty write, with or without bytes behind it, writes nothing: also
+// not past the end, where a file keeps its size (found by fuzzing).
+TEST_F(StreamTest, AnEmptyWriteWritesNothing) {
+    const uint8_t ten[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    MemoryStream memory;
+    {
+        FileStream file(File("empty-writes"), FileStream::kCreate);
+        for (Stream* stream : {static_cast<Stream*>(&memory), static_cast<Stream*>(&file)}) {
+            stream->Write(ten, sizeof ten);
+            stream->Write(nullptr, 0);  // with bytes pending in the buffer
+            stream->Seek(5000);
+            stream->Write(ten, 0);
+            EXPECT_EQ(stream->GetStatus(), 0);
+            EXPECT_EQ(stream->GetSize(), 10);
+            EXPECT_EQ(stream->GetPosition(), 5000);
+        }
+    }
+    EXPECT_EQ(memory.Bytes(), std::vector<uint8_t>(ten, ten + sizeof ten));
+    EXPECT_EQ(std::filesystem::file_size(File("empty-writes")), 10u);
+}
+
 TEST_F(StreamTest, BufferedWritesMatchTheMemoryStream) {
     std::mt19937 random(11);
     const std::vector<uint8_t> source = Pattern(3 * FileStream::kBufferSize);

@@ -1,33 +1,76 @@
 // The whole load path from bytes: signature recognition, the current reader
 // and the legacy importers, recomputation (formulas included). A loaded
-// competition must save and load again, and every export must run on it.
+// competition must save and load again, and every format of the dispatcher
+// must be written from it, with export options (HTML settings, PDF document
+// information) taken from the input's last bytes: the load reads the whole
+// input as it is, so a result file stays a seed as it is.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "FuzzInput.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
 #include "files/ResultFileWriter.h"
 #include "foundation/Hooks.h"
 #include "foundation/MemoryStream.h"
 
+namespace {
+
+constexpr std::size_t kOptionBytes = 512;
+constexpr std::size_t kLongestOption = 80;
+// The format numbers of the dispatcher lie below this.
+constexpr int kFormatsBelow = 64;
+
+vivure::ExportOptions OptionsOf(const uint8_t* data, size_t size) {
+    const std::size_t used = std::min(size, kOptionBytes);
+    vivure::fuzz::FuzzInput in(data + size - used, used);
+    vivure::ExportOptions options;
+    const uint8_t flags = in.Byte();
+    options.Html.HtmlTableForm = (flags & 1) != 0;
+    options.Html.HtmlJumpTargets = (flags & 2) != 0;
+    options.Html.HtmlWithDisciplines = (flags & 4) != 0;
+    options.Html.HtmlBackgroundColour = in.Text(kLongestOption);
+    options.Html.HtmlBackgroundImage = in.Text(kLongestOption);
+    vivure::PdfDocumentInfo& pdf = options.Pdf;
+    for (std::string* text :
+         {&pdf.Creator, &pdf.CreationDate, &pdf.Title, &pdf.Author, &pdf.Producer, &pdf.Keywords, &pdf.Subject})
+        *text = in.Text(kLongestOption);
+    return options;
+}
+
+void Check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vivure;
-    static const bool quiet = [] {
+    static const std::vector<int> formats = [] {
         SetMessageHook([](const std::string&) {});
-        return true;
+        std::vector<int> known;
+        for (int format = 0; format < kFormatsBelow; ++format)
+            if (IsKnownFormat(format)) known.push_back(format);
+        return known;
     }();
-    (void)quiet;
     MemoryStream input(std::vector<uint8_t>(data, data + size));
     auto competition = LoadCompetitionFromStream(input);
     if (!competition) return 0;
     MemoryStream saved;
     WriteCompetition(*competition, saved);
     MemoryStream again(saved.Bytes());
-    if (saved.Bytes().size() <= 85000 && !LoadCompetitionFromStream(again)) __builtin_trap();
-    for (int format : {save_format::kDbf, save_format::kHtml, save_format::kXls, save_format::kPdf}) {
+    if (saved.Bytes().size() <= 85000) Check(LoadCompetitionFromStream(again) != nullptr);
+    const ExportOptions options = OptionsOf(data, size);
+    for (const int format : formats) {
         MemoryStream out;
-        WriteFormat(format, *competition, out, ExportOptions{});
+        // Every writer makes its output from any competition that loads.
+        Check(WriteFormat(format, *competition, out, options));
+        Check(out.GetStatus() == 0);
+        if (format == save_format::kJson) Check(nlohmann::json::accept(out.Bytes().begin(), out.Bytes().end()));
     }
     return 0;
 }
