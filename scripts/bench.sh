@@ -115,3 +115,6 @@ echo
 "$build/bench/ExportBench" 20
 echo
 "$build/bench/LibraryFloorBench" 20
+
+echo
+scripts/bench-batch.sh

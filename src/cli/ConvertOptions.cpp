@@ -179,6 +179,8 @@ std::string UsageText() {
            "Mit --output-dir wird jede EINGABE in ORDNER gespeichert, unter ihrem eigenen Namen mit der\n"
            "Endung des Formats; was misslingt, steht auf der Standardfehlerausgabe, die anderen Dateien\n"
            "werden trotzdem geschrieben.\n"
+           "Eine schon vorhandene AUSGABE bleibt als Sicherung erhalten: wk.erg als wk.BAK, jedes andere\n"
+           "Format unter seinem ganzen Namen mit .BAK (wk.pdf als wk.pdf.BAK).\n"
            "\n"
            "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv, json oder print\n"
            "  --output-dir=ORDNER       alle EINGABEN in diesen Ordner umwandeln\n"

@@ -1,7 +1,9 @@
 // vivure-convert: the headless converter, on the same document and save
 // dispatcher as the viewer.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,8 +12,10 @@
 #include "exports/PrintLayout.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
+#include "files/SafeSave.h"
 #include "foundation/CodePage850.h"
 #include "foundation/Hooks.h"
+#include "foundation/TerminationSignals.h"
 #include "foundation/Text.h"
 #include "output/PdfReport.h"
 
@@ -72,28 +76,57 @@ vivure::ExportOptions ExportOptionsFor(const vivure::ConvertOptions& options, co
     return exportOptions;
 }
 
+// The competition of the input, or none when it could not be loaded.
+std::unique_ptr<vivure::TLXFile> Load(const std::string& input) {
+    messageFile = input;
+    auto document = std::make_unique<vivure::TLXFile>(nullptr, input);
+    if (document->LoadFailed()) return nullptr;
+    return document;
+}
+
+// A fault of the program in one file is told like the viewer's, and fails that file only.
+void ReportInternalError(const std::string& file, const std::exception* error) {
+    messageFile = file;
+    PrintMessage(std::string("Interner Programmfehler aufgetreten: ") + (error != nullptr ? error->what() : "?"));
+}
+
+// A name that matches nothing would print a document without results.
+bool PrintNamesAreKnown(const vivure::ConvertOptions& options, const vivure::ExportOptions& exportOptions,
+                        const vivure::Competition& competition, const std::string& input) {
+    using namespace vivure;
+    if (options.Format != save_format::kPrint) return true;
+    for (const std::string& name : exportOptions.Print.AgeClassNames)
+        if (!HasAgeClassNamed(competition, name)) {
+            PrintLine(kProgram + input + ": keine Altersklasse " + Cp850ToUtf8(name));
+            return false;
+        }
+    return true;
+}
+
 // True when the input was loaded and saved.
 bool Convert(const vivure::ConvertOptions& options, const std::string& input, const std::string& output) {
     using namespace vivure;
-    messageFile = input;
-    TLXFile document(nullptr, input);
-    if (document.LoadFailed()) return false;
-    Competition& competition = *document.GetCompetition();
-    messageFile = output;
-    const ExportOptions exportOptions = ExportOptionsFor(options, competition);
-    if (options.Format == save_format::kPrint) {
-        // A name that matches nothing would print a document without results.
-        for (const std::string& name : exportOptions.Print.AgeClassNames)
-            if (!HasAgeClassNamed(competition, name)) {
-                PrintLine(kProgram + input + ": keine Altersklasse " + Cp850ToUtf8(name));
-                return false;
-            }
+    try {
+        const auto document = Load(input);
+        if (!document) return false;
+        Competition& competition = *document->GetCompetition();
+        messageFile = output;
+        const ExportOptions exportOptions = ExportOptionsFor(options, competition);
+        if (!PrintNamesAreKnown(options, exportOptions, competition, input)) return false;
+        return SaveCompetition(output, competition, options.Format, exportOptions);
+    } catch (const std::exception& error) {
+        ReportInternalError(messageFile, &error);
+    } catch (...) {
+        ReportInternalError(messageFile, nullptr);
     }
-    return SaveCompetition(output, competition, options.Format, exportOptions);
+    return false;
 }
 
-// Every input into the folder; one failure does not stop the others.
+// Every input into the folder; one failure does not stop the others. The
+// outputs are saved as a batch: their contents are synced together, and
+// each file's messages still name that file.
 int ConvertIntoFolder(const vivure::ConvertOptions& options) {
+    using namespace vivure;
     std::error_code error;
     if (!std::filesystem::is_directory(options.OutputDir, error)) {
         PrintLine(kProgram + options.OutputDir + ": kein Ordner");
@@ -101,16 +134,42 @@ int ConvertIntoFolder(const vivure::ConvertOptions& options) {
     }
     bool allSaved = true;
     std::set<std::string> written;
+    SaveBatch batch;
     for (const std::string& input : options.Inputs) {
-        const std::string output = vivure::OutputFileIn(options.OutputDir, input, options.Format);
+        const std::string output = OutputFileIn(options.OutputDir, input, options.Format);
         // Two inputs of the same name would overwrite each other's output.
         if (!written.insert(output).second) {
             PrintLine(kProgram + input + ": " + output + " wurde schon aus einer anderen Eingabe geschrieben");
             allSaved = false;
             continue;
         }
-        if (!Convert(options, input, output)) allSaved = false;
+        try {
+            const auto document = Load(input);
+            if (!document) {
+                allSaved = false;
+                continue;
+            }
+            Competition& competition = *document->GetCompetition();
+            messageFile = output;
+            const ExportOptions exportOptions = ExportOptionsFor(options, competition);
+            if (!PrintNamesAreKnown(options, exportOptions, competition, input)) {
+                allSaved = false;
+                continue;
+            }
+            // A round of the batch may commit here: its outcomes name their own files.
+            SaveCompetition(output, competition, options.Format, exportOptions, batch, [&allSaved, output](bool saved) {
+                messageFile = output;
+                if (!saved) allSaved = false;
+            });
+        } catch (const std::exception& failure) {
+            ReportInternalError(messageFile, &failure);
+            allSaved = false;
+        } catch (...) {
+            ReportInternalError(messageFile, nullptr);
+            allSaved = false;
+        }
     }
+    batch.Commit();
     return allSaved ? 0 : 1;
 }
 
@@ -135,6 +194,8 @@ int main(int argc, char** argv) {
                           " kann noch nicht geschrieben werden");
 
     SetMessageHook(&PrintMessage);
+    // Ctrl+C or a stopped service leaves no temporary file behind.
+    InstallTerminationAction(&RemoveTemporariesAndEnd);
     if (!options.OutputDir.empty()) return ConvertIntoFolder(options);
     return Convert(options, options.Inputs.front(), options.Output) ? 0 : 1;
 }

@@ -13,13 +13,19 @@ PrivateTempFile::PrivateTempFile() {
     folder_ = std::filesystem::temp_directory_path(error).string();
     if (error) return;
     std::string pattern = (std::filesystem::path(folder_) / "vivure-XXXXXX").string();
+    // Remembered as soon as it exists, so that an ending signal removes it
+    // also where it reaches another thread.
     fd_ = ::mkstemp(pattern.data());
-    if (fd_ >= 0) path_ = pattern;
+    if (fd_ >= 0) {
+        path_ = pattern;
+        slot_ = temporary_paths::Remember(path_, TemporaryKind::kFile);
+    }
 }
 
 PrivateTempFile::~PrivateTempFile() {
     if (fd_ < 0) return;
     ::unlink(path_.c_str());
+    temporary_paths::Forget(slot_);
     ::close(fd_);
 }
 

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/TemporaryPaths.h"
+#include "foundation/TerminationSignals.h"
+
 namespace vivure {
 
 class PrivateTempFile {
@@ -22,9 +25,14 @@ public:
     bool ReadAll(std::vector<uint8_t>& bytes) const;
 
 private:
+    // The library makes scratch files of its own beside this one and removes
+    // each at once; no ending signal may fall between, so they wait for the
+    // end of the file's short life.
+    TerminationSignalsHeld held_;
     int fd_ = -1;
     std::string folder_;
     std::string path_;
+    int slot_ = -1;  // of the temporary paths an ending signal removes
 };
 
 }  // namespace vivure

@@ -97,28 +97,70 @@ std::unique_ptr<Competition> LoadCompetition(const std::string& fileName) {
     return competition;
 }
 
-bool SaveCompetition(const std::string& fileName, Competition& competition, int format, const ExportOptions& options) {
-    SetStatusText("Wettkampf speichern...");
-    if (!IsKnownFormat(format)) {
-        // An unknown format writes nothing and must not pass for a save.
-        ReportMessage("Fehler beim Speichern der Datei.");
+namespace {
+
+constexpr const char* kSaveFailed = "Fehler beim Speichern der Datei.";
+
+// A writer that could not make its output fails the save like a failed write.
+ContentWriter WriterOf(int format, Competition& competition, const ExportOptions& options) {
+    return
+        [format, &competition, &options](Stream& stream) { return WriteFormat(format, competition, stream, options); };
+}
+
+// The status text is cleared and the failure reported whatever ends the
+// save; an exception then passes on to the caller's error handling.
+template <typename Save>
+void Saving(Save save, const std::function<void()>& failed) {
+    try {
+        SetStatusText("Wettkampf speichern...");
+        save();
+    } catch (...) {
+        failed();
         SetStatusText("");
-        return false;
+        throw;
     }
-    // A writer that could not make its output fails the save like a failed write.
-    const bool saved = SaveFileSafely(fileName, BackupName(fileName), [&](Stream& stream) {
-        return WriteFormat(format, competition, stream, options);
-    });
-    if (!saved) ReportMessage("Fehler beim Speichern der Datei.");
     SetStatusText("");
+}
+
+}  // namespace
+
+bool SaveCompetition(const std::string& fileName, Competition& competition, int format, const ExportOptions& options) {
+    bool saved = false;
+    auto failed = [] { ReportMessage(kSaveFailed); };
+    Saving(
+        [&] {
+            // An unknown format writes nothing and must not pass for a save.
+            saved = IsKnownFormat(format) &&
+                    SaveFileSafely(fileName, BackupName(fileName, format), WriterOf(format, competition, options));
+            if (!saved) failed();
+        },
+        failed);
     return saved;
 }
 
-std::string BackupName(const std::string& fileName) {
+void SaveCompetition(const std::string& fileName, Competition& competition, int format, const ExportOptions& options,
+                     SaveBatch& batch, std::function<void(bool saved)> outcome) {
+    auto finished = [outcome](bool saved) {
+        if (outcome) outcome(saved);
+        if (!saved) ReportMessage(kSaveFailed);
+    };
+    Saving(
+        [&] {
+            if (!IsKnownFormat(format)) {
+                finished(false);
+                return;
+            }
+            batch.Add(fileName, BackupName(fileName, format), WriterOf(format, competition, options), finished);
+        },
+        [&] { finished(false); });
+}
+
+std::string BackupName(const std::string& fileName, int format) {
+    if (format != save_format::kResultFile) return fileName + ".BAK";
     const std::size_t separator = fileName.find_last_of("\\/:");
     const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
-    const std::size_t dot = fileName.find('.', nameStart);
-    if (dot == std::string::npos) return fileName + ".BAK";
+    const std::size_t dot = fileName.find_last_of('.');
+    if (dot == std::string::npos || dot < nameStart) return fileName + ".BAK";
     return fileName.substr(0, dot + 1) + "BAK";
 }
 

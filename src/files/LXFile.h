@@ -2,6 +2,7 @@
 // The document: owns the competition being viewed; loads it on creation and
 // falls back to a new default competition, so there is always one to show.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 
 namespace vivure {
 
+class SaveBatch;
 class Stream;
 
 constexpr const char* kUnnamedDocument = "<unbenannt>";
@@ -50,10 +52,19 @@ std::unique_ptr<Competition> LoadCompetitionFromStream(Stream& stream);
 // True on success; failures are reported through the message hook. The
 // options matter only to the formats that read them (HTML, PDF). The file is
 // written safely: an existing target becomes its backup only once the new
-// content is complete on the disk, and a failed save changes nothing.
+// content is complete on the disk, and a failed save changes nothing. An
+// exception from a writer is reported as a failed save and passes on.
 bool SaveCompetition(const std::string& fileName, Competition& competition, int format, const ExportOptions& options);
-// The path up to and including the first "." of its file-name part, then "BAK".
-std::string BackupName(const std::string& fileName);
+// The same save as one file of a batch (many outputs, one sync): the content
+// is written now, the file takes its place when the batch commits. outcome
+// learns of the file's result before any message about it is reported.
+void SaveCompetition(const std::string& fileName, Competition& competition, int format, const ExportOptions& options,
+                     SaveBatch& batch, std::function<void(bool saved)> outcome);
+// A result file's backup: the path up to and including the last "." of its
+// file-name part, then "BAK" (the whole path and ".BAK" without a dot); any
+// other format's: the whole path and ".BAK", so that no export replaces the
+// backup of a result file.
+std::string BackupName(const std::string& fileName, int format);
 std::unique_ptr<Competition> NewCompetition(int16_t presetKind);
 
 }  // namespace vivure

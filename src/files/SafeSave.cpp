@@ -1,5 +1,6 @@
 #include "files/SafeSave.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -9,19 +10,31 @@
 #include <optional>
 #include <pthread.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include "foundation/FileStream.h"
+#include "foundation/TemporaryPaths.h"
+#include "foundation/TerminationSignals.h"
 
 namespace vivure {
 
-RenameCall& RenameCallOfSaves() {
-    static RenameCall call = &std::rename;
-    return call;
+SaveSystemCalls& SystemCallsOfSaves() {
+    static SaveSystemCalls calls{
+        [](const char* from, const char* to) { return ::linkat(AT_FDCWD, from, AT_FDCWD, to, 0); },
+        &std::rename,
+        &::unlink,
+        &::fsync,
+        &::syncfs,
+    };
+    return calls;
 }
 
 namespace {
+
+SaveSystemCalls& Calls() { return SystemCallsOfSaves(); }
 
 constexpr int kNameAttempts = 100;
 constexpr mode_t kPermissionBits = 0777;
@@ -29,6 +42,12 @@ constexpr mode_t kPermissionBits = 0777;
 constexpr mode_t kNewFileMode = 0666;
 // A replacement stays private until it has the target's permissions.
 constexpr mode_t kPrivateMode = 0600;
+// Files of a round whose content waits, open, for the one sync of the round.
+constexpr std::size_t kRoundSize = 256;
+// From this many files on one file system, one syncfs costs less than a
+// sync of each; fewer are synced one by one, so that a single save never
+// waits for what other programs have written.
+constexpr std::size_t kSyncTogether = 8;
 
 struct TargetState {
     bool exists = false;
@@ -47,6 +66,7 @@ std::string FolderOf(const std::string& path) {
 // False when no file can take the target's place: a folder, a device, a
 // link to either, or a path the system refuses.
 bool InspectTarget(const std::string& path, TargetState& state) {
+    state = TargetState{};
     struct stat entry {};
     if (::lstat(path.c_str(), &entry) != 0) return errno == ENOENT;
     state.exists = true;
@@ -71,33 +91,90 @@ bool IsTargetItself(const std::string& path, const TargetState& target) {
     return ::lstat(path.c_str(), &entry) == 0 && entry.st_dev == target.device && entry.st_ino == target.inode;
 }
 
-bool Exists(const std::string& path) {
+enum class EntryKind { kNone, kFolder, kOther };
+EntryKind KindOf(const std::string& path) {
     struct stat entry {};
-    return ::lstat(path.c_str(), &entry) == 0;
+    if (::lstat(path.c_str(), &entry) != 0) return EntryKind::kNone;
+    return S_ISDIR(entry.st_mode) ? EntryKind::kFolder : EntryKind::kOther;
 }
 
+// Names need only be unlikely, the exclusive create and link rule out
+// collisions: one random seed per process, then a mixed counter (one system
+// call per process instead of one per name).
 uint64_t NameNumber() {
-    uint64_t number = 0;
-    if (::getrandom(&number, sizeof number, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof number)) return number;
-    // Only unlikely names are needed; the exclusive create rules out collisions.
-    static uint64_t counter = 0;
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return (static_cast<uint64_t>(now.tv_nsec) << 20) ^ static_cast<uint64_t>(::getpid()) ^ (++counter << 40);
+    static uint64_t state = [] {
+        uint64_t seed = 0;
+        if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof seed)) {
+            timespec now{};
+            ::clock_gettime(CLOCK_REALTIME, &now);
+            seed = (static_cast<uint64_t>(now.tv_nsec) << 20) ^ static_cast<uint64_t>(now.tv_sec) ^
+                   (static_cast<uint64_t>(::getpid()) << 40);
+        }
+        return seed;
+    }();
+    // splitmix64
+    uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
 }
 
-// A new file under a name no other file holds, never through a link; -1
-// (errno set) when the folder takes no new file.
-int CreateTemporaryFile(const std::string& folder, mode_t mode, std::string& name) {
+std::string TemporaryName(const std::string& folder) {
+    char leaf[32];
+    std::snprintf(leaf, sizeof leaf, ".vivure-%016llx.tmp", static_cast<unsigned long long>(NameNumber()));
+    return folder + "/" + leaf;
+}
+
+// Makes a new entry under a name no other entry holds and remembers it, with
+// the ending signals held, so that no signal finds it made but unknown. make
+// returns a descriptor (or 0) on success, -1 with errno set on failure.
+template <typename Make>
+int MakeTemporaryEntry(const std::string& folder, TemporaryPath& made, Make make) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        char leaf[32];
-        std::snprintf(leaf, sizeof leaf, ".vivure-%016llx.tmp", static_cast<unsigned long long>(NameNumber()));
-        name = folder + "/" + leaf;
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        TemporaryPath candidate(TemporaryName(folder), TemporaryKind::kFile);
+        const TerminationSignalsHeld held;
+        const int result = make(candidate.Path());
+        if (result >= 0) {
+            made = std::move(candidate);
+            return result;
+        }
+        const int error = errno;
+        candidate.Keep();  // the name is another file's, or nothing was made
+        if (error != EEXIST) {
+            errno = error;
+            return -1;
+        }
     }
+    errno = EEXIST;
     return -1;
 }
+
+// A new file, never through a link; -1 (errno set) when the folder takes none.
+int CreateTemporaryFile(const std::string& folder, mode_t mode, TemporaryPath& file) {
+    return MakeTemporaryEntry(folder, file, [mode](const std::string& name) {
+        return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    });
+}
+
+// The errors of a file system that keeps no hard links (FAT), or refuses one
+// to this file (protected hard links of another user's file).
+bool MeansNoHardLinks(int error) {
+    return error == EPERM || error == EXDEV || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS ||
+           error == EMLINK;
+}
+
+enum class Linked { kYes, kNoHardLinks, kFailed };
+
+// A second name in the folder for the entry at path (a symbolic link is
+// linked itself, not followed).
+Linked LinkToNewName(const std::string& folder, const std::string& path, TemporaryPath& name) {
+    const int result = MakeTemporaryEntry(
+        folder, name, [&path](const std::string& candidate) { return Calls().link(path.c_str(), candidate.c_str()); });
+    if (result >= 0) return Linked::kYes;
+    return MeansNoHardLinks(errno) ? Linked::kNoHardLinks : Linked::kFailed;
+}
+
+int Rename(const std::string& from, const std::string& to) { return Calls().rename(from.c_str(), to.c_str()); }
 
 // Some file systems (FAT) keep no permissions and refuse to set them; the
 // content counts, so that is no failure.
@@ -106,57 +183,93 @@ void TakePermissions(int fd, mode_t permissions) {
     if (::fstat(fd, &info) == 0 && (info.st_mode & kPermissionBits) != permissions) ::fchmod(fd, permissions);
 }
 
-// The stream is judged only after flush, sync and close: a full disk or a
-// network folder may tell of a lost write no earlier than that.
-bool WriteTemporaryFile(int fd, const std::string& name, const std::optional<mode_t>& permissions,
-                        const std::function<bool(Stream&)>& write) {
-    if (permissions) TakePermissions(fd, *permissions);
-    FileStream stream(fd, name);
-    const bool made = write(stream);
-    stream.Flush();
-    if (made && !stream.HasFailed()) stream.Sync();  // a broken file is thrown away unsynced
-    stream.Close();
-    return made && !stream.HasFailed();
-}
-
-int Rename(const char* from, const char* to) { return RenameCallOfSaves()(from, to); }
-
-// Renames inside one folder, each done whole or not at all; a failed step
-// undoes the ones before it. The earlier backup waits under a name of our
-// own until the new backup is in place.
-bool MoveIntoPlace(const std::string& folder, const std::string& temporary, const std::string& target,
-                   const std::string& backup, const TargetState& state) {
-    const bool withBackup = state.exists && !IsTargetItself(backup, state);
-    std::string earlierBackup;
-    if (withBackup && Exists(backup)) {
+// Where no hard link can be made: the order of renames that needs none. The
+// target's name is empty between its move to the backup and the new file's
+// move onto it; the ending signals are held meanwhile, so that only a kill
+// (or a crash) can find it so, and then the old content is the backup and
+// the new content the temporary file. A failed step undoes the ones before.
+bool MoveIntoPlaceByRenames(const std::string& folder, TemporaryPath& temporary, const std::string& target,
+                            const std::string& backup) {
+    TemporaryPath earlierBackup;
+    const bool hadBackup = KindOf(backup) != EntryKind::kNone;
+    if (hadBackup) {
+        // An empty place for it; a failed close leaves nothing to lose.
         const int fd = CreateTemporaryFile(folder, kPrivateMode, earlierBackup);
         if (fd < 0) return false;
         ::close(fd);
+    }
+    const TerminationSignalsHeld held;
+    if (hadBackup) {
         // Fails for a folder of the backup's name, which is never moved.
-        if (Rename(backup.c_str(), earlierBackup.c_str()) != 0) {
-            ::unlink(earlierBackup.c_str());
-            return false;
-        }
+        if (Rename(backup, earlierBackup.Path()) != 0) return false;
     }
     auto restoreEarlierBackup = [&] {
-        if (!earlierBackup.empty()) Rename(earlierBackup.c_str(), backup.c_str());
+        if (hadBackup && Rename(earlierBackup.Path(), backup) == 0) earlierBackup.Keep();
     };
-    if (withBackup && Rename(target.c_str(), backup.c_str()) != 0) {
+    if (Rename(target, backup) != 0) {
         restoreEarlierBackup();
         return false;
     }
-    if (Rename(temporary.c_str(), target.c_str()) != 0) {
-        if (withBackup) Rename(backup.c_str(), target.c_str());
+    if (Rename(temporary.Path(), target) != 0) {
+        Rename(backup, target);
         restoreEarlierBackup();
         return false;
     }
-    if (!earlierBackup.empty()) ::unlink(earlierBackup.c_str());
+    temporary.Keep();
+    if (hadBackup) {
+        Calls().unlink(earlierBackup.Path().c_str());
+        earlierBackup.Keep();
+    }
+    return true;
+}
+
+// The backup comes from a second name of the old target, which replaces the
+// earlier backup in one rename; the last step is the one rename of the new
+// file onto the target. The earlier backup keeps a second name of its own
+// until then, so that a failed last step can bring it back.
+bool MoveIntoPlace(const std::string& folder, TemporaryPath& temporary, const std::string& target,
+                   const std::string& backup, const TargetState& state) {
+    const bool withBackup = state.exists && !IsTargetItself(backup, state);
+    if (!withBackup) {
+        if (Rename(temporary.Path(), target) != 0) return false;
+        temporary.Keep();
+        return true;
+    }
+    const EntryKind backupKind = KindOf(backup);
+    // A folder of the backup's name is never replaced, and the target is not overwritten without a backup.
+    if (backupKind == EntryKind::kFolder) return false;
+    TemporaryPath oldContent;
+    Linked linked = LinkToNewName(folder, target, oldContent);
+    TemporaryPath earlierBackup;
+    if (linked == Linked::kYes && backupKind != EntryKind::kNone) {
+        linked = LinkToNewName(folder, backup, earlierBackup);
+        if (linked != Linked::kYes) oldContent.Remove();
+    }
+    if (linked == Linked::kNoHardLinks) return MoveIntoPlaceByRenames(folder, temporary, target, backup);
+    if (linked == Linked::kFailed) return false;
+    // An ending signal waits for the last rename: the save is then either undone or complete.
+    const TerminationSignalsHeld held;
+    if (Rename(oldContent.Path(), backup) != 0) return false;
+    oldContent.Keep();
+    if (Rename(temporary.Path(), target) != 0) {
+        if (earlierBackup.Empty()) {
+            Calls().unlink(backup.c_str());
+        } else if (Rename(earlierBackup.Path(), backup) == 0) {
+            earlierBackup.Keep();
+        }
+        return false;
+    }
+    temporary.Keep();
+    if (!earlierBackup.Empty()) {
+        Calls().unlink(earlierBackup.Path().c_str());
+        earlierBackup.Keep();
+    }
     return true;
 }
 
 // Past the file size limit a write must fail like one on a full disk, not
 // end the program and leave the temporary file behind: for this thread the
-// signal is held back during the save and then dropped.
+// signal is held back while a content is written and then dropped.
 class FileSizeSignalHeld {
 public:
     FileSizeSignalHeld() {
@@ -183,30 +296,161 @@ private:
 void SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
+    Calls().fsync(fd);
     ::close(fd);
+}
+
+// Room for a round's open files beside what the process has open anyway.
+std::size_t RoundSize() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kRoundSize;
+    return std::clamp<std::size_t>(static_cast<std::size_t>(limit.rlim_cur / 2), 1, kRoundSize);
+}
+
+// syncfs reports the write errors of the file system since its descriptor
+// was opened only from Linux 5.8 on; before, it would hide a lost write.
+bool SyncfsReportsWriteErrors() {
+    static const bool reports = [] {
+        utsname names{};
+        int major = 0;
+        int minor = 0;
+        if (::uname(&names) != 0 || std::sscanf(names.release, "%d.%d", &major, &minor) != 2) return false;
+        return major > 5 || (major == 5 && minor >= 8);
+    }();
+    return reports;
 }
 
 }  // namespace
 
-bool SaveFileSafely(const std::string& target, const std::string& backup,
-                    const std::function<bool(Stream& stream)>& write) {
-    TargetState state;
-    if (!InspectTarget(target, state)) return false;
-    const std::string folder = FolderOf(target);
-    // The backup must live in the target's folder, or the renames could not undo each other.
-    if (FolderOf(backup) != folder) return false;
-    const FileSizeSignalHeld held;
-    std::string temporary;
-    const int fd = CreateTemporaryFile(folder, state.permissions ? kPrivateMode : kNewFileMode, temporary);
-    if (fd < 0) return false;
-    if (!WriteTemporaryFile(fd, temporary, state.permissions, write) ||
-        !MoveIntoPlace(folder, temporary, target, backup, state)) {
-        ::unlink(temporary.c_str());
-        return false;
+struct SaveBatch::Entry {
+    std::string target;
+    std::string backup;
+    std::string folder;
+    dev_t device = 0;
+    TemporaryPath temporary;
+    std::unique_ptr<FileStream> stream;  // open until its content is on the disk
+    SaveOutcome outcome;
+    bool saved = false;
+};
+
+// A descriptor of a file system, opened before the first file of a round
+// on it was written, so that its syncfs tells of every write error since.
+struct SaveBatch::FileSystem {
+    dev_t device = 0;
+    int fd = -1;
+    std::size_t files = 0;
+};
+
+SaveBatch::SaveBatch() : roundSize_(RoundSize()) {}
+
+SaveBatch::~SaveBatch() { CloseFileSystems(); }
+
+void SaveBatch::CloseFileSystems() {
+    for (const FileSystem& system : fileSystems_)
+        if (system.fd >= 0) ::close(system.fd);
+    fileSystems_.clear();
+}
+
+void SaveBatch::CountFileSystemOf(Entry& entry, int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return;
+    entry.device = info.st_dev;
+    for (FileSystem& system : fileSystems_) {
+        if (system.device == info.st_dev) {
+            ++system.files;
+            return;
+        }
     }
-    SyncFolder(folder);
-    return true;
+    fileSystems_.push_back({info.st_dev, ::open(entry.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), 1});
+}
+
+// Where many files share a file system, one syncfs writes them all out;
+// only where it reports an error does each file's own sync tell which.
+std::vector<dev_t> SaveBatch::SyncFileSystems() {
+    std::vector<dev_t> synced;
+    for (const FileSystem& system : fileSystems_) {
+        if (system.files < kSyncTogether || system.fd < 0 || !SyncfsReportsWriteErrors()) continue;
+        if (Calls().syncfs(system.fd) == 0) synced.push_back(system.device);
+    }
+    CloseFileSystems();
+    return synced;
+}
+
+void SaveBatch::Add(const std::string& target, const std::string& backup, const ContentWriter& write,
+                    SaveOutcome outcome) {
+    auto entry = std::make_unique<Entry>();
+    entry->target = target;
+    entry->backup = backup;
+    entry->folder = FolderOf(target);
+    entry->outcome = std::move(outcome);
+    TargetState state;
+    // The backup must live in the target's folder, or the renames could not undo each other.
+    if (!InspectTarget(target, state) || FolderOf(backup) != entry->folder) {
+        entry->outcome(false);
+        return;
+    }
+    bool made = false;
+    {
+        const FileSizeSignalHeld held;
+        const int fd = CreateTemporaryFile(entry->folder, state.permissions ? kPrivateMode : kNewFileMode,
+                                           entry->temporary);
+        if (fd < 0) {
+            entry->outcome(false);
+            return;
+        }
+        if (state.permissions) TakePermissions(fd, *state.permissions);
+        CountFileSystemOf(*entry, fd);
+        entry->stream = std::make_unique<FileStream>(fd, entry->temporary.Path());
+        // An exception passes through here: the entry removes the file.
+        made = write(*entry->stream);
+        entry->stream->Flush();
+    }
+    // The stream is judged only after flush, sync and close: a full disk or
+    // a network folder may tell of a lost write no earlier than that.
+    if (!made || entry->stream->HasFailed()) {
+        entry->stream.reset();
+        entry->temporary.Remove();  // a broken file is thrown away unsynced
+        entry->outcome(false);
+        return;
+    }
+    entries_.push_back(std::move(entry));
+    if (entries_.size() >= roundSize_) Commit();
+}
+
+void SaveBatch::Commit() {
+    std::vector<std::unique_ptr<Entry>> round;
+    round.swap(entries_);
+    if (round.empty()) return;
+    const std::vector<dev_t> synced = SyncFileSystems();
+    for (auto& entry : round) {
+        if (std::find(synced.begin(), synced.end(), entry->device) == synced.end()) entry->stream->Sync();
+        entry->stream->Close();
+        entry->saved = !entry->stream->HasFailed();
+        entry->stream.reset();
+        if (!entry->saved) entry->temporary.Remove();
+    }
+    std::vector<std::string> folders;
+    for (auto& entry : round) {
+        if (!entry->saved) continue;
+        TargetState state;
+        entry->saved = InspectTarget(entry->target, state) &&
+                       MoveIntoPlace(entry->folder, entry->temporary, entry->target, entry->backup, state);
+        if (!entry->saved) {
+            entry->temporary.Remove();
+            continue;
+        }
+        if (std::find(folders.begin(), folders.end(), entry->folder) == folders.end()) folders.push_back(entry->folder);
+    }
+    for (const std::string& folder : folders) SyncFolder(folder);
+    for (auto& entry : round) entry->outcome(entry->saved);
+}
+
+bool SaveFileSafely(const std::string& target, const std::string& backup, const ContentWriter& write) {
+    bool saved = false;
+    SaveBatch batch;
+    batch.Add(target, backup, write, [&saved](bool s) { saved = s; });
+    batch.Commit();
+    return saved;
 }
 
 }  // namespace vivure

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include "model/AgeClass.h"
 #include "support/ResultFileBuilder.h"
@@ -283,6 +287,59 @@ TEST(Convert, ManyFilesIntoAFolder) {
     const ConvertRun noFolder = Convert(dir, {"--format=csv", "--output-dir", "nirgends", "ein/bezirk.erg"});
     EXPECT_EQ(noFolder.status, 2);
     EXPECT_EQ(noFolder.err, "vivure-convert: nirgends: kein Ordner\n");
+}
+
+// The temporary files of a folder: ours beside the outputs, the XLSX export's in TMPDIR.
+std::vector<std::string> TemporaryFilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".vivure-", 0) == 0 || name.rfind("vivure-", 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+TEST(Convert, AnInterruptedMassConversionLeavesNoTemporaryFileAnywhere) {
+    TempDir dir;
+    fs::create_directory(dir.File("ein"));
+    fs::create_directory(dir.File("aus"));
+    fs::create_directory(dir.File("tmp"));
+    std::vector<std::string> arguments = {VIVURE_CONVERT, "--format=xlsx", "--output-dir", dir.File("aus")};
+    for (int i = 0; i < 400; ++i) {
+        const std::string input = dir.File("ein/wk" + std::to_string(i) + ".erg");
+        fs::copy_file(kSample, input);
+        arguments.push_back(input);
+    }
+    // Ended while the XLSX export's working file exists, and while a round's contents wait for their sync.
+    struct Moment {
+        const char* folder;
+        std::size_t files;
+    };
+    for (const Moment m : {Moment{"tmp", 1}, Moment{"aus", 1}, Moment{"aus", 60}}) {
+        SCOPED_TRACE(std::string(m.folder) + " " + std::to_string(m.files));
+        for (const auto& entry : fs::directory_iterator(dir.File("aus"))) fs::remove(entry.path());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::setenv("TMPDIR", dir.File("tmp").c_str(), 1);
+            std::vector<char*> argv;
+            for (std::string& a : arguments) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::freopen("/dev/null", "w", stderr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (TemporaryFilesIn(dir.File(m.folder)).size() < m.files && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        ::kill(child, SIGTERM);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "ended before the signal, status " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), SIGTERM) << "the shell's status 143";
+        EXPECT_EQ(TemporaryFilesIn(dir.File("aus")), std::vector<std::string>{});
+        EXPECT_TRUE(fs::is_empty(dir.File("tmp"))) << "nor the library's scratch files";
+    }
 }
 
 TEST(Convert, OutputNamesAreNeverCut) {

@@ -100,14 +100,39 @@ TEST(Document, UnnamedDocumentHoldsTheDefaultCompetition) {
 }
 
 TEST(Document, BackupNames) {
+    // A result file's backup ends where its name's last dot is; every other
+    // format keeps its whole name, so that no backup takes another's place.
     struct Case {
         const char* path;
+        int format;
         const char* backup;
     };
-    for (const Case c : {Case{"C:\\Daten\\wk.erg", "C:\\Daten\\wk.BAK"}, Case{"wk", "wk.BAK"},
-                         Case{"wk.2000.erg", "wk.BAK"}, Case{"C:\\Daten.alt\\wk.erg", "C:\\Daten.alt\\wk.BAK"},
-                         Case{"/tmp/daten.alt/wk", "/tmp/daten.alt/wk.BAK"}, Case{"/a/b.c/d.erg", "/a/b.c/d.BAK"}})
-        EXPECT_EQ(BackupName(c.path), c.backup) << c.path;
+    for (const Case c : {Case{"C:\\Daten\\wk.erg", 1, "C:\\Daten\\wk.BAK"}, Case{"wk", 1, "wk.BAK"},
+                         Case{"wk.2000.erg", 1, "wk.2000.BAK"}, Case{"a.2023.erg", 1, "a.2023.BAK"},
+                         Case{"C:\\Daten.alt\\wk.erg", 1, "C:\\Daten.alt\\wk.BAK"},
+                         Case{"/tmp/daten.alt/wk", 1, "/tmp/daten.alt/wk.BAK"}, Case{"/a/b.c/d.erg", 1, "/a/b.c/d.BAK"},
+                         Case{"wk.pdf", 12, "wk.pdf.BAK"}, Case{"/a/b.c/liste", 7, "/a/b.c/liste.BAK"},
+                         Case{"wk.2000.xlsx", 13, "wk.2000.xlsx.BAK"}, Case{"wk.erg", 6, "wk.erg.BAK"}})
+        EXPECT_EQ(BackupName(c.path, c.format), c.backup) << c.path << " " << c.format;
+}
+
+TEST(Document, AnExportNeverReplacesTheBackupOfAResultFile) {
+    TempDir dir;
+    Competition competition;
+    test::WriteFileBytes(dir.File("wk.erg"), {'e', 'r', 'g'});
+    test::WriteFileBytes(dir.File("wk.pdf"), {'p', 'd', 'f'});
+    test::WriteFileBytes(dir.File("a.2023.erg"), {'2', '3'});
+    test::WriteFileBytes(dir.File("a.2024.erg"), {'2', '4'});
+    MessageCapture messages;
+    ASSERT_TRUE(SaveCompetition(dir.File("wk.erg"), competition, 1, ExportOptions{}));
+    ASSERT_TRUE(SaveCompetition(dir.File("wk.pdf"), competition, 12, ExportOptions{}));
+    ASSERT_TRUE(SaveCompetition(dir.File("a.2023.erg"), competition, 1, ExportOptions{}));
+    ASSERT_TRUE(SaveCompetition(dir.File("a.2024.erg"), competition, 1, ExportOptions{}));
+    EXPECT_EQ(test::ReadFileBytes(dir.File("wk.BAK")), (std::vector<uint8_t>{'e', 'r', 'g'}));
+    EXPECT_EQ(test::ReadFileBytes(dir.File("wk.pdf.BAK")), (std::vector<uint8_t>{'p', 'd', 'f'}));
+    EXPECT_EQ(test::ReadFileBytes(dir.File("a.2023.BAK")), (std::vector<uint8_t>{'2', '3'}));
+    EXPECT_EQ(test::ReadFileBytes(dir.File("a.2024.BAK")), (std::vector<uint8_t>{'2', '4'}));
+    EXPECT_TRUE(messages.Messages().empty());
 }
 
 TEST(Document, SaveKeepsABackupOfAnExistingTargetOnly) {

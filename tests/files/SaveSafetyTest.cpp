@@ -128,8 +128,9 @@ TEST(SaveSafety, AFailedWriteAnywhereInAnyFormatChangesNothing) {
 
         TempDir dir;
         const std::string target = dir.File(std::string("wk.") + f.extension);
+        const std::string backup = BackupName(target, f.format);
         WriteFileBytes(target, kOld);
-        WriteFileBytes(dir.File("wk.BAK"), kOlder);
+        WriteFileBytes(backup, kOlder);
         const auto before = Snapshot(dir.Path());
         for (const int32_t start : starts) {
             SCOPED_TRACE(start);
@@ -153,7 +154,7 @@ TEST(SaveSafety, AFailedWriteAnywhereInAnyFormatChangesNothing) {
         EXPECT_TRUE(result.saved);
         EXPECT_TRUE(result.messages.empty());
         EXPECT_EQ(ReadFileBytes(target), recorded.Bytes());
-        EXPECT_EQ(ReadFileBytes(dir.File("wk.BAK")), kOld);
+        EXPECT_EQ(ReadFileBytes(backup), kOld);
         EXPECT_EQ(Snapshot(dir.Path()).size(), 2u);
     }
 }
@@ -280,23 +281,39 @@ TEST(SaveSafety, AWriteThatFailsOnlyWhenTheBufferGoesToTheFileFailsTheSave) {
     }
 }
 
-// Lets the n-th rename of a save fail, and the renames that undo it succeed.
-class FailingRename {
+// Lets the n-th link or rename of a save fail (with EIO), and the calls that
+// undo it succeed; without hard links every link fails as on FAT.
+class FailingCall {
 public:
-    explicit FailingRename(int n) : saved_(RenameCallOfSaves()) {
+    FailingCall(int n, bool hardLinks) : saved_(SystemCallsOfSaves()) {
         FailAt() = n;
         Calls() = 0;
-        RenameCallOfSaves() = [](const char* from, const char* to) {
+        SystemCallsOfSaves().rename = [](const char* from, const char* to) {
             if (++Calls() == FailAt()) {
                 errno = EIO;
                 return -1;
             }
             return std::rename(from, to);
         };
+        if (hardLinks) {
+            SystemCallsOfSaves().link = [](const char* from, const char* to) {
+                if (++Calls() == FailAt()) {
+                    errno = EIO;
+                    return -1;
+                }
+                return ::link(from, to);
+            };
+        } else {
+            SystemCallsOfSaves().link = [](const char*, const char*) {
+                errno = EPERM;
+                return -1;
+            };
+        }
     }
-    ~FailingRename() { RenameCallOfSaves() = saved_; }
-    FailingRename(const FailingRename&) = delete;
-    FailingRename& operator=(const FailingRename&) = delete;
+    ~FailingCall() { SystemCallsOfSaves() = saved_; }
+    FailingCall(const FailingCall&) = delete;
+    FailingCall& operator=(const FailingCall&) = delete;
+    static int Made() { return Calls(); }
 
 private:
     static int& FailAt() {
@@ -307,27 +324,49 @@ private:
         static int n = 0;
         return n;
     }
-    RenameCall saved_;
+    SaveSystemCalls saved_;
 };
 
-TEST(SaveSafety, AFailedRenameIsUndoneStepByStep) {
+std::size_t OpenDescriptors() {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
+TEST(SaveSafety, AFailedLinkOrRenameIsUndoneStepByStep) {
     struct Case {
         bool target;
         bool backup;
-        int renames;  // the save's renames: earlier backup aside, target to backup, new file to target
+        bool hardLinks;
+        // With hard links: old target and earlier backup get second names,
+        // the first replaces the backup, the new file the target. Without:
+        // earlier backup aside, target to backup, new file to target.
+        int calls;
     };
     Competition competition;
-    for (const Case c : {Case{true, true, 3}, Case{true, false, 2}, Case{false, true, 1}}) {
-        for (int failing = 1; failing <= c.renames; ++failing) {
-            SCOPED_TRACE(std::to_string(c.target) + std::to_string(c.backup) + " rename " + std::to_string(failing));
+    for (const Case c : {Case{true, true, true, 4}, Case{true, false, true, 3}, Case{false, true, true, 1},
+                         Case{true, true, false, 3}, Case{true, false, false, 2}, Case{false, true, false, 1}}) {
+        for (int failing = 1; failing <= c.calls + 1; ++failing) {
+            SCOPED_TRACE(std::to_string(c.target) + std::to_string(c.backup) + std::to_string(c.hardLinks) + " call " +
+                         std::to_string(failing));
             TempDir dir;
             if (c.target) WriteFileBytes(dir.File("wk.erg"), kOld);
             if (c.backup) WriteFileBytes(dir.File("wk.BAK"), kOlder);
             const auto before = Snapshot(dir.Path());
+            const std::size_t descriptors = OpenDescriptors();
             SaveResult result;
+            int made = 0;
             {
-                FailingRename failingRename(failing);
+                FailingCall failingCall(failing, c.hardLinks);
                 result = Save(dir.File("wk.erg"), competition, 1);
+                made = FailingCall::Made();
+            }
+            EXPECT_EQ(OpenDescriptors(), descriptors) << "no descriptor is left open";
+            if (failing > c.calls) {
+                // Past the last step: the save went through, with no file to spare.
+                EXPECT_TRUE(result.saved);
+                EXPECT_EQ(made, c.calls);
+                EXPECT_EQ(ReadFileBytes(dir.File("wk.BAK")), c.target ? kOld : kOlder);
+                EXPECT_EQ(Snapshot(dir.Path()).size(), 1u + (c.target || c.backup ? 1u : 0u));
+                continue;
             }
             EXPECT_FALSE(result.saved);
             EXPECT_EQ(result.messages, std::vector<std::string>{kSaveFailed});
@@ -387,7 +426,7 @@ TEST(SaveSafety, AFullDiskChangesNothing) {
     Competition empty;
     result = Save(target, empty, 12);
     EXPECT_TRUE(result.saved);
-    EXPECT_EQ(ReadFileBytes((small / "a.BAK").string()), kOld);
+    EXPECT_EQ(ReadFileBytes((small / "a.pdf.BAK").string()), kOld);
 }
 
 // Makes a folder refuse new entries in a way that root cannot bypass either:
@@ -494,16 +533,17 @@ TEST(SaveSafety, SuccessWithAndWithoutAnEarlierBackup) {
     EXPECT_EQ(ReadFileBytes(dir.File("wk.BAK")), kOlder) << "the earlier backup is replaced";
     EXPECT_EQ(Snapshot(dir.Path()).size(), 2u) << "no temporary file is left";
 
-    // One backup per name across formats: the export to wk.htm takes wk.BAK over.
+    // An export keeps its backup under its whole name: wk.BAK stays the result file's.
     WriteFileBytes(dir.File("wk.htm"), kOld);
     EXPECT_TRUE(Save(dir.File("wk.htm"), competition, 7).saved);
-    EXPECT_EQ(ReadFileBytes(dir.File("wk.BAK")), kOld);
+    EXPECT_EQ(ReadFileBytes(dir.File("wk.htm.BAK")), kOld);
+    EXPECT_EQ(ReadFileBytes(dir.File("wk.BAK")), kOlder);
 
     // A target that is its own backup name is simply replaced.
     WriteFileBytes(dir.File("liste.BAK"), kOld);
     EXPECT_TRUE(Save(dir.File("liste.BAK"), competition, 1).saved);
     EXPECT_EQ(ReadFileBytes(dir.File("liste.BAK")), expected.Bytes());
-    EXPECT_EQ(Snapshot(dir.Path()).size(), 4u);
+    EXPECT_EQ(Snapshot(dir.Path()).size(), 5u);
 }
 
 TEST(SaveSafety, AReplacedTargetKeepsItsPermissionsAndANewFileGetsTheUsualOnes) {
@@ -542,7 +582,8 @@ TEST(SaveSafety, ALinkAsTargetIsReplacedAndTheFileItPointsToIsNeverWritten) {
     EXPECT_EQ(PermissionsOf(dir.File("link.htm")), static_cast<std::filesystem::perms>(0640))
         << "those of the file it showed";
     EXPECT_EQ(ReadFileBytes(dir.File("echt.htm")), kOld);
-    EXPECT_EQ(std::filesystem::read_symlink(dir.Path() / "link.BAK"), "echt.htm") << "the link itself is the backup";
+    EXPECT_EQ(std::filesystem::read_symlink(dir.Path() / "link.htm.BAK"), "echt.htm")
+        << "the link itself is the backup";
 
     // A dangling link is replaced like a file; a link to a folder is no file.
     std::filesystem::create_symlink("nirgends.htm", dir.Path() / "lose.htm");

@@ -25,6 +25,7 @@
 #include <optional>
 #include <unistd.h>
 
+#include "support/PermissionsChecked.h"
 #include "support/TestSupport.h"
 #include "viewer/FileDialogs.h"
 #include "viewer/HintTracker.h"
@@ -233,15 +234,19 @@ private slots:
         QCOMPARE(script.MessageTexts(),
                  (QStringList{QString::fromUtf8(kUnknownFormat), QString::fromUtf8(kLoadFailed)}));
         QCOMPARE(TabTexts(window), kDefaultTabs);
-        if (::geteuid() != 0) {
-            const std::string locked = folder.File("gesperrt.erg");
-            WriteResultFile(locked, *MakeCompetition(0, {{"AK 12w"}}));
-            std::filesystem::permissions(locked, std::filesystem::perms::none);
-            script.Clear();
+        // Also under root (as in CI): the permissions then hold for this thread too.
+        const std::string locked = folder.File("gesperrt.erg");
+        WriteResultFile(locked, *MakeCompetition(0, {{"AK 12w"}}));
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        script.Clear();
+        {
+            const vivure::test::PermissionsChecked checked;
+            if (std::ifstream(locked).is_open())
+                QSKIP("the capabilities that pass file permissions cannot be dropped here");
             window.DropFiles({QUrl::fromLocalFile(QString::fromStdString(locked))});
-            QCOMPARE(script.MessageTexts(),
-                     (QStringList{QString::fromUtf8(kUnknownFormat), QString::fromUtf8(kLoadFailed)}));
         }
+        QCOMPARE(script.MessageTexts(),
+                 (QStringList{QString::fromUtf8(kUnknownFormat), QString::fromUtf8(kLoadFailed)}));
     }
 
     void hundredsOfMessagesShowTenBoxesAndOneThatCountsTheRest() {
