@@ -54,6 +54,9 @@ std::string LastError() {
 
 // The server named in the settings, or the user's default one.
 Connection Connect(const std::string& server) {
+    // libcups keeps its server per thread; a worker thread may have asked
+    // before, so the user's settings are read again for every job.
+    if (server.empty()) cupsSetServer(nullptr);
     std::string host = server.empty() ? cupsServer() : server;
     int port = ippPort();
     // A local socket is a path; anything else may end in ":port".

@@ -1,15 +1,15 @@
 #pragma once
-// The print dialog for results: its settings, the printer setup, the
-// margins dialog; "&Vorschau" shows the result report, "OK" prints it.
+// The print dialog for results: what the print layout holds, the printer
+// setup and the margins dialog; "&Vorschau" shows the layout in a preview
+// window that follows every change, "OK" leaves the choices to be printed.
 #include <array>
 #include <memory>
 
 #include <QDialog>
 
-#include "viewer/ReportPrinting.h"
+#include "viewer/PrintChoices.h"
 
 class QCheckBox;
-class QPrinter;
 class QPushButton;
 
 namespace vivure {
@@ -18,17 +18,20 @@ class Competition;
 
 namespace vivure::viewer {
 
+class TPrintPreview;
+
 class TErgebnisDruckDlg : public QDialog {
     Q_OBJECT
 public:
-    TErgebnisDruckDlg(QWidget* parent, Competition& competition, int ageTab, ReportPrinting& printing);
+    // Opens with the choices given; ageTab is the selected tab's position.
+    TErgebnisDruckDlg(QWidget* parent, const Competition& competition, int ageTab, const PrintChoices& choices);
     ~TErgebnisDruckDlg() override;
 
     void PreviewButtonClick();
     void PrinterButtonClick();
     void MarginsButtonClick();
-    // Where "OK" prints: the printer chosen with "&Drucker...", else the default.
-    PrintTarget Target() const;
+    // The choices as the dialog shows them now.
+    PrintChoices Choices() const;
 
     // In the order of the two groups.
     const std::array<QCheckBox*, 8>& Options() const { return options_; }
@@ -37,18 +40,24 @@ public:
     QPushButton* MarginsButton() const { return margins_; }
     QPushButton* OkButton() const { return ok_; }
     QPushButton* CancelButton() const { return cancel_; }
+    // Made by the first "&Vorschau"; closed with the dialog.
+    TPrintPreview* Preview() const { return previewWindow_; }
 
 private:
-    Competition& competition_;
+    // The layout again in the preview, when it is open.
+    void UpdatePreview();
+
+    const Competition& competition_;
     int ageTab_;
-    ReportPrinting& printing_;
-    std::unique_ptr<QPrinter> chosenPrinter_;
+    // Texts, margins and printer; the check boxes hold the rest.
+    PrintChoices choices_;
     std::array<QCheckBox*, 8> options_{};
     QPushButton* preview_ = nullptr;
     QPushButton* printer_ = nullptr;
     QPushButton* margins_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    TPrintPreview* previewWindow_ = nullptr;
 };
 
 }  // namespace vivure::viewer

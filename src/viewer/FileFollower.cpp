@@ -5,14 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "viewer/ExceptionHandler.h"
+
 namespace vivure::viewer {
 
 FileFollower::FileFollower(QObject* parent) : QObject(parent) {
     settle_.setSingleShot(true);
     settle_.setInterval(kDefaultSettleMs);
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &FileFollower::SomethingMoved);
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &FileFollower::SomethingMoved);
-    connect(&settle_, &QTimer::timeout, this, &FileFollower::Settled);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, Guarded([this](auto&&...) { SomethingMoved(); }));
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, Guarded([this](auto&&...) { SomethingMoved(); }));
+    connect(&settle_, &QTimer::timeout, this, Guarded([this](auto&&...) { Settled(); }));
 }
 
 void FileFollower::Follow(const QString& fileName) {

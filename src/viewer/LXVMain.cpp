@@ -84,6 +84,10 @@ void TMainForm::FormCreate(const QStringList& arguments) {
     hints_ = new HintTracker([this](const QString& hint) { ShowHint(hint); }, this);
 
     follower_ = new FileFollower(this);
+    reloadRetry_ = new QTimer(this);
+    reloadRetry_->setSingleShot(true);
+    reloadRetry_->setInterval(FileFollower::kDefaultSettleMs);
+    connect(reloadRetry_, &QTimer::timeout, this, Guarded([this](auto&&...) { ReloadDocument(); }));
     connect(follower_, &FileFollower::FileChanged, this, Guarded([this] { ReloadDocument(); }));
     if (QAction* follow = findChild<QAction*>(QStringLiteral("FileFollowItem"))) {
         follow->setCheckable(true);
@@ -165,6 +169,11 @@ void TMainForm::OpenDocument(const QString& name) {
 }
 
 void TMainForm::ReloadDocument() {
+    // A dialog or box may hold the competition that the reload would free.
+    if (documentHolds_ > 0 || QApplication::activeModalWidget() != nullptr) {
+        reloadRetry_->start();
+        return;
+    }
     const QString name = QFile::decodeName(QByteArray::fromStdString(document_->FileName()));
     const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     std::unique_ptr<TLXFile> document;
@@ -272,13 +281,18 @@ void TMainForm::UpdateInfo() {
 
 QString TMainForm::GetCellText(int row, int column) const { return grid_->CellText(row, column); }
 
-void TMainForm::SaveDocumentAs() { RunSaveDialog(this, document_ ? document_->GetCompetition() : nullptr); }
+void TMainForm::SaveDocumentAs() {
+    const DocumentHold hold(*this);
+    RunSaveDialog(this, document_ ? document_->GetCompetition() : nullptr);
+}
 
 void TMainForm::SaveDocument(const QString& name, int position) {
+    const DocumentHold hold(*this);
     SaveCompetitionAs(this, document_ ? document_->GetCompetition() : nullptr, name, position);
 }
 
 void TMainForm::ShowPrintDialog() {
+    const DocumentHold hold(*this);
     RunPrintDialog(this, *document_->GetCompetition(), tabs_->currentIndex(), printing_);
 }
 
@@ -326,6 +340,7 @@ void TMainForm::FileOpenItemClick() {
 void TMainForm::FileSaveAsItemClick() { SaveDocumentAs(); }
 
 void TMainForm::FileOptionsItemClick() {
+    const DocumentHold hold(*this);
     TWettkampfDatenDlg dialog(this);
     dialog.Fill(*document_->GetCompetition());
     RunModal(dialog);

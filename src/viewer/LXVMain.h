@@ -10,13 +10,14 @@
 
 #include "files/LXFile.h"
 #include "viewer/FileFollower.h"
-#include "viewer/ReportPrinting.h"
+#include "viewer/LayoutPrinting.h"
 #include "viewer/ResultGrid.h"
 #include "viewer/ViewPlace.h"
 
 class QKeyEvent;
 class QLabel;
 class QTabBar;
+class QTimer;
 
 namespace vivure::viewer {
 
@@ -33,7 +34,7 @@ public:
     void OpenDocument(const QString& name);
     // The open file again, with the reader's place kept; a load that fails
     // or reports anything keeps the competition shown and says so in the
-    // status line, without a box.
+    // status line, without a box. Waits while a dialog or box is open.
     void ReloadDocument();
     void ShowTitles();
     void FillAgeTabs();
@@ -69,6 +70,7 @@ public:
     ResultGrid* Grid() const { return grid_; }
     QTabBar* AgeTabs() const { return tabs_; }
     FileFollower& Follower() const { return *follower_; }
+    LayoutPrinting& Printing() { return printing_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -86,7 +88,7 @@ private:
     // is put back there.
     void TakeDocument(std::unique_ptr<TLXFile> document, const ViewPlace* place);
     std::unique_ptr<TLXFile> document_;
-    ReportPrinting printing_;
+    LayoutPrinting printing_;
     HintTracker* hints_ = nullptr;
     TitleLabel* label1_ = nullptr;
     TitleLabel* label2_ = nullptr;
@@ -97,6 +99,20 @@ private:
     QLabel* modified_ = nullptr;
     QLabel* activity_ = nullptr;
     FileFollower* follower_ = nullptr;
+    // While a handler lends the competition to a dialog, a reload (which
+    // would free it) waits and is tried again afterwards.
+    class DocumentHold {
+    public:
+        explicit DocumentHold(TMainForm& window) : window_(window) { ++window_.documentHolds_; }
+        ~DocumentHold() { --window_.documentHolds_; }
+        DocumentHold(const DocumentHold&) = delete;
+        DocumentHold& operator=(const DocumentHold&) = delete;
+
+    private:
+        TMainForm& window_;
+    };
+    int documentHolds_ = 0;
+    QTimer* reloadRetry_ = nullptr;
 };
 
 // "LX Dateibetrachter - " and the name in lower case.

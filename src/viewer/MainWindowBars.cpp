@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -41,10 +40,6 @@ void BuildMenuBar(TMainForm& window) {
         QObject::connect(action, &QAction::triggered, &window,
                          Guarded([&window, handler](bool) { (window.*handler)(); }));
     }
-    // A hidden entry takes no keys; its shortcut works all the same.
-    auto* print = new QShortcut(QKeySequence(QStringLiteral("F4")), &window);
-    print->setObjectName(QStringLiteral("FilePrintShortcut"));
-    QObject::connect(print, &QShortcut::activated, &window, Guarded([&window] { window.FilePrintItemClick(); }));
 }
 
 void BuildSpeedBar(TMainForm& window) {

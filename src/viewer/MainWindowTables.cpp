@@ -20,7 +20,7 @@ const std::array<MenuEntry, 10> kMenuEntries = {{
     {0, "FileReloadItem", "&Neu laden", "F5", "Wettkampfdatei neu laden", true, &TMainForm::FileReloadItemClick},
     {0, "FileFollowItem", "&Automatisch aktualisieren", "", "Wettkampfdatei neu laden, sobald sie sich ändert", true,
      &TMainForm::FileFollowItemClick},
-    {0, "FilePrintItem", "&Drucken...", "F4", "Drucken", false, &TMainForm::FilePrintItemClick},
+    {0, "FilePrintItem", "&Drucken...", "F4", "Drucken", true, &TMainForm::FilePrintItemClick},
     {0, nullptr, "", "", "", true, nullptr},
     {0, "FileExitItem", "&Beenden", "Alt+X", "Programm beenden", true, &TMainForm::FileExitItemClick},
     {1, "EditCopyItem", "&Kopieren", "Ctrl+Ins", "In die Zwischenablage kopieren", true, &TMainForm::EditCopyItemClick},

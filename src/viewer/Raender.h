@@ -1,9 +1,12 @@
 #pragma once
-// The page margins dialog: header and footer texts and six margins, all
-// forgotten when it closes.
+// The page margins dialog: header and footer texts and six margins in
+// millimetres. It opens with what it is given; the caller keeps what "OK"
+// leaves.
 #include <array>
 
 #include <QDialog>
+
+#include "output/PrintLayoutOptions.h"
 
 class QLineEdit;
 class QPushButton;
@@ -14,7 +17,10 @@ namespace vivure::viewer {
 class TRaenderDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TRaenderDlg(QWidget* parent = nullptr);
+    explicit TRaenderDlg(QWidget* parent = nullptr, const PrintMargins& margins = {},
+                         const QString& headerText = QString(), const QString& footerText = QString());
+
+    PrintMargins MarginValues() const;
 
     QLineEdit* HeaderText() const { return header_; }
     QLineEdit* FooterText() const { return footer_; }

@@ -8,9 +8,9 @@
 #include "output/PdfReport.h"
 #include "viewer/DErgeb.h"
 #include "viewer/FileDialogs.h"
+#include "viewer/LayoutPrinting.h"
 #include "viewer/ModelBridge.h"
 #include "viewer/OptHTML.h"
-#include "viewer/ReportPrinting.h"
 #include "viewer/WindowHooks.h"
 
 namespace vivure::viewer {
@@ -41,10 +41,12 @@ void SaveCompetitionAs(QWidget* parent, Competition* competition, const QString&
     batch.Finish();
 }
 
-void RunPrintDialog(QWidget* parent, Competition& competition, int ageTab, ReportPrinting& printing) {
-    TErgebnisDruckDlg dialog(parent, competition, ageTab, printing);
+void RunPrintDialog(QWidget* parent, Competition& competition, int ageTab, LayoutPrinting& printing) {
+    TErgebnisDruckDlg dialog(parent, competition, ageTab, printing.Choices());
     dialog.setWindowTitle(QStringLiteral("Zwischen-, Teil- oder Endergebnis drucken"));
-    if (RunModal(dialog) == QDialog::Accepted) printing.Print(competition, dialog.Target());
+    if (RunModal(dialog) != QDialog::Accepted) return;
+    printing.KeepChoices(dialog.Choices());
+    printing.Print(competition, printing.Choices(), ageTab);
 }
 
 }  // namespace vivure::viewer

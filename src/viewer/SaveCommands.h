@@ -10,14 +10,16 @@ class Competition;
 
 namespace vivure::viewer {
 
-class ReportPrinting;
+class LayoutPrinting;
 
 // Runs the save dialog and saves with the chosen name and filter.
 void RunSaveDialog(QWidget* parent, Competition* competition);
 // position: of the save dialog's filter, from 1; any other, or no
 // competition, does nothing.
 void SaveCompetitionAs(QWidget* parent, Competition* competition, const QString& name, int position);
-// ageTab: the selected tab position, the print dialog's preselection.
-void RunPrintDialog(QWidget* parent, Competition& competition, int ageTab, ReportPrinting& printing);
+// ageTab: the selected tab position, the age class printed alone. The
+// dialog starts from the choices printing keeps; "OK" keeps the new ones
+// and prints, "Abbrechen" forgets them.
+void RunPrintDialog(QWidget* parent, Competition& competition, int ageTab, LayoutPrinting& printing);
 
 }  // namespace vivure::viewer

@@ -1,8 +1,6 @@
 #include "viewer/WindowHooks.h"
 
-#include <QDesktopServices>
 #include <QDialog>
-#include <QUrl>
 
 namespace vivure::viewer {
 namespace {
@@ -10,23 +8,25 @@ ModalHook& ModalSlot() {
     static ModalHook hook;
     return hook;
 }
-OpenFileHook& OpenFileSlot() {
-    static OpenFileHook hook;
+PrintJobHook& PrintJobSlot() {
+    static PrintJobHook hook;
     return hook;
 }
 }  // namespace
 
 void SetModalHook(ModalHook hook) { ModalSlot() = std::move(hook); }
-void SetOpenFileHook(OpenFileHook hook) { OpenFileSlot() = std::move(hook); }
+void SetPrintJobHook(PrintJobHook hook) { PrintJobSlot() = std::move(hook); }
 
 int RunModal(QDialog& dialog) {
     if (ModalSlot()) return ModalSlot()(dialog);
     return dialog.exec();
 }
 
-bool OpenWithDesktop(const QString& path) {
-    if (OpenFileSlot()) return OpenFileSlot()(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+PrintJobHook CurrentPrintJob() {
+    if (PrintJobSlot()) return PrintJobSlot();
+    return [](const std::vector<uint8_t>& pdf, const CupsPrintSettings& settings) {
+        return PrintPdfWithCups(pdf, settings);
+    };
 }
 
 }  // namespace vivure::viewer

@@ -20,6 +20,7 @@
 #include "output/RealReaders.h"
 #include "support/TestSupport.h"
 #include "viewer/CupsPrintJob.h"
+#include "viewer/PrivateCups.h"
 
 // LeakSanitizer: what glibc's argz lists keep for libcups until the process
 // ends (the stack ends in an unknown module). Built into the program, as the
@@ -29,143 +30,14 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:argz_add_sep
 namespace vivure {
 namespace {
 
+using test::Occurrences;
+using test::PageCount;
+using test::PrivateCups;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const std::string kSample = std::string(VIVURE_SOURCE_DIR) + "/examples/Bezirksmeisterschaft-1997.erg";
-constexpr const char* kPdfBackend = "/usr/lib/cups/backend/cups-pdf";
-constexpr const char* kPdfPpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
-// cups-pdf reads the settings of a queue from here, by the name in its device URI.
-constexpr const char* kCupsPdfConfigDir = "/etc/cups";
-
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
-
-// cupsd, started on a socket in a folder of its own, stopped at the end.
-class PrivateCups {
-public:
-    // Empty when it runs; else why it could not start.
-    std::string Start() {
-        if (geteuid() != 0) return "cupsd and the cups-pdf backend need root";
-        if (!test::HasProgram("cupsd") || !test::HasProgram("lpadmin")) return "cupsd or lpadmin missing";
-        if (!fs::exists(kPdfBackend) || !fs::exists(kPdfPpd)) return "printer-driver-cups-pdf missing";
-        root_ = dir_.Path();
-        for (const char* sub : {"etc", "spool", "spool/tmp", "cache", "run", "log", "out", "pdf-spool"})
-            fs::create_directories(root_ / sub);
-        // The filters run as lp: they must reach the spool and the temporary folder.
-        fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                   fs::perms::others_read | fs::perms::others_exec);
-        fs::permissions(root_ / "spool/tmp", fs::perms::all | fs::perms::sticky_bit);
-        socket_ = (root_ / "cups.sock").string();
-        WriteText(root_ / "etc/cups-files.conf",
-                  "ServerRoot " + (root_ / "etc").string() + "\nRequestRoot " + (root_ / "spool").string() +
-                      "\nTempDir " + (root_ / "spool/tmp").string() + "\nCacheDir " + (root_ / "cache").string() +
-                      "\nStateDir " + (root_ / "run").string() + "\nErrorLog " + (root_ / "log/error_log").string() +
-                      "\nAccessLog " + (root_ / "log/access_log").string() + "\nPageLog " +
-                      (root_ / "log/page_log").string() +
-                      "\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\nSystemGroup root\nFileDevice No\n"
-                      "Sandboxing Relaxed\n");
-        WriteText(root_ / "etc/cupsd.conf", "Listen " + socket_ +
-                                                "\nLogLevel debug\nBrowsing Off\nWebInterface No\n"
-                                                "DefaultAuthType None\n<Location />\nOrder allow,deny\nAllow all\n"
-                                                "</Location>\n<Policy default>\n<Limit All>\nOrder deny,allow\n"
-                                                "</Limit>\n</Policy>\n");
-        pid_ = fork();
-        if (pid_ == 0) {
-            execlp("cupsd", "cupsd", "-f", "-c", (root_ / "etc/cupsd.conf").c_str(), "-s",
-                   (root_ / "etc/cups-files.conf").c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        if (pid_ < 0) return "fork failed";
-        for (int i = 0; i < 100 && !fs::exists(socket_); ++i) std::this_thread::sleep_for(100ms);
-        if (!fs::exists(socket_)) return "cupsd did not open its socket: " + ErrorLog();
-        return {};
-    }
-
-    // A cups-pdf queue that writes into out/; its settings file goes when the test ends.
-    std::string AddPdfQueue(const std::string& name) {
-        queueConfig_ = fs::path(kCupsPdfConfigDir) / ("cups-pdf-" + name + ".conf");
-        {
-            std::ofstream config(queueConfig_);
-            if (!config) return "cannot write " + queueConfig_.string();
-            config << "Out " << (root_ / "out").string() << "\nAnonDirName " << (root_ / "out").string() << "\nSpool "
-                   << (root_ / "pdf-spool").string() << "\nLog " << (root_ / "log").string() << "\nGrp root\n";
-        }
-        // The queue's own copy of the driver, which leaves the copies to the
-        // filters: a PDF printer makes no copies itself, and the test counts them.
-        const fs::path ppd = root_ / "cups-pdf-copies.ppd";
-        {
-            std::ifstream in(kPdfPpd);
-            std::ofstream out(ppd);
-            std::string line;
-            std::getline(in, line);
-            out << line << "\n*cupsManualCopies: True\n" << in.rdbuf();
-        }
-        const auto added = test::RunCommand("lpadmin -h " + socket_ + " -p " + name + " -E -v cups-pdf:/" + name +
-                                            " -P " + ppd.string() + " 2>&1");
-        if (added.exitCode != 0) return "lpadmin failed: " + added.output;
-        return {};
-    }
-
-    ~PrivateCups() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (!queueConfig_.empty()) {
-            std::error_code ignored;
-            fs::remove(queueConfig_, ignored);
-        }
-    }
-
-    const std::string& Socket() const { return socket_; }
-    std::vector<fs::path> Printed() const {
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::recursive_directory_iterator(OutputDir()))
-            if (entry.path().extension() == ".pdf") files.push_back(entry.path());
-        return files;
-    }
-    fs::path OutputDir() const { return root_ / "out"; }
-    std::string ErrorLog() const {
-        std::ifstream log(root_ / "log/error_log");
-        return std::string(std::istreambuf_iterator<char>(log), {});
-    }
-
-    // True when the job ended completed within the time.
-    bool WaitForJob(const std::string& queue, int job) const {
-        http_t* http = httpConnect2(socket_.c_str(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
-        if (http == nullptr) return false;
-        bool done = false;
-        for (int i = 0; i < 600 && !done; ++i) {
-            cups_job_t* jobs = nullptr;
-            const int count = cupsGetJobs2(http, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_COMPLETED);
-            for (int j = 0; j < count; ++j)
-                if (jobs[j].id == job && jobs[j].state == IPP_JSTATE_COMPLETED) done = true;
-            cupsFreeJobs(count, jobs);
-            if (!done) std::this_thread::sleep_for(100ms);
-        }
-        httpClose(http);
-        return done;
-    }
-
-private:
-    test::TempDir dir_;
-    fs::path root_;
-    std::string socket_;
-    fs::path queueConfig_;
-    pid_t pid_ = -1;
-};
-
-int PageCount(const std::string& pdf) {
-    const auto info = test::RunCommand("pdfinfo '" + pdf + "' 2>/dev/null | sed -n 's/^Pages: *//p'");
-    return std::atoi(info.output.c_str());
-}
-
-int Occurrences(const std::string& text, const std::string& word) {
-    int count = 0;
-    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
-    return count;
-}
-
 TEST(CupsPrintJob, NoServerIsToldApart) {
     test::TempDir dir;
     CupsPrintSettings settings;

@@ -204,8 +204,7 @@ private slots:
 
     void printDialogDefaultsAndButtons() {
         auto competition = MakeCompetition(0, {{"AK 12w"}});
-        ReportPrinting printing;
-        TErgebnisDruckDlg dialog(nullptr, *competition, 0, printing);
+        TErgebnisDruckDlg dialog(nullptr, *competition, 0, PrintChoices());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Zwischen-, Teil- oder Endergebnis drucken"));
@@ -233,40 +232,51 @@ private slots:
         QTest::mouseClick(dialog.MarginsButton(), Qt::LeftButton);
         QCOMPARE(script.Shown().back().title, QStringLiteral("Seitenränder einstellen"));
         QVERIFY(dialog.isVisible());
-        // Without a printer chosen, "OK" prints to the default one.
-        QCOMPARE(dialog.Target().printerName, QString());
-        QCOMPARE(dialog.Target().outputFile, QString());
+        // Without a printer chosen, "OK" prints to the default one, everything once.
+        const PrinterChoice printer = dialog.Choices().printer;
+        QCOMPARE(printer.printerName, QString());
+        QCOMPARE(printer.outputFile, QString());
+        QCOMPARE(printer.copies, 1);
+        QCOMPARE(printer.pageRanges, QString());
     }
 
-    void marginsDialogOpensWithItsDefaultsEveryTime() {
+    // The margins dialog opens empty, then with what its "OK" left; "Abbrechen" leaves nothing.
+    void marginsDialogOpensWithTheChoicesKept() {
         DialogScript script;
         auto competition = MakeCompetition(0, {{"AK 12w"}});
-        ReportPrinting printing;
-        TErgebnisDruckDlg print(nullptr, *competition, 0, printing);
+        TErgebnisDruckDlg print(nullptr, *competition, 0, PrintChoices());
         QList<int> values;
         QStringList texts;
         bool firstFocusOnOk = false;
-        auto look = [&](QDialog& shown) {
-            auto& margins = dynamic_cast<TRaenderDlg&>(shown);
-            margins.show();
-            firstFocusOnOk = margins.focusWidget() == margins.OkButton();
-            texts << margins.HeaderText()->text() << margins.FooterText()->text();
-            for (QSpinBox* number : margins.Margins()) {
-                values << number->value();
-                number->setValue(-123456);
-            }
-            margins.HeaderText()->setText(QStringLiteral("anders"));
-            return int(QDialog::Accepted);
+        auto look = [&](int answer, int value, const QString& header) {
+            return [&, answer, value, header](QDialog& shown) mutable {
+                auto& margins = dynamic_cast<TRaenderDlg&>(shown);
+                margins.show();
+                firstFocusOnOk = margins.focusWidget() == margins.OkButton();
+                texts << margins.HeaderText()->text() << margins.FooterText()->text();
+                for (QSpinBox* number : margins.Margins()) {
+                    values << number->value();
+                    number->setValue(value++);
+                }
+                margins.HeaderText()->setText(header);
+                return answer;
+            };
         };
-        script.Then(look);
-        script.Then(look);
+        script.Then(look(QDialog::Accepted, 10, QStringLiteral("Aushang")));
+        script.Then(look(QDialog::Rejected, -5, QStringLiteral("verworfen")));
+        script.Then(look(QDialog::Rejected, 0, QString()));
         print.MarginsButtonClick();
-        QCOMPARE(values, QList<int>(6, 0));
         print.MarginsButtonClick();
-        QCOMPARE(values, QList<int>(12, 0));
-        QCOMPARE(texts, (QStringList{QStringLiteral("Edit1"), QStringLiteral("Edit2"), QStringLiteral("Edit1"),
-                                     QStringLiteral("Edit2")}));
+        print.MarginsButtonClick();
+        QCOMPARE(values, (QList<int>{0, 0, 0, 0, 0, 0, 10, 11, 12, 13, 14, 15, 10, 11, 12, 13, 14, 15}));
+        QCOMPARE(texts, (QStringList{QString(), QString(), QStringLiteral("Aushang"), QString(),
+                                     QStringLiteral("Aushang"), QString()}));
         QVERIFY(firstFocusOnOk);
+        // Top, header distance, left, right, footer distance, bottom, in the order of the fields.
+        const vivure::PrintMargins kept = print.Choices().layout.Margins;
+        QCOMPARE((QList<int>{kept.Top, kept.HeaderDistance, kept.Left, kept.Right, kept.FooterDistance, kept.Bottom}),
+                 (QList<int>{10, 11, 12, 13, 14, 15}));
+        QCOMPARE(print.Choices().headerText, QStringLiteral("Aushang"));
         // The fields have no bounds.
         TRaenderDlg margins;
         QCOMPARE(margins.size(), QSize(266, 290));
@@ -343,9 +353,8 @@ private slots:
         });
         script.Then([](QDialog&) -> int { throw std::runtime_error("Knopf kaputt"); });
         const auto competition = MakeCompetition(0, {{"AK 12w"}});
-        ReportPrinting printing;
         if (dialog == QLatin1String("print")) {
-            TErgebnisDruckDlg print(nullptr, *competition, 0, printing);
+            TErgebnisDruckDlg print(nullptr, *competition, 0, PrintChoices());
             RunModal(print);
         } else {
             TOptHTMLDlg html(nullptr);

@@ -3,6 +3,7 @@
 // written keeps the last competition on the screen, without a box; F5 loads
 // at once; "Automatisch aktualisieren" switches the following off.
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -122,6 +123,32 @@ private slots:
         QCOMPARE(window_->AgeTabs()->count(), 3);
         QCOMPARE(CurrentTab(*window_), QStringLiteral("AK 12m"));
         QVERIFY(script.Shown().empty());
+    }
+
+    // The competition data dialog and the save dialog are lent the
+    // competition: a reload waits until they are done.
+    void aReloadWaitsWhileADialogHoldsTheCompetition_data() {
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("competition data") << false;
+        QTest::newRow("save as") << true;
+    }
+    void aReloadWaitsWhileADialogHoldsTheCompetition() {
+        QFETCH(bool, saving);
+        DialogScript script;
+        const vivure::Competition* shown = window_->Document().GetCompetition();
+        bool kept = false;
+        script.Then([&](QDialog&) {
+            window_->ReloadDocument();
+            kept = window_->Document().GetCompetition() == shown;
+            return int{QDialog::Rejected};
+        });
+        if (saving)
+            window_->FileSaveAsItemClick();
+        else
+            window_->FileOptionsItemClick();
+        QVERIFY(kept);
+        QTRY_VERIFY_WITH_TIMEOUT(window_->Document().GetCompetition() != shown, kWaitMs);
+        QCOMPARE(CurrentTab(*window_), QStringLiteral("AK 12m"));
     }
 
 private:

@@ -463,7 +463,8 @@ private slots:
         QCOMPARE(script.Shown().size(), std::size_t{1});
         QCOMPARE(script.Shown().back().className, QStringLiteral("vivure::viewer::TErgebnisDruckDlg"));
         QCOMPARE(script.Shown().back().title, QStringLiteral("Zwischen-, Teil- oder Endergebnis drucken"));
-        QVERIFY(!window.findChild<QAction*>(QStringLiteral("FilePrintItem"))->isVisible());
+        // "Datei" shows the entry F4 runs.
+        QVERIFY(window.findChild<QAction*>(QStringLiteral("FilePrintItem"))->isVisible());
 
         QTest::keyClick(&window, Qt::Key_F3);
         QCOMPARE(script.Shown().back().className, QStringLiteral("QFileDialog"));
