@@ -1,5 +1,6 @@
 #include "cli/ConvertOptions.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <filesystem>
@@ -72,9 +73,13 @@ enum OptionCode {
     kMargins,
     kHeaderText,
     kFooterText,
+    kWatch,
+    kSettle,
+    kUpload,
+    kNetrcFile,
 };
 
-constexpr std::array<option, 21> kOptions = {{
+constexpr std::array<option, 25> kOptions = {{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"format", required_argument, nullptr, kFormat},
@@ -95,10 +100,42 @@ constexpr std::array<option, 21> kOptions = {{
     {"margins", required_argument, nullptr, kMargins},
     {"header-text", required_argument, nullptr, kHeaderText},
     {"footer-text", required_argument, nullptr, kFooterText},
+    {"watch", no_argument, nullptr, kWatch},
+    {"settle", required_argument, nullptr, kSettle},
+    {"upload", required_argument, nullptr, kUpload},
+    {"netrc-file", required_argument, nullptr, kNetrcFile},
     {nullptr, 0, nullptr, 0},
 }};
 
 ParseResult Failure(std::string error) { return {std::nullopt, std::move(error)}; }
+
+constexpr int kLongestSettle = 600000;
+
+// "html,pdf" or "html": each word once, in the order given; false for an unknown word.
+bool AddFormats(const std::string& value, std::vector<int>& formats, std::string& unknown) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = value.find(',', start);
+        const std::string word = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const int format = FormatOfWord(word);
+        if (format == 0) {
+            unknown = word;
+            return false;
+        }
+        if (std::find(formats.begin(), formats.end(), format) == formats.end()) formats.push_back(format);
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
+// Whole milliseconds from 0 to kLongestSettle; -1 otherwise.
+int SettleOf(const std::string& value) {
+    if (value.empty() || value.size() > 6) return -1;
+    for (char c : value)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
+    const int milliseconds = std::stoi(value);
+    return milliseconds <= kLongestSettle ? milliseconds : -1;
+}
 
 // The largest margins the layout takes, in millimetres.
 constexpr int kLargestMargin = 60;
@@ -170,7 +207,8 @@ std::string OutputFileIn(const std::string& folder, const std::string& input, in
 
 std::string UsageText() {
     return "Aufruf: vivure-convert [OPTIONEN] EINGABE AUSGABE\n"
-           "  oder: vivure-convert [OPTIONEN] --format FORMAT --output-dir ORDNER EINGABE...\n"
+           "  oder: vivure-convert [OPTIONEN] --format FORMAT[,FORMAT...] --output-dir ORDNER EINGABE...\n"
+           "  oder: vivure-convert [OPTIONEN] --watch --format FORMAT... --output-dir ORDNER EINGABE...\n"
            "\n"
            "Liest eine Ergebnisdatei (EINGABE, oder <unbenannt> für einen neuen Wettkampf) und speichert\n"
            "sie als Ergebnisdatei oder exportiert sie (AUSGABE). Das Format kommt aus --format, sonst aus\n"
@@ -182,8 +220,15 @@ std::string UsageText() {
            "Eine schon vorhandene AUSGABE bleibt als Sicherung erhalten: wk.erg als wk.BAK, jedes andere\n"
            "Format unter seinem ganzen Namen mit .BAK (wk.pdf als wk.pdf.BAK).\n"
            "\n"
-           "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv, json oder print\n"
+           "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv, json oder print; mit\n"
+           "                            --output-dir auch mehrmals oder als Liste (html,pdf): jedes Format für\n"
+           "                            jede EINGABE\n"
            "  --output-dir=ORDNER       alle EINGABEN in diesen Ordner umwandeln\n"
+           "  --watch                   weiterlaufen und jede EINGABE neu umwandeln, sobald sie sich ändert\n"
+           "  --settle=MS               so lange muss eine geänderte EINGABE ruhen (Voreinstellung 300)\n"
+           "  --upload=ADRESSE          die geschriebenen Dateien hochladen: ftp://, ftps://, sftp://,\n"
+           "                            http(s):// (WebDAV) oder file://\n"
+           "  --netrc-file=DATEI        Zugangsdaten für --upload aus DATEI statt aus ~/.netrc\n"
            "  --html-text               HTML: Teilnehmer in Textform statt Tabellenform\n"
            "  --no-jump-targets         HTML: keine Sprungziele für Altersklassen\n"
            "  --no-disciplines          HTML: ohne Ergebnisse der Disziplinen\n"
@@ -205,7 +250,8 @@ std::string UsageText() {
            "  --version                 Programmversion\n"
            "  --                        Ende der Optionen (für Dateinamen, die mit - beginnen)\n"
            "\n"
-           "Ende-Status: 0 alles gespeichert, 1 Laden oder Speichern misslungen, 2 falscher Aufruf.\n";
+           "Ende-Status: 0 alles gespeichert, 1 Laden oder Speichern misslungen, 2 falscher Aufruf.\n"
+           "Mit --watch endet das Programm mit SIGINT oder SIGTERM, nach der laufenden Veröffentlichung, mit 0.\n";
 }
 
 ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
@@ -229,11 +275,13 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
         switch (code) {
             case kHelp: options.Help = true; break;
             case kVersion: options.Version = true; break;
-            case kFormat:
-                options.Format = FormatOfWord(value);
-                if (options.Format == 0) return Failure("unbekanntes Format: " + value);
+            case kFormat: {
+                std::string unknown;
+                if (!AddFormats(value, options.Formats, unknown)) return Failure("unbekanntes Format: " + unknown);
+                options.Format = options.Formats.front();
                 formatGiven = true;
                 break;
+            }
             case kOutputDir:
                 if (value.empty()) return Failure("--output-dir braucht einen Ordner");
                 options.OutputDir = value;
@@ -259,6 +307,20 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
                 break;
             case kHeaderText: options.Print.HeaderText = value; break;
             case kFooterText: options.Print.FooterText = value; break;
+            case kWatch: options.Watch = true; break;
+            case kSettle:
+                options.SettleMilliseconds = SettleOf(value);
+                if (options.SettleMilliseconds < 0)
+                    return Failure("--settle braucht Millisekunden von 0 bis " + std::to_string(kLongestSettle));
+                break;
+            case kUpload:
+                if (value.empty()) return Failure("--upload braucht eine Adresse");
+                options.UploadUrl = value;
+                break;
+            case kNetrcFile:
+                if (value.empty()) return Failure("--netrc-file braucht eine Datei");
+                options.NetrcFile = value;
+                break;
             case ':': return Failure(std::string(argv[static_cast<std::size_t>(optind) - 1]) + " braucht einen Wert");
             default:
                 // A short option is named by its letter (optind may still be on its word).
@@ -276,12 +338,15 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
         options.Inputs = positional;
         return {options, {}};
     }
+    if (options.Watch) return Failure("--watch braucht --output-dir");
+    if (options.Formats.size() > 1) return Failure("mehrere Formate nur mit --output-dir");
     if (positional.size() != 2) return Failure("EINGABE und AUSGABE erwartet");
     options.Inputs = {positional[0]};
     options.Output = positional[1];
     if (!formatGiven) {
         options.Format = FormatOfFileName(options.Output);
         if (options.Format == 0) return Failure("Format der Ausgabe unbekannt: " + options.Output);
+        options.Formats = {options.Format};
     }
     return {options, {}};
 }

@@ -9,7 +9,9 @@
 namespace vivure {
 
 struct ConvertOptions {
-    int Format = 0;  // save format number; 0 until known
+    int Format = 0;  // save format number; 0 until known; the first of Formats
+    // With an output folder: every format for every input, in the order given.
+    std::vector<int> Formats;
     bool HtmlTableForm = true;
     bool HtmlJumpTargets = true;
     bool HtmlWithDisciplines = true;
@@ -22,6 +24,12 @@ struct ConvertOptions {
     std::vector<std::string> Inputs;
     std::string Output;
     std::string OutputDir;
+    // Keep running and convert an input again whenever it changes.
+    bool Watch = false;
+    int SettleMilliseconds = 300;
+    // Where the written files are sent; the credentials from the netrc file.
+    std::string UploadUrl;
+    std::string NetrcFile;
     bool Help = false;
     bool Version = false;
 };
