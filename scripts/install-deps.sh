@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ clang-format libgtest-dev libgmock-dev qpdf poppler-utils python3 python3-xlrd python3-dbfread locales
   libxlsxwriter-dev nlohmann-json3-dev python3-openpyxl python3-jsonschema libreoffice-calc-nogui
-  qt6-base-dev qt6-pdf-dev qt6-qpa-plugins qt6-translations-l10n xvfb xauth python3-pyatspi at-spi2-core dbus "$@")
+  qt6-base-dev qt6-pdf-dev qt6-qpa-plugins qt6-translations-l10n xvfb xauth python3-pyatspi at-spi2-core dbus xdotool "$@")
 # Printing: libcups for the viewer, a CUPS daemon with a PDF queue for its test.
 packages+=(libcups2-dev cups-daemon cups-filters printer-driver-cups-pdf ghostscript)
 # Uploading: libcurl, and the servers its tests start on 127.0.0.1.
