@@ -5,8 +5,13 @@
 #include <cctype>
 #include <filesystem>
 #include <getopt.h>
+#include <string_view>
 
+#include "cli/QuotedName.h"
 #include "files/ExportDispatch.h"
+#include "files/LXFile.h"
+#include "foundation/CodePage850.h"
+#include "output/HtmlExport.h"
 
 namespace vivure {
 namespace {
@@ -109,6 +114,48 @@ constexpr std::array<option, 25> kOptions = {{
 
 ParseResult Failure(std::string error) { return {std::nullopt, std::move(error)}; }
 
+// The page colour's name as the list has it, or empty when it is none of them;
+// upper and lower case count alike.
+std::string KnownColour(const std::string& value) {
+    const std::string wanted = Lower(Utf8ToCp850(value));
+    for (const std::string& name : BackgroundColourNames())
+        if (Lower(name) == wanted) return Cp850ToUtf8(name);
+    return {};
+}
+
+// The long options a word can abbreviate ("--no" stands for two).
+std::vector<std::string> OptionsStartingWith(const std::string& word) {
+    std::string_view name = std::string_view(word).substr(2);
+    name = name.substr(0, name.find('='));
+    std::vector<std::string> matches;
+    for (const option& o : kOptions)
+        if (o.name != nullptr && std::string_view(o.name).starts_with(name))
+            matches.push_back(std::string("--") + o.name);
+    return matches;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) text += (text.empty() ? "" : ", ") + word;
+    return text;
+}
+
+bool IsLongOptionCode(int code) {
+    return std::any_of(kOptions.begin(), kOptions.end(), [code](const option& o) { return o.name && o.val == code; });
+}
+
+// What getopt_long refused: a short option's letter (its word may still be
+// the one before), a value given to a long option that takes none, or an
+// unknown or ambiguous long option, named by its word.
+std::string RefusedOption(int optionCode, const std::string& word) {
+    if (optionCode != 0 && !IsLongOptionCode(optionCode))
+        return "unbekannte Option: " + QuotedName(std::string("-") + static_cast<char>(optionCode));
+    if (optionCode != 0) return "Option nimmt keinen Wert: " + QuotedName(word);
+    const std::vector<std::string> matches = OptionsStartingWith(word);
+    if (matches.size() > 1) return "mehrdeutige Option: " + QuotedName(word) + " (" + Joined(matches) + ")";
+    return "unbekannte Option: " + QuotedName(word);
+}
+
 constexpr int kLongestSettle = 600000;
 
 // "html,pdf" or "html": each word once, in the order given; false for an unknown word.
@@ -201,9 +248,19 @@ int FormatOfFileName(const std::string& fileName) {
 }
 
 std::string OutputFileIn(const std::string& folder, const std::string& input, int format) {
-    const std::filesystem::path name = std::filesystem::path(input).filename();
+    // The new competition has no file; "<unbenannt>" is no name for one.
+    const std::filesystem::path name = input == kUnnamedDocument ? "unbenannt"
+                                                                 : std::filesystem::path(input).filename();
     return (std::filesystem::path(folder) / name.stem()).string() + FormatExtension(format);
 }
+
+std::string BackgroundColourList() {
+    std::vector<std::string> names;
+    for (const std::string& name : BackgroundColourNames()) names.push_back(Cp850ToUtf8(name));
+    return Joined(names);
+}
+
+const char* HelpHint() { return "„vivure-convert --help“ zeigt alle Optionen."; }
 
 std::string UsageText() {
     return "Aufruf: vivure-convert [OPTIONEN] EINGABE AUSGABE\n"
@@ -223,7 +280,7 @@ std::string UsageText() {
            "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv, json oder print; mit\n"
            "                            --output-dir auch mehrmals oder als Liste (html,pdf): jedes Format für\n"
            "                            jede EINGABE\n"
-           "  --output-dir=ORDNER       alle EINGABEN in diesen Ordner umwandeln\n"
+           "  --output-dir=ORDNER       alle EINGABEN in diesen Ordner umwandeln (angelegt, wo er fehlt)\n"
            "  --watch                   weiterlaufen und jede EINGABE neu umwandeln, sobald sie sich ändert\n"
            "  --settle=MS               so lange muss eine geänderte EINGABE ruhen (Voreinstellung 300)\n"
            "  --upload=ADRESSE          die geschriebenen Dateien hochladen: ftp://, ftps://, sftp://,\n"
@@ -232,7 +289,10 @@ std::string UsageText() {
            "  --html-text               HTML: Teilnehmer in Textform statt Tabellenform\n"
            "  --no-jump-targets         HTML: keine Sprungziele für Altersklassen\n"
            "  --no-disciplines          HTML: ohne Ergebnisse der Disziplinen\n"
-           "  --background-colour=NAME  HTML: Hintergrundfarbe\n"
+           "  --background-colour=NAME  HTML: Hintergrundfarbe, eine von:\n"
+           "                            " +
+           BackgroundColourList() +
+           "\n"
            "  --background-image=NAME   HTML: Hintergrundbild\n"
            "  --age-class=NAME          print: nur diese Altersklasse (mehrfach möglich), sonst alle\n"
            "  --with-disciplines        print: mit Altersklassendaten (Disziplinen)\n"
@@ -249,6 +309,9 @@ std::string UsageText() {
            "  -h, --help                diese Hilfe\n"
            "  --version                 Programmversion\n"
            "  --                        Ende der Optionen (für Dateinamen, die mit - beginnen)\n"
+           "\n"
+           "Meldungen nennen die Datei, um die es geht, und zuerst den Grund, wenn das System einen\n"
+           "nennt (etwa: Datei nicht gefunden, Keine Berechtigung).\n"
            "\n"
            "Ende-Status: 0 alles gespeichert, 1 Laden oder Speichern misslungen, 2 falscher Aufruf.\n"
            "Mit --watch endet das Programm mit SIGINT oder SIGTERM, nach der laufenden Veröffentlichung, mit 0.\n";
@@ -277,7 +340,8 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
             case kVersion: options.Version = true; break;
             case kFormat: {
                 std::string unknown;
-                if (!AddFormats(value, options.Formats, unknown)) return Failure("unbekanntes Format: " + unknown);
+                if (!AddFormats(value, options.Formats, unknown))
+                    return Failure("unbekanntes Format: " + QuotedName(unknown));
                 options.Format = options.Formats.front();
                 formatGiven = true;
                 break;
@@ -289,7 +353,13 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
             case kHtmlText: options.HtmlTableForm = false; break;
             case kNoJumpTargets: options.HtmlJumpTargets = false; break;
             case kNoDisciplines: options.HtmlWithDisciplines = false; break;
-            case kBackgroundColour: options.HtmlBackgroundColour = value; break;
+            case kBackgroundColour:
+                // Empty: no colour chosen, as in the options dialog.
+                options.HtmlBackgroundColour = value.empty() ? value : KnownColour(value);
+                if (!value.empty() && options.HtmlBackgroundColour.empty())
+                    return Failure("unbekannte Hintergrundfarbe: " + QuotedName(value) +
+                                   " (bekannt: " + BackgroundColourList() + ")");
+                break;
             case kBackgroundImage: options.HtmlBackgroundImage = value; break;
             case kAgeClass:
                 options.Print.AllAgeClasses = false;
@@ -303,7 +373,8 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
             case kWithBranches: options.Print.WithBranches = true; break;
             case kBranchesNewPage: options.Print.BranchesNewPage = true; break;
             case kMargins:
-                if (!ParsePrintMargins(value, options.Print.Margins)) return Failure("falsche Ränder: " + value);
+                if (!ParsePrintMargins(value, options.Print.Margins))
+                    return Failure("falsche Ränder: " + QuotedName(value));
                 break;
             case kHeaderText: options.Print.HeaderText = value; break;
             case kFooterText: options.Print.FooterText = value; break;
@@ -321,11 +392,8 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
                 if (value.empty()) return Failure("--netrc-file braucht eine Datei");
                 options.NetrcFile = value;
                 break;
-            case ':': return Failure(std::string(argv[static_cast<std::size_t>(optind) - 1]) + " braucht einen Wert");
-            default:
-                // A short option is named by its letter (optind may still be on its word).
-                if (optopt != 0) return Failure(std::string("unbekannte Option: -") + static_cast<char>(optopt));
-                return Failure("unbekannte Option: " + std::string(argv[static_cast<std::size_t>(optind) - 1]));
+            case ':': return Failure(QuotedName(argv[static_cast<std::size_t>(optind) - 1]) + " braucht einen Wert");
+            default: return Failure(RefusedOption(optopt, argv[static_cast<std::size_t>(optind) - 1]));
         }
         index = -1;
     }
@@ -345,7 +413,7 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
     options.Output = positional[1];
     if (!formatGiven) {
         options.Format = FormatOfFileName(options.Output);
-        if (options.Format == 0) return Failure("Format der Ausgabe unbekannt: " + options.Output);
+        if (options.Format == 0) return Failure("Format der Ausgabe unbekannt: " + QuotedName(options.Output));
         options.Formats = {options.Format};
     }
     return {options, {}};

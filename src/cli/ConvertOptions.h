@@ -48,9 +48,14 @@ int FormatOfWord(const std::string& word);
 const char* FormatWord(int format);
 // The extension a file of the format gets in an output folder (".xlsx").
 const char* FormatExtension(int format);
-// INPUT's file name without its last extension, then the format's extension, in folder.
+// INPUT's file name without its last extension, then the format's extension, in
+// folder; "<unbenannt>" is written as "unbenannt".
 std::string OutputFileIn(const std::string& folder, const std::string& input, int format);
 std::string UsageText();
+// The line a wrong call ends with, in place of the whole help.
+const char* HelpHint();
+// The page colours --background-colour knows, as one line.
+std::string BackgroundColourList();
 // "TOP,RIGHT,BOTTOM,LEFT" or with ",HEADER,FOOTER" behind: millimetres.
 bool ParsePrintMargins(const std::string& text, PrintMargins& margins);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/QuotedName.h"
 #include "foundation/CodePage850.h"
 
 namespace vivure {
@@ -18,6 +19,14 @@ void ForEachLine(const std::string& utf8, Each each) {
     }
 }
 
+// A text from a file (an age class's name, a formula) must not steer the
+// terminal: its control characters other than the tab show as "?".
+std::string Printable(std::string text) {
+    for (char& c : text)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) c = '?';
+    return text;
+}
+
 }  // namespace
 
 // One call, so that the lines of the upload thread never land inside another.
@@ -26,10 +35,20 @@ void PrintErrorLine(const std::string& text) {
     std::fflush(stderr);
 }
 
-void PrintFileMessage(const std::string& file, const std::string& text) {
-    const std::string prefix = kConverterName + file + ": ";
-    ForEachLine(Cp850ToUtf8(text), [&](const std::string& line) { PrintErrorLine(prefix + line); });
-    std::fflush(stderr);
+void PrintFileLine(const std::string& file, const std::string& text) {
+    PrintErrorLine(kConverterName + QuotedName(file) + ": " + text);
+}
+
+void PrintFileMessage(const std::string& file, const std::string& text, const std::string& detail) {
+    // A failed load reports two messages for one reason; the reason is told once.
+    static std::string lastFile;
+    static std::string lastDetail;
+    const std::string prefix = kConverterName + QuotedName(file) + ": ";
+    if (!detail.empty() && (detail != lastDetail || file != lastFile))
+        PrintErrorLine(prefix + Printable(Cp850ToUtf8(detail)));
+    lastFile = file;
+    lastDetail = detail;
+    ForEachLine(Cp850ToUtf8(text), [&](const std::string& line) { PrintErrorLine(prefix + Printable(line)); });
 }
 
 std::string OneLineMessage(const std::string& text) {
@@ -37,7 +56,7 @@ std::string OneLineMessage(const std::string& text) {
     ForEachLine(Cp850ToUtf8(text), [&](const std::string& line) {
         if (line.empty()) return;
         if (!joined.empty()) joined += ' ';
-        joined += line;
+        joined += Printable(line);
     });
     return joined;
 }

@@ -7,6 +7,7 @@
 
 #include "cli/ExportOptionsFor.h"
 #include "cli/MessageLines.h"
+#include "cli/QuotedName.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
 #include "foundation/Hooks.h"
@@ -64,7 +65,7 @@ std::vector<std::string> Publisher::OutputsOf(const std::string& input) const {
 void Publisher::Problem(InputState& state, const std::string& input, const std::string& key, const std::string& line) {
     if (state.lastProblem == key) return;
     state.lastProblem = key;
-    PrintErrorLine(kConverterName + input + ": " + line);
+    PrintErrorLine(kConverterName + QuotedName(input) + ": " + line);
     std::fflush(stderr);
 }
 

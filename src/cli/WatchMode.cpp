@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include "cli/MessageLines.h"
+#include "cli/OutputFolder.h"
 #include "cli/Publisher.h"
+#include "cli/QuotedName.h"
 #include "cli/UploadQueue.h"
 #include "cli/Watcher.h"
 
@@ -94,11 +96,9 @@ struct Checked {
 
 Checked CheckCall(const ConvertOptions& options, const Publisher& publisher) {
     Checked checked;
-    std::error_code code;
-    if (!options.OutputDir.empty() && !fs::is_directory(options.OutputDir, code)) {
-        PrintErrorLine(kConverterName + options.OutputDir + ": kein Ordner");
-        checked.status = 2;
-        return checked;
+    if (!options.OutputDir.empty()) {
+        checked.status = PrepareOutputFolder(options.OutputDir);
+        if (checked.status != 0) return checked;
     }
     if (!options.UploadUrl.empty()) {
         std::string reason;
@@ -112,7 +112,7 @@ Checked CheckCall(const ConvertOptions& options, const Publisher& publisher) {
                            "Warnung: das Kennwort in der Adresse von --upload können andere Benutzer dieses Rechners "
                            "sehen; besser steht es in ~/.netrc oder in der Datei von --netrc-file");
         if (!options.NetrcFile.empty() && ::access(options.NetrcFile.c_str(), R_OK) != 0) {
-            PrintErrorLine(kConverterName + options.NetrcFile + ": nicht lesbar");
+            PrintErrorLine(kConverterName + QuotedName(options.NetrcFile) + ": nicht lesbar");
             checked.status = 2;
             return checked;
         }
@@ -122,13 +122,13 @@ Checked CheckCall(const ConvertOptions& options, const Publisher& publisher) {
         bool usable = true;
         for (const std::string& output : publisher.OutputsOf(input)) {
             if (SameFile(output, input)) {
-                PrintErrorLine(kConverterName + input + ": die Ausgabe wäre die Eingabe selbst");
+                PrintErrorLine(kConverterName + QuotedName(input) + ": die Ausgabe wäre die Eingabe selbst");
                 checked.status = 2;
                 return checked;
             }
             // Two inputs of the same name would overwrite each other's output.
             if (!outputs.insert(output).second) {
-                PrintErrorLine(kConverterName + input + ": " + output +
+                PrintErrorLine(kConverterName + QuotedName(input) + ": " + QuotedName(output) +
                                " wurde schon aus einer anderen Eingabe geschrieben");
                 usable = false;
                 checked.status = 1;

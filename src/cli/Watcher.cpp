@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "cli/MessageLines.h"
+#include "cli/QuotedName.h"
 
 namespace vivure {
 namespace {
@@ -59,8 +60,8 @@ void Watcher::Notice(const inotify_event& event) {
     for (WatchedInput& input : inputs_) {
         if (input.watch != event.wd) continue;
         if ((event.mask & (IN_DELETE_SELF | IN_MOVE_SELF)) != 0 && input.watch >= 0) {
-            PrintErrorLine(kConverterName + input.folder + ": der Ordner ist weg; " + input.path +
-                           " wird nicht mehr beobachtet");
+            PrintErrorLine(kConverterName + QuotedName(input.folder) + ": der Ordner ist weg; " +
+                           QuotedName(input.path) + " wird nicht mehr beobachtet");
             input.watch = -1;
             continue;
         }

@@ -12,6 +12,8 @@
 #include "cli/ConvertOptions.h"
 #include "cli/ExportOptionsFor.h"
 #include "cli/MessageLines.h"
+#include "cli/OutputFolder.h"
+#include "cli/QuotedName.h"
 #include "cli/WatchMode.h"
 #include "exports/PrintLayout.h"
 #include "files/ExportDispatch.h"
@@ -38,10 +40,14 @@ std::string messageFile;
 void PrintLine(const std::string& text) { vivure::PrintErrorLine(text); }
 
 // Every line of a message (the model ends lines with CR) names the program and the file.
-void PrintMessage(const std::string& text) { vivure::PrintFileMessage(messageFile, text); }
+void PrintMessage(const std::string& text, const std::string& detail = {}) {
+    vivure::PrintFileMessage(messageFile, text, detail);
+}
 
+// One line that names the problem and one that points to the help.
 int UsageError(const std::string& error) {
-    std::fprintf(stderr, "%s%s\n\n%s", kProgram, error.c_str(), vivure::UsageText().c_str());
+    PrintLine(kProgram + error);
+    PrintLine(vivure::HelpHint());
     return 2;
 }
 
@@ -67,7 +73,7 @@ bool PrintNamesAreKnown(const vivure::ConvertOptions& options, const vivure::Exp
     if (std::find(formats.begin(), formats.end(), save_format::kPrint) == formats.end()) return true;
     for (const std::string& name : exportOptions.Print.AgeClassNames)
         if (!HasAgeClassNamed(competition, name)) {
-            PrintLine(kProgram + input + ": keine Altersklasse " + Cp850ToUtf8(name));
+            PrintLine(kProgram + QuotedName(input) + ": keine Altersklasse " + Cp850ToUtf8(name));
             return false;
         }
     return true;
@@ -97,11 +103,7 @@ bool Convert(const vivure::ConvertOptions& options, const std::string& input, co
 // each file's messages still name that file.
 int ConvertIntoFolder(const vivure::ConvertOptions& options) {
     using namespace vivure;
-    std::error_code error;
-    if (!std::filesystem::is_directory(options.OutputDir, error)) {
-        PrintLine(kProgram + options.OutputDir + ": kein Ordner");
-        return 2;
-    }
+    if (const int status = PrepareOutputFolder(options.OutputDir); status != 0) return status;
     bool allSaved = true;
     std::set<std::string> written;
     SaveBatch batch;
@@ -114,7 +116,8 @@ int ConvertIntoFolder(const vivure::ConvertOptions& options) {
                 outputs.emplace_back(output, format);
                 continue;
             }
-            PrintLine(kProgram + input + ": " + output + " wurde schon aus einer anderen Eingabe geschrieben");
+            PrintLine(kProgram + QuotedName(input) + ": " + QuotedName(output) +
+                      " wurde schon aus einer anderen Eingabe geschrieben");
             allSaved = false;
         }
         if (outputs.empty()) continue;
@@ -170,7 +173,7 @@ int main(int argc, char** argv) {
         if (!IsKnownFormat(format))
             return UsageError(std::string("das Format ") + FormatWord(format) + " kann noch nicht geschrieben werden");
 
-    SetMessageHook(&PrintMessage);
+    SetDetailedMessageHook(&PrintMessage);
     // Ctrl+C or a stopped service leaves no temporary file behind.
     InstallTerminationAction(&RemoveTemporariesAndEnd);
     // Watching holds SIGINT and SIGTERM back until the publication under way is done.
