@@ -15,6 +15,8 @@ packages+=(libcurl4-openssl-dev python3-pyftpdlib nginx openssh-server openssh-c
 packages+=(chromium)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
+# Packaging: the manual pages, the Debian package and its checks.
+packages+=(help2man dpkg-dev lintian desktop-file-utils)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -265,8 +265,8 @@ const char* HelpHint() { return "„vivure-convert --help“ zeigt alle Optionen
 
 std::string UsageText() {
     return "Aufruf: vivure-convert [OPTIONEN] EINGABE AUSGABE\n"
-           "        vivure-convert [OPTIONEN] --format FORMAT[,FORMAT...] --output-dir ORDNER EINGABE...\n"
-           "        vivure-convert [OPTIONEN] --watch --format FORMAT... --output-dir ORDNER EINGABE...\n"
+           "  oder: vivure-convert [OPTIONEN] --format FORMAT[,FORMAT...] --output-dir ORDNER EINGABE...\n"
+           "  oder: vivure-convert [OPTIONEN] --watch --format FORMAT... --output-dir ORDNER EINGABE...\n"
            "\n"
            "Liest eine Ergebnisdatei (EINGABE, oder <unbenannt> für einen neuen Wettkampf) und speichert\n"
            "sie als Ergebnisdatei oder exportiert sie (AUSGABE). Das Format kommt aus --format, sonst aus\n"
