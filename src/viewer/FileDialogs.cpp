@@ -38,7 +38,7 @@ QStringList SaveNameFilters() {
 
 }  // namespace
 
-const std::array<SaveFilter, 9> kSaveFilters = {{
+const std::array<SaveFilter, 10> kSaveFilters = {{
     {kResultFiles, save_format::kResultFile, SaveStep::kSave},
     {{"dBase", "*.DBF *.dbf", "DBF"}, save_format::kDbf, SaveStep::kSave},
     {{"Excel", "*.XLS *.xls", "XLS"}, save_format::kXls, SaveStep::kSave},
@@ -48,6 +48,8 @@ const std::array<SaveFilter, 9> kSaveFilters = {{
     {{"Excel-Arbeitsmappe", "*.XLSX *.xlsx", "XLSX"}, save_format::kXlsx, SaveStep::kSave},
     {{"CSV UTF-8", "*.CSV *.csv", "CSV"}, save_format::kCsv, SaveStep::kSave},
     {{"JSON", "*.JSON *.json", "JSON"}, save_format::kJson, SaveStep::kSave},
+    // A folder: the list shows the folders and the start pages of sites in them.
+    {{"Ergebnis-Webseite (Ordner)", "index.html", ""}, save_format::kWeb, SaveStep::kSave},
 }};
 
 const SaveFilter* SaveFilterAt(int position) {
@@ -116,5 +118,11 @@ QString FirstSelectedFile(const QFileDialog& dialog) {
 }
 
 QString FileNameWithoutFolder(const QString& path) { return QFileInfo(path).fileName(); }
+
+QString SiteFolderOf(const QString& chosen) {
+    const QFileInfo info(chosen);
+    if (info.fileName() == QLatin1String("index.html") && info.isFile()) return info.absolutePath();
+    return chosen;
+}
 
 }  // namespace vivure::viewer

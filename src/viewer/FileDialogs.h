@@ -27,7 +27,7 @@ struct SaveFilter {
 };
 
 // The save dialog's filters in their order; the position (from 1) chooses the format.
-extern const std::array<SaveFilter, 9> kSaveFilters;
+extern const std::array<SaveFilter, 10> kSaveFilters;
 // None outside 1 .. the number of filters.
 const SaveFilter* SaveFilterAt(int position);
 
@@ -45,5 +45,8 @@ std::unique_ptr<QFileDialog> MakePictureDialog(QWidget* parent);
 int SelectedFilterPosition(const QFileDialog& dialog);
 QString FirstSelectedFile(const QFileDialog& dialog);
 QString FileNameWithoutFolder(const QString& path);
+// The folder a web site is saved into: the chosen name, or, where the user
+// picked the start page of a site (to replace it), that site's folder.
+QString SiteFolderOf(const QString& chosen);
 
 }  // namespace vivure::viewer

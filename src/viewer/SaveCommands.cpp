@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "files/ExportDispatch.h"
 #include "files/LXFile.h"
 #include "model/Competition.h"
 #include "output/PdfReport.h"
@@ -40,7 +41,8 @@ void SaveCompetitionAs(QWidget* parent, Competition* competition, const QString&
     MessageBatch batch;
     {
         BusyPhase busy;
-        SaveCompetition(QFile::encodeName(name).toStdString(), *competition, filter->format, options);
+        const QString target = IsFolderFormat(filter->format) ? SiteFolderOf(name) : name;
+        SaveCompetition(QFile::encodeName(target).toStdString(), *competition, filter->format, options);
     }
     batch.Finish();
 }

@@ -16,7 +16,7 @@ SaveProposal ProposalFor(const QString& documentPath, const QString& fallbackFol
 }
 
 QString WithExtension(const QString& name, const QString& extension, bool lowerCase) {
-    if (name.isEmpty() || extension.isEmpty()) return name;
+    if (name.isEmpty()) return name;
     QString base = name;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot > 0) {
@@ -24,7 +24,11 @@ QString WithExtension(const QString& name, const QString& extension, bool lowerC
         for (const SaveFilter& save : kSaveFilters)
             if (suffix.compare(QString::fromUtf8(save.filter.extension), Qt::CaseInsensitive) == 0)
                 base = name.left(dot);
+        // The dialog itself gives a name the suffix of the web site's start page.
+        if (suffix.compare(QLatin1String("html"), Qt::CaseInsensitive) == 0) base = name.left(dot);
     }
+    // A type without extension (the web site's folder) takes the base name alone.
+    if (extension.isEmpty()) return base;
     return base + QLatin1Char('.') + (lowerCase ? extension.toLower() : extension);
 }
 

@@ -16,7 +16,8 @@ struct SaveProposal {
 // fallbackFolder: where an unnamed document is proposed.
 SaveProposal ProposalFor(const QString& documentPath, const QString& fallbackFolder);
 // The name with extension in the proposal's case; an extension of one of
-// the save filters is replaced, any other part of the name is kept.
+// the save filters is replaced (removed for a type without one), any other
+// part of the name is kept.
 QString WithExtension(const QString& name, const QString& extension, bool lowerCase);
 
 }  // namespace vivure::viewer

@@ -9,6 +9,9 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "files/ExportDispatch.h"
 #include "support/TestSupport.h"
@@ -81,6 +84,49 @@ private slots:
         QCOMPARE(vivure::viewer::ApplicationCursor(), std::nullopt);
     }
 
+    // The tenth filter writes the converter's site into the chosen folder;
+    // choosing the start page of a site there replaces that site whole.
+    void theWebSiteFilterWritesTheConvertersSite_data() {
+        QTest::addColumn<bool>("pickStartPage");
+        QTest::newRow("a new folder") << false;
+        QTest::newRow("the start page of the old site") << true;
+    }
+    void theWebSiteFilterWritesTheConvertersSite() {
+        QFETCH(bool, pickStartPage);
+        qputenv("SOURCE_DATE_EPOCH", "1766671380");
+        TempDir folder;
+        const std::string site = folder.File("seite");
+        const std::string reference = folder.File("referenz");
+        QCOMPARE(vivure::test::RunConverter({QStringLiteral("--format"), QStringLiteral("web"),
+                                             QString::fromStdString(kSample), QString::fromStdString(reference)}),
+                 0);
+        if (pickStartPage) {
+            std::filesystem::create_directory(site);
+            std::ofstream(site + "/index.html") << "alt";
+            std::ofstream(site + "/alt.html") << "alt";
+        }
+        DialogScript script;
+        TMainForm window({QString::fromStdString(kSample)});
+        script.Then([&](QDialog& dialog) {
+            auto& files = dynamic_cast<QFileDialog&>(dialog);
+            files.selectNameFilter(FilterAt(10));
+            emit files.filterSelected(FilterAt(10));
+            files.selectFile(QString::fromStdString(pickStartPage ? site + "/index.html" : site));
+            return int(QDialog::Accepted);
+        });
+        window.FileSaveAsItemClick();
+        qunsetenv("SOURCE_DATE_EPOCH");
+        QCOMPARE(script.MessageTexts(), QStringList{});
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(reference)) {
+            const std::string name = entry.path().filename().string();
+            names.push_back(name);
+            QVERIFY2(ReadFileBytes(site + "/" + name) == ReadFileBytes(entry.path().string()), name.c_str());
+        }
+        QVERIFY(names.size() > 4);
+        QVERIFY(!std::filesystem::exists(site + "/alt.html"));
+    }
+
     void theSaveDialogHasItsFiltersAndStartsWithTheFirstEveryTime() {
         TempDir folder;
         DialogScript script;
@@ -120,6 +166,7 @@ private slots:
                               QStringLiteral("Excel-Arbeitsmappe (*.XLSX *.xlsx)"),
                               QStringLiteral("CSV UTF-8 (*.CSV *.csv)"),
                               QStringLiteral("JSON (*.JSON *.json)"),
+                              QStringLiteral("Ergebnis-Webseite (Ordner) (index.html)"),
                           }));
         QCOMPARE(preselected, (QStringList{FilterAt(1), FilterAt(1)}));
         QCOMPARE(captions, QStringList(2, QStringLiteral("Wettkampf speichern unter")));
@@ -132,7 +179,7 @@ private slots:
 
     void everyFilterHasARowAbove() {
         // A filter added to the dialog is compared with the converter too.
-        QCOMPARE(vivure::viewer::kSaveFilters.size(), std::size_t{9});
+        QCOMPARE(vivure::viewer::kSaveFilters.size(), std::size_t{10});
     }
 
     void theOwnFormatsFollowTheSixWithTheirNumbers() {
@@ -140,7 +187,8 @@ private slots:
         QCOMPARE(vivure::viewer::SaveFilterAt(8)->format, vivure::save_format::kCsv);
         QCOMPARE(vivure::viewer::SaveFilterAt(9)->format, vivure::save_format::kJson);
         QVERIFY(vivure::viewer::SaveFilterAt(0) == nullptr);
-        QVERIFY(vivure::viewer::SaveFilterAt(10) == nullptr);
+        QCOMPARE(vivure::viewer::SaveFilterAt(10)->format, vivure::save_format::kWeb);
+        QVERIFY(vivure::viewer::SaveFilterAt(11) == nullptr);
         TempDir folder;
         DialogScript script;
         TMainForm window({QString::fromStdString(kSample)});
@@ -155,22 +203,24 @@ private slots:
         }
         // Any other position does nothing.
         script.Clear();
-        window.SaveDocument(QString::fromStdString(folder.File("nichts")), 10);
+        window.SaveDocument(QString::fromStdString(folder.File("nichts")), 11);
         QCOMPARE(script.Shown().size(), std::size_t{0});
         QVERIFY(!std::filesystem::exists(folder.File("nichts")));
     }
 
     void theDialogProposesTheOpenFilesFolderAndNameWithTheTypesExtension_data() {
         QTest::addColumn<QString>("fileName");
-        QTest::addColumn<QStringList>("proposed");  // first, after PDF, after Excel workbook, after "Alle Dateien"
+        // first, after PDF, after Excel workbook, after the web site's folder, after "Alle Dateien"
+        QTest::addColumn<QStringList>("proposed");
         QTest::newRow("lower case") << QStringLiteral("wk.2024.erg")
-                                    << QStringList{"wk.2024.erg", "wk.2024.pdf", "wk.2024.xlsx", "wk.2024.erg"};
+                                    << QStringList{"wk.2024.erg", "wk.2024.pdf", "wk.2024.xlsx", "wk.2024",
+                                                   "wk.2024.erg"};
         QTest::newRow("upper case") << QStringLiteral("BEZIRK.ERG")
-                                    << QStringList{"BEZIRK.ERG", "BEZIRK.PDF", "BEZIRK.XLSX", "BEZIRK.ERG"};
+                                    << QStringList{"BEZIRK.ERG", "BEZIRK.PDF", "BEZIRK.XLSX", "BEZIRK", "BEZIRK.ERG"};
         QTest::newRow("another extension")
-            << QStringLiteral("liste.txt") << QStringList{"liste.erg", "liste.pdf", "liste.xlsx", "liste.erg"};
+            << QStringLiteral("liste.txt") << QStringList{"liste.erg", "liste.pdf", "liste.xlsx", "liste", "liste.erg"};
         QTest::newRow("no extension") << QStringLiteral("wettkampf")
-                                      << QStringList{"wettkampf.ERG", "wettkampf.PDF", "wettkampf.XLSX",
+                                      << QStringList{"wettkampf.ERG", "wettkampf.PDF", "wettkampf.XLSX", "wettkampf",
                                                      "wettkampf.ERG"};
     }
     void theDialogProposesTheOpenFilesFolderAndNameWithTheTypesExtension() {
@@ -186,7 +236,7 @@ private slots:
             auto& files = dynamic_cast<QFileDialog&>(dialog);
             directory = files.directory().absolutePath();
             names.append(vivure::viewer::FileNameWithoutFolder(vivure::viewer::FirstSelectedFile(files)));
-            for (const int position : {5, 7, 6}) {
+            for (const int position : {5, 7, 10, 6}) {
                 files.selectNameFilter(FilterAt(position));
                 emit files.filterSelected(FilterAt(position));
                 names.append(vivure::viewer::FileNameWithoutFolder(vivure::viewer::FirstSelectedFile(files)));
