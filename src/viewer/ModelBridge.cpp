@@ -30,13 +30,14 @@ BridgeState& State() {
     return state;
 }
 
-void ShowInformationBox(const QString& text) {
+void ShowInformationBox(const QString& text, const QString& detail = {}) {
     const std::optional<Qt::CursorShape> before = ApplicationCursor();
     SetApplicationCursor(Qt::ArrowCursor);
     QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), BoxText(text), QMessageBox::Ok,
                     State().owner.data());
     box.setTextFormat(Qt::PlainText);
     box.setObjectName(QStringLiteral("MessageBox"));
+    if (!detail.isEmpty()) box.setDetailedText(detail);
     RunModal(box);
     SetApplicationCursor(before);
 }
@@ -58,7 +59,7 @@ QString BoxText(QString text) {
 void InstallModelBridge(QWidget* owner, QLabel* activityPanel) {
     State().owner = owner;
     State().activityPanel = activityPanel;
-    SetMessageHook(&ShowModelMessage);
+    SetDetailedMessageHook(&ShowModelMessage);
     SetBusyHook(&SetBusy);
 }
 
@@ -69,14 +70,14 @@ void RemoveModelBridge() {
     State().activityPanel = nullptr;
 }
 
-void ShowModelMessage(const std::string& text) {
+void ShowModelMessage(const std::string& text, const std::string& detail) {
     BridgeState& state = State();
     if (state.collected) {
         state.collected->append(BoxText(OemToWin(text)));
         return;
     }
     if (state.batchOpen && ++state.batchMessages > MessageBatch::kShownMessages) return;
-    ShowInformationBox(OemToWin(text));
+    ShowInformationBox(OemToWin(text), BoxText(OemToWin(detail)));
 }
 
 void ShowInformation(const QString& text) { ShowInformationBox(text); }

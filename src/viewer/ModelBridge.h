@@ -24,7 +24,8 @@ void InstallModelBridge(QWidget* owner, QLabel* activityPanel);
 // Back to the model's silent defaults (the window is going).
 void RemoveModelBridge();
 
-void ShowModelMessage(const std::string& text);
+// detail: the system's reason behind the message, shown as the box's detailed text.
+void ShowModelMessage(const std::string& text, const std::string& detail = {});
 void SetBusy(bool on);
 QString OemToWin(std::string_view text);
 // Qt text to a model text: code page 850 ("?" where it has no character), at

@@ -236,6 +236,8 @@ private slots:
         window.DropFiles({QUrl::fromLocalFile(QString::fromStdString(folder.Path().string()))});
         QCOMPARE(script.MessageTexts(),
                  (QStringList{QString::fromUtf8(kUnknownFormat), QString::fromUtf8(kLoadFailed)}));
+        // The system's reason stands apart, as each box's detailed text.
+        for (const auto& shown : script.Shown()) QCOMPARE(shown.detail, QStringLiteral("ist ein Ordner"));
         QCOMPARE(TabTexts(window), kDefaultTabs);
         // Also under root (as in CI): the permissions then hold for this thread too.
         const std::string locked = folder.File("gesperrt.erg");
@@ -250,6 +252,7 @@ private slots:
         }
         QCOMPARE(script.MessageTexts(),
                  (QStringList{QString::fromUtf8(kUnknownFormat), QString::fromUtf8(kLoadFailed)}));
+        for (const auto& shown : script.Shown()) QCOMPARE(shown.detail, QStringLiteral("Keine Berechtigung"));
     }
 
     void hundredsOfMessagesShowTenBoxesAndOneThatCountsTheRest() {

@@ -46,11 +46,16 @@ QStringList DialogScript::MessageTexts() const {
 }
 
 int DialogScript::Run(QDialog& dialog) {
-    ShownDialog shown{QString::fromLatin1(dialog.metaObject()->className()), dialog.objectName(), dialog.windowTitle(),
-                      QString(), viewer::ApplicationCursor()};
+    ShownDialog shown{QString::fromLatin1(dialog.metaObject()->className()),
+                      dialog.objectName(),
+                      dialog.windowTitle(),
+                      QString(),
+                      QString(),
+                      viewer::ApplicationCursor()};
     if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
         shown.className = QStringLiteral("QMessageBox");
         shown.text = box->text();
+        shown.detail = box->detailedText();
         shown_.push_back(shown);
         return QMessageBox::Ok;
     }

@@ -23,6 +23,7 @@ struct ShownDialog {
     QString objectName;
     QString title;
     QString text;                           // message boxes only
+    QString detail;                         // message boxes only: the detailed text
     std::optional<Qt::CursorShape> cursor;  // the application cursor while it was shown
 };
 
