@@ -507,8 +507,9 @@ std::vector<int> PrintedAgeClasses(const Competition& competition, const PrintLa
     std::vector<int> positions;
     for (int k = 0; k < competition.Count(); ++k) {
         const AgeClass& ageClass = *competition.AgeClassAt(k);
-        const bool chosen = options.AllAgeClasses
-                                ? ageClass.Count() > 0
+        const bool chosen = options.AllAgeClasses ? ageClass.Count() > 0
+                            : options.AgeClassPosition >= 0
+                                ? k == options.AgeClassPosition
                                 : std::find(options.AgeClassNames.begin(), options.AgeClassNames.end(),
                                             ageClass.NameView()) != options.AgeClassNames.end();
         if (chosen) positions.push_back(k);
