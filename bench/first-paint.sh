@@ -14,6 +14,8 @@ fi
 export QT_QPA_PLATFORM=xcb VIVURE_EXIT_AFTER_FIRST_PAINT=1
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# Settings of its own: the runs neither read nor change the user's.
+export XDG_CONFIG_HOME="$work/config"
 big="$work/gross.erg"
 formula="$work/gross-formeln.erg"
 "$build/bench/MakeBigResultFile" "$big" >/dev/null

@@ -14,7 +14,7 @@ formats=(erg dbf htm xls pdf xlsx csv json)
 
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIVURE_TESTS=OFF -DVIVURE_VIEWER=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target vivure-convert MakeBigFile ConvertBench ExportBench LibraryFloorBench >/dev/null
+cmake --build "$build" -j "$(nproc)" --target vivure-convert MakeBigFile MakeBigResultFile ConvertBench ExportBench LibraryFloorBench >/dev/null
 convert="$PWD/$build/vivure-convert"
 
 work="$(mktemp -d)"
@@ -118,3 +118,5 @@ echo
 
 echo
 scripts/bench-batch.sh
+echo
+/usr/bin/python3 bench/watch_bench.py "$build"

@@ -4,9 +4,11 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ clang-format libgtest-dev libgmock-dev qpdf poppler-utils python3 python3-xlrd python3-dbfread locales
   libxlsxwriter-dev nlohmann-json3-dev python3-openpyxl python3-jsonschema libreoffice-calc-nogui
-  qt6-base-dev qt6-pdf-dev qt6-qpa-plugins qt6-translations-l10n xvfb xauth python3-pyatspi at-spi2-core dbus "$@")
+  qt6-base-dev qt6-pdf-dev qt6-qpa-plugins qt6-translations-l10n xvfb xauth python3-pyatspi at-spi2-core dbus xdotool "$@")
 # Printing: libcups for the viewer, a CUPS daemon with a PDF queue for its test.
 packages+=(libcups2-dev cups-daemon cups-filters printer-driver-cups-pdf ghostscript)
+# Uploading: libcurl, and the servers its tests start on 127.0.0.1.
+packages+=(libcurl4-openssl-dev python3-pyftpdlib nginx openssh-server openssh-client e2fsprogs)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
@@ -18,6 +20,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
   export DEBIAN_FRONTEND=noninteractive
+  # The tests start their own servers (nginx, sshd, cupsd) on private ports:
+  # the packages must not start the system's services, which could fail on a
+  # taken port 80 or 22 and fail the install with them.
+  policy=/usr/sbin/policy-rc.d
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' | $sudo tee "$policy" >/dev/null
+    $sudo chmod 755 "$policy"
+    trap '$sudo rm -f "$policy"' EXIT
+  fi
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -1,11 +1,17 @@
 #include "cli/ConvertOptions.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <filesystem>
 #include <getopt.h>
+#include <string_view>
 
+#include "cli/QuotedName.h"
 #include "files/ExportDispatch.h"
+#include "files/LXFile.h"
+#include "foundation/CodePage850.h"
+#include "output/HtmlExport.h"
 
 namespace vivure {
 namespace {
@@ -72,9 +78,13 @@ enum OptionCode {
     kMargins,
     kHeaderText,
     kFooterText,
+    kWatch,
+    kSettle,
+    kUpload,
+    kNetrcFile,
 };
 
-constexpr std::array<option, 21> kOptions = {{
+constexpr std::array<option, 25> kOptions = {{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"format", required_argument, nullptr, kFormat},
@@ -95,10 +105,84 @@ constexpr std::array<option, 21> kOptions = {{
     {"margins", required_argument, nullptr, kMargins},
     {"header-text", required_argument, nullptr, kHeaderText},
     {"footer-text", required_argument, nullptr, kFooterText},
+    {"watch", no_argument, nullptr, kWatch},
+    {"settle", required_argument, nullptr, kSettle},
+    {"upload", required_argument, nullptr, kUpload},
+    {"netrc-file", required_argument, nullptr, kNetrcFile},
     {nullptr, 0, nullptr, 0},
 }};
 
 ParseResult Failure(std::string error) { return {std::nullopt, std::move(error)}; }
+
+// The page colour's name as the list has it, or empty when it is none of them;
+// upper and lower case count alike.
+std::string KnownColour(const std::string& value) {
+    const std::string wanted = Lower(Utf8ToCp850(value));
+    for (const std::string& name : BackgroundColourNames())
+        if (Lower(name) == wanted) return Cp850ToUtf8(name);
+    return {};
+}
+
+// The long options a word can abbreviate ("--no" stands for two).
+std::vector<std::string> OptionsStartingWith(const std::string& word) {
+    std::string_view name = std::string_view(word).substr(2);
+    name = name.substr(0, name.find('='));
+    std::vector<std::string> matches;
+    for (const option& o : kOptions)
+        if (o.name != nullptr && std::string_view(o.name).starts_with(name))
+            matches.push_back(std::string("--") + o.name);
+    return matches;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) text += (text.empty() ? "" : ", ") + word;
+    return text;
+}
+
+bool IsLongOptionCode(int code) {
+    return std::any_of(kOptions.begin(), kOptions.end(), [code](const option& o) { return o.name && o.val == code; });
+}
+
+// What getopt_long refused: a short option's letter (its word may still be
+// the one before), a value given to a long option that takes none, or an
+// unknown or ambiguous long option, named by its word.
+std::string RefusedOption(int optionCode, const std::string& word) {
+    if (optionCode != 0 && !IsLongOptionCode(optionCode))
+        return "unbekannte Option: " + QuotedName(std::string("-") + static_cast<char>(optionCode));
+    if (optionCode != 0) return "Option nimmt keinen Wert: " + QuotedName(word);
+    const std::vector<std::string> matches = OptionsStartingWith(word);
+    if (matches.size() > 1) return "mehrdeutige Option: " + QuotedName(word) + " (" + Joined(matches) + ")";
+    return "unbekannte Option: " + QuotedName(word);
+}
+
+constexpr int kLongestSettle = 600000;
+
+// "html,pdf" or "html": each word once, in the order given; false for an unknown word.
+bool AddFormats(const std::string& value, std::vector<int>& formats, std::string& unknown) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = value.find(',', start);
+        const std::string word = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const int format = FormatOfWord(word);
+        if (format == 0) {
+            unknown = word;
+            return false;
+        }
+        if (std::find(formats.begin(), formats.end(), format) == formats.end()) formats.push_back(format);
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
+// Whole milliseconds from 0 to kLongestSettle; -1 otherwise.
+int SettleOf(const std::string& value) {
+    if (value.empty() || value.size() > 6) return -1;
+    for (char c : value)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
+    const int milliseconds = std::stoi(value);
+    return milliseconds <= kLongestSettle ? milliseconds : -1;
+}
 
 // The largest margins the layout takes, in millimetres.
 constexpr int kLargestMargin = 60;
@@ -164,13 +248,24 @@ int FormatOfFileName(const std::string& fileName) {
 }
 
 std::string OutputFileIn(const std::string& folder, const std::string& input, int format) {
-    const std::filesystem::path name = std::filesystem::path(input).filename();
+    // The new competition has no file; "<unbenannt>" is no name for one.
+    const std::filesystem::path name = input == kUnnamedDocument ? "unbenannt"
+                                                                 : std::filesystem::path(input).filename();
     return (std::filesystem::path(folder) / name.stem()).string() + FormatExtension(format);
 }
 
+std::string BackgroundColourList() {
+    std::vector<std::string> names;
+    for (const std::string& name : BackgroundColourNames()) names.push_back(Cp850ToUtf8(name));
+    return Joined(names);
+}
+
+const char* HelpHint() { return "„vivure-convert --help“ zeigt alle Optionen."; }
+
 std::string UsageText() {
     return "Aufruf: vivure-convert [OPTIONEN] EINGABE AUSGABE\n"
-           "        vivure-convert [OPTIONEN] --format FORMAT --output-dir ORDNER EINGABE...\n"
+           "        vivure-convert [OPTIONEN] --format FORMAT[,FORMAT...] --output-dir ORDNER EINGABE...\n"
+           "        vivure-convert [OPTIONEN] --watch --format FORMAT... --output-dir ORDNER EINGABE...\n"
            "\n"
            "Liest eine Ergebnisdatei (EINGABE, oder <unbenannt> für einen neuen Wettkampf) und speichert\n"
            "sie als Ergebnisdatei oder exportiert sie (AUSGABE). Das Format kommt aus --format, sonst aus\n"
@@ -182,12 +277,22 @@ std::string UsageText() {
            "Eine schon vorhandene AUSGABE bleibt als Sicherung erhalten: wk.erg als wk.BAK, jedes andere\n"
            "Format unter seinem ganzen Namen mit .BAK (wk.pdf als wk.pdf.BAK).\n"
            "\n"
-           "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv, json oder print\n"
-           "  --output-dir=ORDNER       alle EINGABEN in diesen Ordner umwandeln\n"
+           "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv, json oder print; mit\n"
+           "                            --output-dir auch mehrmals oder als Liste (html,pdf): jedes Format für\n"
+           "                            jede EINGABE\n"
+           "  --output-dir=ORDNER       alle EINGABEN in diesen Ordner umwandeln (angelegt, wo er fehlt)\n"
+           "  --watch                   weiterlaufen und jede EINGABE neu umwandeln, sobald sie sich ändert\n"
+           "  --settle=MS               so lange muss eine geänderte EINGABE ruhen (Voreinstellung 300)\n"
+           "  --upload=ADRESSE          die geschriebenen Dateien hochladen: ftp://, ftps://, sftp://,\n"
+           "                            http(s):// (WebDAV) oder file://\n"
+           "  --netrc-file=DATEI        Zugangsdaten für --upload aus DATEI statt aus ~/.netrc\n"
            "  --html-text               HTML: Teilnehmer in Textform statt Tabellenform\n"
            "  --no-jump-targets         HTML: keine Sprungziele für Altersklassen\n"
            "  --no-disciplines          HTML: ohne Ergebnisse der Disziplinen\n"
-           "  --background-colour=NAME  HTML: Hintergrundfarbe\n"
+           "  --background-colour=NAME  HTML: Hintergrundfarbe, eine von:\n"
+           "                            " +
+           BackgroundColourList() +
+           "\n"
            "  --background-image=NAME   HTML: Hintergrundbild\n"
            "  --age-class=NAME          print: nur diese Altersklasse (mehrfach möglich), sonst alle\n"
            "  --with-disciplines        print: mit Altersklassendaten (Disziplinen)\n"
@@ -205,7 +310,11 @@ std::string UsageText() {
            "  --version                 Programmversion\n"
            "  --                        Ende der Optionen (für Dateinamen, die mit - beginnen)\n"
            "\n"
-           "Ende-Status: 0 alles gespeichert, 1 Laden oder Speichern misslungen, 2 falscher Aufruf.\n";
+           "Meldungen nennen die Datei, um die es geht, und zuerst den Grund, wenn das System einen\n"
+           "nennt (etwa: Datei nicht gefunden, Keine Berechtigung).\n"
+           "\n"
+           "Ende-Status: 0 alles gespeichert, 1 Laden oder Speichern misslungen, 2 falscher Aufruf.\n"
+           "Mit --watch endet das Programm mit SIGINT oder SIGTERM, nach der laufenden Veröffentlichung, mit 0.\n";
 }
 
 ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
@@ -229,11 +338,14 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
         switch (code) {
             case kHelp: options.Help = true; break;
             case kVersion: options.Version = true; break;
-            case kFormat:
-                options.Format = FormatOfWord(value);
-                if (options.Format == 0) return Failure("unbekanntes Format: " + value);
+            case kFormat: {
+                std::string unknown;
+                if (!AddFormats(value, options.Formats, unknown))
+                    return Failure("unbekanntes Format: " + QuotedName(unknown));
+                options.Format = options.Formats.front();
                 formatGiven = true;
                 break;
+            }
             case kOutputDir:
                 if (value.empty()) return Failure("--output-dir braucht einen Ordner");
                 options.OutputDir = value;
@@ -241,7 +353,13 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
             case kHtmlText: options.HtmlTableForm = false; break;
             case kNoJumpTargets: options.HtmlJumpTargets = false; break;
             case kNoDisciplines: options.HtmlWithDisciplines = false; break;
-            case kBackgroundColour: options.HtmlBackgroundColour = value; break;
+            case kBackgroundColour:
+                // Empty: no colour chosen, as in the options dialog.
+                options.HtmlBackgroundColour = value.empty() ? value : KnownColour(value);
+                if (!value.empty() && options.HtmlBackgroundColour.empty())
+                    return Failure("unbekannte Hintergrundfarbe: " + QuotedName(value) +
+                                   " (bekannt: " + BackgroundColourList() + ")");
+                break;
             case kBackgroundImage: options.HtmlBackgroundImage = value; break;
             case kAgeClass:
                 options.Print.AllAgeClasses = false;
@@ -255,15 +373,27 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
             case kWithBranches: options.Print.WithBranches = true; break;
             case kBranchesNewPage: options.Print.BranchesNewPage = true; break;
             case kMargins:
-                if (!ParsePrintMargins(value, options.Print.Margins)) return Failure("falsche Ränder: " + value);
+                if (!ParsePrintMargins(value, options.Print.Margins))
+                    return Failure("falsche Ränder: " + QuotedName(value));
                 break;
             case kHeaderText: options.Print.HeaderText = value; break;
             case kFooterText: options.Print.FooterText = value; break;
-            case ':': return Failure(std::string(argv[static_cast<std::size_t>(optind) - 1]) + " braucht einen Wert");
-            default:
-                // A short option is named by its letter (optind may still be on its word).
-                if (optopt != 0) return Failure(std::string("unbekannte Option: -") + static_cast<char>(optopt));
-                return Failure("unbekannte Option: " + std::string(argv[static_cast<std::size_t>(optind) - 1]));
+            case kWatch: options.Watch = true; break;
+            case kSettle:
+                options.SettleMilliseconds = SettleOf(value);
+                if (options.SettleMilliseconds < 0)
+                    return Failure("--settle braucht Millisekunden von 0 bis " + std::to_string(kLongestSettle));
+                break;
+            case kUpload:
+                if (value.empty()) return Failure("--upload braucht eine Adresse");
+                options.UploadUrl = value;
+                break;
+            case kNetrcFile:
+                if (value.empty()) return Failure("--netrc-file braucht eine Datei");
+                options.NetrcFile = value;
+                break;
+            case ':': return Failure(QuotedName(argv[static_cast<std::size_t>(optind) - 1]) + " braucht einen Wert");
+            default: return Failure(RefusedOption(optopt, argv[static_cast<std::size_t>(optind) - 1]));
         }
         index = -1;
     }
@@ -276,12 +406,15 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
         options.Inputs = positional;
         return {options, {}};
     }
+    if (options.Watch) return Failure("--watch braucht --output-dir");
+    if (options.Formats.size() > 1) return Failure("mehrere Formate nur mit --output-dir");
     if (positional.size() != 2) return Failure("EINGABE und AUSGABE erwartet");
     options.Inputs = {positional[0]};
     options.Output = positional[1];
     if (!formatGiven) {
         options.Format = FormatOfFileName(options.Output);
-        if (options.Format == 0) return Failure("Format der Ausgabe unbekannt: " + options.Output);
+        if (options.Format == 0) return Failure("Format der Ausgabe unbekannt: " + QuotedName(options.Output));
+        options.Formats = {options.Format};
     }
     return {options, {}};
 }

@@ -9,7 +9,9 @@
 namespace vivure {
 
 struct ConvertOptions {
-    int Format = 0;  // save format number; 0 until known
+    int Format = 0;  // save format number; 0 until known; the first of Formats
+    // With an output folder: every format for every input, in the order given.
+    std::vector<int> Formats;
     bool HtmlTableForm = true;
     bool HtmlJumpTargets = true;
     bool HtmlWithDisciplines = true;
@@ -22,6 +24,12 @@ struct ConvertOptions {
     std::vector<std::string> Inputs;
     std::string Output;
     std::string OutputDir;
+    // Keep running and convert an input again whenever it changes.
+    bool Watch = false;
+    int SettleMilliseconds = 300;
+    // Where the written files are sent; the credentials from the netrc file.
+    std::string UploadUrl;
+    std::string NetrcFile;
     bool Help = false;
     bool Version = false;
 };
@@ -40,9 +48,14 @@ int FormatOfWord(const std::string& word);
 const char* FormatWord(int format);
 // The extension a file of the format gets in an output folder (".xlsx").
 const char* FormatExtension(int format);
-// INPUT's file name without its last extension, then the format's extension, in folder.
+// INPUT's file name without its last extension, then the format's extension, in
+// folder; "<unbenannt>" is written as "unbenannt".
 std::string OutputFileIn(const std::string& folder, const std::string& input, int format);
 std::string UsageText();
+// The line a wrong call ends with, in place of the whole help.
+const char* HelpHint();
+// The page colours --background-colour knows, as one line.
+std::string BackgroundColourList();
 // "TOP,RIGHT,BOTTOM,LEFT" or with ",HEADER,FOOTER" behind: millimetres.
 bool ParsePrintMargins(const std::string& text, PrintMargins& margins);
 

@@ -1,5 +1,6 @@
 // vivure-convert: the headless converter, on the same document and save
 // dispatcher as the viewer.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -9,6 +10,11 @@
 #include <vector>
 
 #include "cli/ConvertOptions.h"
+#include "cli/ExportOptionsFor.h"
+#include "cli/MessageLines.h"
+#include "cli/OutputFolder.h"
+#include "cli/QuotedName.h"
+#include "cli/WatchMode.h"
 #include "exports/PrintLayout.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
@@ -31,49 +37,18 @@ constexpr const char* kProgram = "vivure-convert: ";
 // output while it is saved.
 std::string messageFile;
 
-void PrintLine(const std::string& text) {
-    std::fputs(text.c_str(), stderr);
-    std::fputc('\n', stderr);
-}
+void PrintLine(const std::string& text) { vivure::PrintErrorLine(text); }
 
 // Every line of a message (the model ends lines with CR) names the program and the file.
-void PrintMessage(const std::string& text) {
-    const std::string prefix = kProgram + messageFile + ": ";
-    const std::string utf8 = vivure::Cp850ToUtf8(text);
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = utf8.find_first_of("\r\n", start);
-        PrintLine(prefix + utf8.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + (utf8.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    std::fflush(stderr);
+void PrintMessage(const std::string& text, const std::string& detail = {}) {
+    vivure::PrintFileMessage(messageFile, text, detail);
 }
 
+// One line that names the problem and one that points to the help.
 int UsageError(const std::string& error) {
-    std::fprintf(stderr, "%s%s\n\n%s", kProgram, error.c_str(), vivure::UsageText().c_str());
+    PrintLine(kProgram + error);
+    PrintLine(vivure::HelpHint());
     return 2;
-}
-
-vivure::ExportOptions ExportOptionsFor(const vivure::ConvertOptions& options, const vivure::Competition& competition) {
-    using namespace vivure;
-    ExportOptions exportOptions;
-    HtmlExportSettings& html = exportOptions.Html;
-    html.HtmlTableForm = options.HtmlTableForm;
-    html.HtmlJumpTargets = options.HtmlJumpTargets;
-    html.HtmlWithDisciplines = options.HtmlWithDisciplines;
-    // The shell speaks UTF-8; the model's texts are code page 850. Cut as the
-    // options dialog cuts them.
-    html.HtmlBackgroundColour = CutText(Utf8ToCp850(options.HtmlBackgroundColour));
-    html.HtmlBackgroundImage = CutText(Utf8ToCp850(options.HtmlBackgroundImage));
-    exportOptions.Pdf = StandardPdfDocumentInfo(competition);
-    PrintLayoutOptions& print = exportOptions.Print;
-    print = options.Print;
-    print.HeaderText = CutText(Utf8ToCp850(options.Print.HeaderText));
-    print.FooterText = CutText(Utf8ToCp850(options.Print.FooterText));
-    for (std::string& name : print.AgeClassNames) name = Utf8ToCp850(name);
-    SetPrintTime(print);
-    return exportOptions;
 }
 
 // The competition of the input, or none when it could not be loaded.
@@ -94,10 +69,11 @@ void ReportInternalError(const std::string& file, const std::exception* error) {
 bool PrintNamesAreKnown(const vivure::ConvertOptions& options, const vivure::ExportOptions& exportOptions,
                         const vivure::Competition& competition, const std::string& input) {
     using namespace vivure;
-    if (options.Format != save_format::kPrint) return true;
+    const std::vector<int>& formats = options.Formats;
+    if (std::find(formats.begin(), formats.end(), save_format::kPrint) == formats.end()) return true;
     for (const std::string& name : exportOptions.Print.AgeClassNames)
         if (!HasAgeClassNamed(competition, name)) {
-            PrintLine(kProgram + input + ": keine Altersklasse " + Cp850ToUtf8(name));
+            PrintLine(kProgram + QuotedName(input) + ": keine Altersklasse " + Cp850ToUtf8(name));
             return false;
         }
     return true;
@@ -127,22 +103,24 @@ bool Convert(const vivure::ConvertOptions& options, const std::string& input, co
 // each file's messages still name that file.
 int ConvertIntoFolder(const vivure::ConvertOptions& options) {
     using namespace vivure;
-    std::error_code error;
-    if (!std::filesystem::is_directory(options.OutputDir, error)) {
-        PrintLine(kProgram + options.OutputDir + ": kein Ordner");
-        return 2;
-    }
+    if (const int status = PrepareOutputFolder(options.OutputDir); status != 0) return status;
     bool allSaved = true;
     std::set<std::string> written;
     SaveBatch batch;
     for (const std::string& input : options.Inputs) {
-        const std::string output = OutputFileIn(options.OutputDir, input, options.Format);
-        // Two inputs of the same name would overwrite each other's output.
-        if (!written.insert(output).second) {
-            PrintLine(kProgram + input + ": " + output + " wurde schon aus einer anderen Eingabe geschrieben");
+        // Every format of the input; two inputs of the same name would overwrite each other's outputs.
+        std::vector<std::pair<std::string, int>> outputs;
+        for (const int format : options.Formats) {
+            const std::string output = OutputFileIn(options.OutputDir, input, format);
+            if (written.insert(output).second) {
+                outputs.emplace_back(output, format);
+                continue;
+            }
+            PrintLine(kProgram + QuotedName(input) + ": " + QuotedName(output) +
+                      " wurde schon aus einer anderen Eingabe geschrieben");
             allSaved = false;
-            continue;
         }
+        if (outputs.empty()) continue;
         try {
             const auto document = Load(input);
             if (!document) {
@@ -150,17 +128,19 @@ int ConvertIntoFolder(const vivure::ConvertOptions& options) {
                 continue;
             }
             Competition& competition = *document->GetCompetition();
-            messageFile = output;
             const ExportOptions exportOptions = ExportOptionsFor(options, competition);
             if (!PrintNamesAreKnown(options, exportOptions, competition, input)) {
                 allSaved = false;
                 continue;
             }
-            // A round of the batch may commit here: its outcomes name their own files.
-            SaveCompetition(output, competition, options.Format, exportOptions, batch, [&allSaved, output](bool saved) {
+            for (const auto& [output, format] : outputs) {
                 messageFile = output;
-                if (!saved) allSaved = false;
-            });
+                // A round of the batch may commit here: its outcomes name their own files.
+                SaveCompetition(output, competition, format, exportOptions, batch, [&allSaved, output](bool saved) {
+                    messageFile = output;
+                    if (!saved) allSaved = false;
+                });
+            }
         } catch (const std::exception& failure) {
             ReportInternalError(messageFile, &failure);
             allSaved = false;
@@ -189,13 +169,15 @@ int main(int argc, char** argv) {
         std::printf("vivure-convert %s\n", VIVURE_VERSION);
         return 0;
     }
-    if (!IsKnownFormat(options.Format))
-        return UsageError(std::string("das Format ") + FormatWord(options.Format) +
-                          " kann noch nicht geschrieben werden");
+    for (const int format : options.Formats)
+        if (!IsKnownFormat(format))
+            return UsageError(std::string("das Format ") + FormatWord(format) + " kann noch nicht geschrieben werden");
 
-    SetMessageHook(&PrintMessage);
+    SetDetailedMessageHook(&PrintMessage);
     // Ctrl+C or a stopped service leaves no temporary file behind.
     InstallTerminationAction(&RemoveTemporariesAndEnd);
+    // Watching holds SIGINT and SIGTERM back until the publication under way is done.
+    if (options.Watch || !options.UploadUrl.empty()) return RunPublishing(options);
     if (!options.OutputDir.empty()) return ConvertIntoFolder(options);
     return Convert(options, options.Inputs.front(), options.Output) ? 0 : 1;
 }

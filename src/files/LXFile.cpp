@@ -7,8 +7,10 @@
 #include "files/ResultFileFormat.h"
 #include "files/ResultFileReader.h"
 #include "files/SafeSave.h"
+#include "foundation/FailureReasons.h"
 #include "foundation/FileStream.h"
 #include "foundation/Hooks.h"
+#include "foundation/SystemError.h"
 #include "foundation/TextHelpers.h"
 #include "model/AgeClassPresets.h"
 
@@ -46,7 +48,7 @@ const AgeClass* TLXFile::AgeClassAt(int index) const {
     return HasAgeClass(index) ? competition_->AgeClassAt(index) : nullptr;
 }
 
-std::unique_ptr<Competition> LoadCompetitionFromStream(Stream& stream) {
+std::unique_ptr<Competition> LoadCompetitionFromStream(Stream& stream, const std::string& reason) {
     const int32_t size = stream.GetSize();
     if (int64_t{size} + kMemoryMargin > kAvailableMemory) {
         ReportMessage("Zu wenig Speicher, um die Datei zu laden.");
@@ -78,10 +80,10 @@ std::unique_ptr<Competition> LoadCompetitionFromStream(Stream& stream) {
         }
         break;
     }
-    if (!known) ReportMessage("Unbekanntes Ergebnisdateiformat.");
+    if (!known) ReportMessage("Unbekanntes Ergebnisdateiformat.", reason);
     if (!loaded) {
         competition.reset();
-        ReportMessage("Fehler beim Laden der Datei.");
+        ReportMessage("Fehler beim Laden der Datei.", reason);
     }
     return competition;
 }
@@ -91,7 +93,7 @@ std::unique_ptr<Competition> LoadCompetition(const std::string& fileName) {
     std::unique_ptr<Competition> competition;
     {
         FileStream stream(fileName, FileStream::kOpenRead);
-        competition = LoadCompetitionFromStream(stream);
+        competition = LoadCompetitionFromStream(stream, ReasonOfFailedOpen(stream.OpenError()));
     }
     SetStatusText("");
     return competition;
@@ -100,6 +102,9 @@ std::unique_ptr<Competition> LoadCompetition(const std::string& fileName) {
 namespace {
 
 constexpr const char* kSaveFailed = "Fehler beim Speichern der Datei.";
+
+// With the system's reason, where a failed step noted one.
+void ReportSaveFailed(int error) { ReportMessage(kSaveFailed, ReasonOfFailedSave(error)); }
 
 // A writer that could not make its output fails the save like a failed write.
 ContentWriter WriterOf(int format, Competition& competition, const ExportOptions& options) {
@@ -126,9 +131,10 @@ void Saving(Save save, const std::function<void()>& failed) {
 
 bool SaveCompetition(const std::string& fileName, Competition& competition, int format, const ExportOptions& options) {
     bool saved = false;
-    auto failed = [] { ReportMessage(kSaveFailed); };
+    auto failed = [] { ReportSaveFailed(LastSystemError()); };
     Saving(
         [&] {
+            ClearSystemError();
             // An unknown format writes nothing and must not pass for a save.
             saved = IsKnownFormat(format) &&
                     SaveFileSafely(fileName, BackupName(fileName, format), WriterOf(format, competition, options));
@@ -141,12 +147,14 @@ bool SaveCompetition(const std::string& fileName, Competition& competition, int 
 void SaveCompetition(const std::string& fileName, Competition& competition, int format, const ExportOptions& options,
                      SaveBatch& batch, std::function<void(bool saved)> outcome) {
     auto finished = [outcome](bool saved) {
+        const int error = LastSystemError();  // the file's own, while the batch tells its outcome
         if (outcome) outcome(saved);
-        if (!saved) ReportMessage(kSaveFailed);
+        if (!saved) ReportSaveFailed(error);
     };
     Saving(
         [&] {
             if (!IsKnownFormat(format)) {
+                ClearSystemError();
                 finished(false);
                 return;
             }

@@ -48,7 +48,9 @@ private:
 // None (after reporting why) when the file cannot be loaded.
 std::unique_ptr<Competition> LoadCompetition(const std::string& fileName);
 // The loader behind LoadCompetition, for any stream (the fuzz target uses it).
-std::unique_ptr<Competition> LoadCompetitionFromStream(Stream& stream);
+// reason: why the stream could not be opened, the detail of the messages
+// that follow from it.
+std::unique_ptr<Competition> LoadCompetitionFromStream(Stream& stream, const std::string& reason = {});
 // True on success; failures are reported through the message hook. The
 // options matter only to the formats that read them (HTML, PDF). The file is
 // written safely: an existing target becomes its backup only once the new

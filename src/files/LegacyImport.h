@@ -6,6 +6,9 @@ namespace vivure {
 class Competition;
 class Stream;
 
+// Reported when a file ends before all it announces was read; what was read is kept.
+constexpr const char* kEndedEarlyMessage = "Die Datei endet vorzeitig; nur ein Teil des Wettkampfs wurde gelesen.";
+
 void ImportResultFile15(Competition& competition, Stream& stream);
 void ImportResultFile10(Competition& competition, Stream& stream);
 void ImportPQNFile(Competition& competition, Stream& stream);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "files/LegacyImport.h"
 #include "files/ResultFileFormat.h"
 #include "foundation/Bytes.h"
 #include "foundation/Hooks.h"
@@ -39,7 +40,7 @@ void ImportFile(Competition& competition, Stream& stream, FileReader read) {
     stream.Seek(0);
     CheckedReader in(stream);
     read(competition, stream, in);
-    if (in.EndedEarly()) ReportMessage("Die Datei endet vorzeitig; nur ein Teil des Wettkampfs wurde gelesen.");
+    if (in.EndedEarly()) ReportMessage(kEndedEarlyMessage);
 }
 
 int32_t Hundredths(int32_t wholePoints) { return Mul32(wholePoints, 100); }

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "foundation/FileStream.h"
+#include "foundation/SystemError.h"
 #include "foundation/TemporaryPaths.h"
 #include "foundation/TerminationSignals.h"
 
@@ -64,11 +65,19 @@ std::string FolderOf(const std::string& path) {
 }
 
 // False when no file can take the target's place: a folder, a device, a
-// link to either, or a path the system refuses.
+// link to either, or a path the system refuses; the reason is noted.
+bool RefusedTarget(mode_t mode) {
+    NoteSystemError(S_ISDIR(mode) ? EISDIR : FileStream::kNotRegularFile);
+    return false;
+}
 bool InspectTarget(const std::string& path, TargetState& state) {
     state = TargetState{};
     struct stat entry {};
-    if (::lstat(path.c_str(), &entry) != 0) return errno == ENOENT;
+    if (::lstat(path.c_str(), &entry) != 0) {
+        if (errno == ENOENT) return true;
+        NoteSystemError(errno);
+        return false;
+    }
     state.exists = true;
     state.device = entry.st_dev;
     state.inode = entry.st_ino;
@@ -76,10 +85,10 @@ bool InspectTarget(const std::string& path, TargetState& state) {
         state.permissions = entry.st_mode & kPermissionBits;
         return true;
     }
-    if (!S_ISLNK(entry.st_mode)) return false;
+    if (!S_ISLNK(entry.st_mode)) return RefusedTarget(entry.st_mode);
     struct stat pointed {};
     if (::stat(path.c_str(), &pointed) != 0) return true;  // a dangling link is replaced like a file
-    if (!S_ISREG(pointed.st_mode)) return false;
+    if (!S_ISREG(pointed.st_mode)) return RefusedTarget(pointed.st_mode);
     state.permissions = pointed.st_mode & kPermissionBits;
     return true;
 }
@@ -151,9 +160,11 @@ int MakeTemporaryEntry(const std::string& folder, TemporaryPath& made, Make make
 
 // A new file, never through a link; -1 (errno set) when the folder takes none.
 int CreateTemporaryFile(const std::string& folder, mode_t mode, TemporaryPath& file) {
-    return MakeTemporaryEntry(folder, file, [mode](const std::string& name) {
+    const int fd = MakeTemporaryEntry(folder, file, [mode](const std::string& name) {
         return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     });
+    if (fd < 0) NoteSystemError(errno);
+    return fd;
 }
 
 // The errors of a file system that keeps no hard links (FAT), or refuses one
@@ -171,10 +182,17 @@ Linked LinkToNewName(const std::string& folder, const std::string& path, Tempora
     const int result = MakeTemporaryEntry(
         folder, name, [&path](const std::string& candidate) { return Calls().link(path.c_str(), candidate.c_str()); });
     if (result >= 0) return Linked::kYes;
-    return MeansNoHardLinks(errno) ? Linked::kNoHardLinks : Linked::kFailed;
+    if (MeansNoHardLinks(errno)) return Linked::kNoHardLinks;  // no failure: the renames do without
+    NoteSystemError(errno);
+    return Linked::kFailed;
 }
 
-int Rename(const std::string& from, const std::string& to) { return Calls().rename(from.c_str(), to.c_str()); }
+// A failed rename is noted while errno still tells why.
+int Rename(const std::string& from, const std::string& to) {
+    const int result = Calls().rename(from.c_str(), to.c_str());
+    if (result != 0) NoteSystemError(errno);
+    return result;
+}
 
 // Some file systems (FAT) keep no permissions and refuse to set them; the
 // content counts, so that is no failure.
@@ -331,6 +349,7 @@ struct SaveBatch::Entry {
     std::unique_ptr<FileStream> stream;  // open until its content is on the disk
     SaveOutcome outcome;
     bool saved = false;
+    int error = 0;  // the system's error of the step that failed it
 };
 
 // A descriptor of a file system, opened before the first file of a round
@@ -378,6 +397,8 @@ std::vector<dev_t> SaveBatch::SyncFileSystems() {
 
 void SaveBatch::Add(const std::string& target, const std::string& backup, const ContentWriter& write,
                     SaveOutcome outcome) {
+    // Every failure below is this file's; its outcome comes with its error noted.
+    ClearSystemError();
     auto entry = std::make_unique<Entry>();
     entry->target = target;
     entry->backup = backup;
@@ -423,26 +444,37 @@ void SaveBatch::Commit() {
     if (round.empty()) return;
     const std::vector<dev_t> synced = SyncFileSystems();
     for (auto& entry : round) {
+        ClearSystemError();
         if (std::find(synced.begin(), synced.end(), entry->device) == synced.end()) entry->stream->Sync();
         entry->stream->Close();
         entry->saved = !entry->stream->HasFailed();
         entry->stream.reset();
-        if (!entry->saved) entry->temporary.Remove();
+        if (!entry->saved) {
+            entry->error = LastSystemError();
+            entry->temporary.Remove();
+        }
     }
     std::vector<std::string> folders;
     for (auto& entry : round) {
         if (!entry->saved) continue;
+        ClearSystemError();
         TargetState state;
         entry->saved = InspectTarget(entry->target, state) &&
                        MoveIntoPlace(entry->folder, entry->temporary, entry->target, entry->backup, state);
         if (!entry->saved) {
+            entry->error = LastSystemError();
             entry->temporary.Remove();
             continue;
         }
         if (std::find(folders.begin(), folders.end(), entry->folder) == folders.end()) folders.push_back(entry->folder);
     }
     for (const std::string& folder : folders) SyncFolder(folder);
-    for (auto& entry : round) entry->outcome(entry->saved);
+    // While a file's outcome is told, its own error is the one noted.
+    for (auto& entry : round) {
+        ClearSystemError();
+        NoteSystemError(entry->error);
+        entry->outcome(entry->saved);
+    }
 }
 
 bool SaveFileSafely(const std::string& target, const std::string& backup, const ContentWriter& write) {

@@ -13,7 +13,8 @@ class Stream;
 
 // Makes the content over the stream; false when it could not.
 using ContentWriter = std::function<bool(Stream& stream)>;
-// Told once whether the file took its place.
+// Told once whether the file took its place. While it runs, the system's
+// error of the step that failed the file is the one noted (SystemError.h).
 using SaveOutcome = std::function<void(bool saved)>;
 
 // Saves of many files at the cost of one sync. Add writes a file's new

@@ -8,12 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/SystemError.h"
+
 namespace vivure {
 namespace {
 
 FileStreamSystemCalls systemCalls;
 
+// Every failure goes through here, so that it is noted for the message about it.
 int16_t StatusOfErrno(int error) {
+    NoteSystemError(error);
     switch (error) {
         case ENOENT: return stream_status::kFileNotFound;
         case ENOTDIR: return stream_status::kPathNotFound;
@@ -27,6 +31,12 @@ int16_t StatusOfErrno(int error) {
         case EBADF: return stream_status::kNotOpen;
         default: return static_cast<int16_t>(error > 0 && error < 100 ? error : 5);
     }
+}
+
+// 0 for a regular file, else its open error.
+int KindError(mode_t mode) {
+    if (S_ISREG(mode)) return 0;
+    return S_ISDIR(mode) ? EISDIR : FileStream::kNotRegularFile;
 }
 
 int32_t Clamped(int64_t value) { return value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value); }
@@ -80,27 +90,47 @@ const FileStreamSystemCalls& SystemCallsOfFileStreams() { return systemCalls; }
 // The name is kept whole: a path may be far longer than a model text.
 FileStream::FileStream(const std::string& fileName, uint16_t mode) : fileName_(fileName) {
     if (mode == kCreate) {
-        fd_ = ::open(fileName_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         writable_ = true;
+        Open(O_WRONLY | O_CREAT | O_TRUNC);
     } else if (mode == kOpenRead) {
-        fd_ = ::open(fileName_.c_str(), O_RDONLY | O_CLOEXEC);
         readable_ = true;
+        Open(O_RDONLY);
     } else {
-        errno = EINVAL;
+        FailOpen(EINVAL);
     }
-    if (fd_ < 0) {
-        SetStatus(StatusOfErrno(errno));
+}
+
+// A FIFO without a writer would block the open for good, and opening a device
+// may act on it: the kind is looked at before the open, and again on what
+// was opened, without waiting, in case the name changed in between.
+void FileStream::Open(int flags) {
+    struct stat info {};
+    if (::stat(fileName_.c_str(), &info) == 0 && KindError(info.st_mode) != 0) {
+        FailOpen(KindError(info.st_mode));
         return;
     }
-    // A directory opens for reading on POSIX; it is no file.
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    fd_ = ::open(fileName_.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        // ENXIO: a FIFO without a reader, put in place after the look.
+        FailOpen(errno == ENXIO ? kNotRegularFile : errno);
+        return;
+    }
+    const int error = ::fstat(fd_, &info) != 0 ? errno : KindError(info.st_mode);
+    if (error != 0) {
         ::close(fd_);
         fd_ = -1;
-        SetStatus(stream_status::kAccessDenied);
+        FailOpen(error);
         return;
     }
+    const int status = ::fcntl(fd_, F_GETFL);
+    if (status >= 0) ::fcntl(fd_, F_SETFL, status & ~O_NONBLOCK);
     SetStatus(stream_status::kOk);
+}
+
+void FileStream::FailOpen(int error) {
+    openError_ = error;
+    // A file of another kind cannot be opened as a file: no access.
+    SetStatus(error == kNotRegularFile ? stream_status::kAccessDenied : StatusOfErrno(error));
 }
 
 FileStream::FileStream(int fd, const std::string& fileName) : fd_(fd), fileName_(fileName) {

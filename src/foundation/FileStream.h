@@ -33,8 +33,12 @@ public:
     static constexpr uint16_t kCreate = 0x3C00;
     static constexpr uint16_t kOpenRead = 0x3D00;
     static constexpr std::size_t kBufferSize = 64 * 1024;
+    // The open error of a file that exists but is neither a regular file nor a folder.
+    static constexpr int kNotRegularFile = -1;
 
     // A stream whose open failed still exists; every operation on it fails with 103.
+    // Only regular files are opened, and never with a wait: a FIFO or a device
+    // is refused at once.
     FileStream(const std::string& fileName, uint16_t mode);
     // Takes over a file already opened for writing (a save's temporary file).
     FileStream(int fd, const std::string& fileName);
@@ -55,9 +59,14 @@ public:
     // Closes the file now (also done by the destructor); sets the status.
     void Close();
     const std::string& FileName() const { return fileName_; }
+    // Why the open failed: 0 when it did not, else the system's error number
+    // (EISDIR for a folder) or kNotRegularFile.
+    int OpenError() const { return openError_; }
     long WriteCalls() const { return writeCalls_; }
 
 private:
+    void Open(int flags);
+    void FailOpen(int error);
     uint8_t* Buffer();
     // 0, or the status of the failed write; the pending bytes are gone either way.
     int16_t WritePending();
@@ -79,6 +88,7 @@ private:
     uint64_t sizeLimit_ = UINT64_MAX;
     std::string fileName_;
     long writeCalls_ = 0;
+    int openError_ = 0;
 };
 
 }  // namespace vivure

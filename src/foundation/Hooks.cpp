@@ -4,8 +4,8 @@
 
 namespace vivure {
 namespace {
-MessageHook& MessageSlot() {
-    static MessageHook hook;
+DetailedMessageHook& MessageSlot() {
+    static DetailedMessageHook hook;
     return hook;
 }
 StatusHook& StatusSlot() {
@@ -22,12 +22,20 @@ StatusRecord& Status() {
 }
 }  // namespace
 
-void SetMessageHook(MessageHook hook) { MessageSlot() = std::move(hook); }
+void SetMessageHook(MessageHook hook) {
+    if (hook)
+        MessageSlot() = [hook = std::move(hook)](const std::string& text, const std::string&) { hook(text); };
+    else
+        MessageSlot() = nullptr;
+}
+void SetDetailedMessageHook(DetailedMessageHook hook) { MessageSlot() = std::move(hook); }
 void SetStatusHook(StatusHook hook) { StatusSlot() = std::move(hook); }
 void SetBusyHook(BusyHook hook) { BusySlot() = std::move(hook); }
 
-void ReportMessage(const std::string& text) {
-    if (MessageSlot()) MessageSlot()(CutText(text));
+void ReportMessage(const std::string& text) { ReportMessage(text, std::string()); }
+
+void ReportMessage(const std::string& text, const std::string& detail) {
+    if (MessageSlot()) MessageSlot()(CutText(text), CutText(detail));
 }
 
 void SetStatusText(const std::string& text) {

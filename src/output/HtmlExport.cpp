@@ -293,4 +293,10 @@ void ExportHtml(const Competition& competition, Stream& stream, const HtmlExport
     HtmlPage(competition, stream, settings).Write();
 }
 
+std::vector<std::string> BackgroundColourNames() {
+    std::vector<std::string> names;
+    for (const BackgroundColour& colour : kBackgroundColours) names.emplace_back(colour.name);
+    return names;
+}
+
 }  // namespace vivure

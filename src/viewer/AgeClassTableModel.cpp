@@ -11,6 +11,7 @@ AgeClassTableModel::AgeClassTableModel(QObject* parent) : QAbstractTableModel(pa
 void AgeClassTableModel::ShowAgeClass(const AgeClass* ageClass, bool individual) {
     beginResetModel();
     ageClass_ = ageClass;
+    individual_ = individual;
     if (ageClass)
         columns_ = GridColumnsOf(*ageClass, individual);
     else
@@ -23,6 +24,11 @@ int AgeClassTableModel::GridRows() const { return ageClass_ ? ageClass_->Count()
 int AgeClassTableModel::GridColumnWidth(int column) const {
     if (column < 0 || column >= GridColumns()) return 0;
     return columns_[static_cast<std::size_t>(column)].width;
+}
+
+std::string AgeClassTableModel::GridColumnKey(int column) const {
+    if (column < 0 || column >= GridColumns()) return {};
+    return columns_[static_cast<std::size_t>(column)].key;
 }
 
 QString AgeClassTableModel::CellText(int row, int column) const {

@@ -3,6 +3,7 @@
 // header and its place column the vertical header, both fixed. The model
 // holds the age class and the column keys; every text is asked of the model
 // layer when it is painted or read, nothing is kept.
+#include <string>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -23,6 +24,7 @@ public:
     // None empties the grid. The age class must outlive its showing here.
     void ShowAgeClass(const AgeClass* ageClass, bool individual);
     const AgeClass* ShownAgeClass() const { return ageClass_; }
+    bool Individual() const { return individual_; }
 
     // The grid's size, heading row and place column included: the
     // participants, the heading row and one empty row at the end.
@@ -30,6 +32,8 @@ public:
     int GridColumns() const { return static_cast<int>(columns_.size()); }
     // In units of the grid font's point size.
     int GridColumnWidth(int column) const;
+    // Empty outside the grid.
+    std::string GridColumnKey(int column) const;
     // Row 0 is the heading row, column 0 the places; empty outside the grid.
     QString CellText(int row, int column) const;
     QString CornerText() const { return CellText(0, 0); }
@@ -42,6 +46,7 @@ public:
 
 private:
     const AgeClass* ageClass_ = nullptr;
+    bool individual_ = true;
     std::vector<GridColumn> columns_;
 };
 

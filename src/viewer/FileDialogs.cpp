@@ -5,6 +5,7 @@
 
 #include "files/ExportDispatch.h"
 #include "viewer/ExceptionHandler.h"
+#include "viewer/SaveProposal.h"
 
 namespace vivure::viewer {
 namespace {
@@ -58,8 +59,8 @@ QString NameFilter(const FileFilter& filter) {
     return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(filter.label), QString::fromUtf8(filter.patterns));
 }
 
-std::unique_ptr<QFileDialog> MakeOpenDialog(QWidget* parent) {
-    auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Wettkampf öffnen"));
+std::unique_ptr<QFileDialog> MakeOpenDialog(QWidget* parent, const QString& folder) {
+    auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Wettkampf öffnen"), folder);
     dialog->setObjectName(QStringLiteral("OpenDialog"));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
@@ -69,20 +70,28 @@ std::unique_ptr<QFileDialog> MakeOpenDialog(QWidget* parent) {
     return dialog;
 }
 
-std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent) {
-    auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Wettkampf speichern unter"));
+std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const SaveProposal& proposal) {
+    auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Wettkampf speichern unter"), proposal.folder);
     dialog->setObjectName(QStringLiteral("SaveDialog"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters(SaveNameFilters());
     dialog->selectNameFilter(NameFilter(kSaveFilters[0].filter));
     dialog->setDefaultSuffix(QString::fromUtf8(kSaveFilters[0].filter.extension));
+    if (!proposal.baseName.isEmpty())
+        dialog->selectFile(WithExtension(proposal.baseName, dialog->defaultSuffix(), proposal.lowerCase));
     // A name typed without extension gets the one of the chosen filter, so
-    // that "bericht" with the PDF filter becomes bericht.PDF.
+    // that "bericht" with the PDF filter becomes bericht.PDF; the proposed
+    // name follows the filter.
     QFileDialog* raw = dialog.get();
-    QObject::connect(raw, &QFileDialog::filterSelected, raw, Guarded([raw](const QString&) {
-                         if (const SaveFilter* save = SaveFilterAt(SelectedFilterPosition(*raw)))
-                             raw->setDefaultSuffix(QString::fromUtf8(save->filter.extension));
+    const bool lowerCase = proposal.lowerCase;
+    QObject::connect(raw, &QFileDialog::filterSelected, raw, Guarded([raw, lowerCase](const QString&) {
+                         const SaveFilter* save = SaveFilterAt(SelectedFilterPosition(*raw));
+                         if (!save) return;
+                         const QString extension = QString::fromUtf8(save->filter.extension);
+                         raw->setDefaultSuffix(extension);
+                         const QString typed = FileNameWithoutFolder(FirstSelectedFile(*raw));
+                         if (!typed.isEmpty()) raw->selectFile(WithExtension(typed, extension, lowerCase));
                      }));
     return dialog;
 }

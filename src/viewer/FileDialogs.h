@@ -33,9 +33,12 @@ const SaveFilter* SaveFilterAt(int position);
 
 QString NameFilter(const FileFilter& filter);
 
-std::unique_ptr<QFileDialog> MakeOpenDialog(QWidget* parent);
-// The first filter is preselected every time.
-std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent);
+// folder: where the dialog starts; empty for its own choice.
+std::unique_ptr<QFileDialog> MakeOpenDialog(QWidget* parent, const QString& folder = {});
+struct SaveProposal;
+// The first filter is preselected every time; the proposal's folder and
+// name with the chosen filter's extension.
+std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const SaveProposal& proposal);
 std::unique_ptr<QFileDialog> MakePictureDialog(QWidget* parent);
 
 // The position (from 1) of the dialog's chosen filter, 0 when none.

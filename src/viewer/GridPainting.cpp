@@ -1,5 +1,7 @@
 #include "viewer/GridPainting.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPainter>
@@ -51,6 +53,17 @@ void GridHeaderView::paintSection(QPainter* painter, const QRect& rect, int logi
     const QString text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()
                                  : QString();
     DrawGridCellText(*painter, rect, text, font(), palette().color(QPalette::ButtonText));
+    if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex) {
+        // A small arrow at the right end, over the heading's free room.
+        QStyleOptionHeader arrow;
+        arrow.initFrom(this);
+        const int size = std::min(rect.height() / 2, 8);
+        arrow.rect = QRect(rect.right() - size - 1, rect.top() + (rect.height() - size) / 2, size, size);
+        // As the header view itself sets it.
+        arrow.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                         : QStyleOptionHeader::SortUp;
+        style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, painter, this);
+    }
 }
 
 GridCornerPainter::GridCornerPainter(QAbstractButton* corner, Text text)

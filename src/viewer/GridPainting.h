@@ -28,6 +28,9 @@ public:
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    // Two quick clicks on a heading are two clicks (sorted up, then down),
+    // not a double click that would swallow the second.
+    void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
 };
 
 // Draws the top-left heading (the place column's) on the view's corner button.

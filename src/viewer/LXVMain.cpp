@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QStatusTipEvent>
@@ -26,6 +27,7 @@
 #include "model/Competition.h"
 #include "viewer/About.h"
 #include "viewer/AccessibleTabBar.h"
+#include "viewer/CommandIcons.h"
 #include "viewer/DialogSupport.h"
 #include "viewer/ExceptionHandler.h"
 #include "viewer/FileDialogs.h"
@@ -37,9 +39,14 @@
 #include "viewer/ModelBridge.h"
 #include "viewer/ProgramIcon.h"
 #include "viewer/ProgramInfo.h"
+#include "viewer/RecentFiles.h"
+#include "viewer/ResultRowsProxy.h"
 #include "viewer/SaveCommands.h"
+#include "viewer/SearchBar.h"
 #include "viewer/SelectionCopy.h"
 #include "viewer/TitleLabel.h"
+#include "viewer/ViewShortcuts.h"
+#include "viewer/ViewerSettings.h"
 #include "viewer/WindowHooks.h"
 
 namespace vivure::viewer {
@@ -74,9 +81,8 @@ void TMainForm::FormCreate(const QStringList& arguments) {
     NameControl(this, QStringLiteral("MainForm"));
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     SetHint(this, QString::fromUtf8(kProgramHint));
-    resize(696, 476);
     setMinimumSize(200, 150);
-    move(278, 234);
+    ReadSettings(*this);
     BuildMenus();
     BuildToolBar();
     BuildClientArea();
@@ -102,7 +108,12 @@ void TMainForm::FormCreate(const QStringList& arguments) {
     grid_->setFocus();
 }
 
-void TMainForm::BuildMenus() { BuildMenuBar(*this); }
+void TMainForm::BuildMenus() {
+    BuildMenuBar(*this);
+    auto* exit = findChild<QAction*>(QStringLiteral("FileExitItem"));
+    if (auto* menu = exit ? qobject_cast<QMenu*>(exit->parent()) : nullptr)
+        recent_ = new RecentFilesMenu(*menu, exit, [this](const QString& path) { OpenDocument(path); });
+}
 
 void TMainForm::BuildToolBar() { BuildSpeedBar(*this); }
 
@@ -132,6 +143,7 @@ void TMainForm::BuildClientArea() {
     for (const char* text : kDesignTabs) tabs_->addTab(QString::fromUtf8(text));
     connect(tabs_, &QTabBar::currentChanged, this, Guarded([this](int) { AgeTabSetChange(); }));
 
+    search_ = new SearchBar(client);
     grid_ = new ResultGrid(client);
     SetHint(grid_, QStringLiteral("Anzeige der Altersklasse"));
     connect(grid_, &ResultGrid::keyDown, this, Guarded([this](QKeyEvent* event) {
@@ -140,9 +152,17 @@ void TMainForm::BuildClientArea() {
     connect(grid_, &ResultGrid::currentCellMoved, this, Guarded([this] { DrawGridClick(); }));
     connect(grid_, &ResultGrid::firstPainted, this, Guarded([this] { FirstGridPaint(); }));
 
+    connect(search_, &SearchBar::searchChanged, this, Guarded([this](const QString& text) {
+                grid_->SetSearchText(text);
+                UpdateInfo();
+            }));
+    connect(search_, &SearchBar::closed, this, Guarded([this] { grid_->setFocus(); }));
+    AddViewShortcuts(*this, *grid_, *search_);
+
     layout->addWidget(label1_);
     layout->addWidget(label2_);
     layout->addWidget(tabs_);
+    layout->addWidget(search_);
     layout->addWidget(grid_, 1);
     setCentralWidget(client);
 }
@@ -166,6 +186,7 @@ void TMainForm::OpenDocument(const QString& name) {
     }
     TakeDocument(std::move(document), nullptr);
     follower_->Follow(name);
+    if (recent_ && QFileInfo(name).isFile()) recent_->Add(name);
 }
 
 void TMainForm::ReloadDocument() {
@@ -262,8 +283,9 @@ void TMainForm::UpdateInfo() {
     const AgeClass* ageClass = document_->AgeClassAt(tabs_->currentIndex());
     if (!ageClass) return;
     modified_->setText(document_->Modified() ? QStringLiteral("Geändert") : QString());
-    const int participants = ageClass->Count();
-    const int32_t total = document_->GetCompetition()->TotalParticipants();
+    // What is shown: the participants the search leaves.
+    const int participants = grid_->ShownParticipants();
+    const int32_t total = MatchingParticipants(*document_->GetCompetition(), grid_->SearchText());
     const int row = grid_->CurrentRow();
     if (participants > 0 && row <= participants)
         info_->setText(QStringLiteral("%1/%2/%3").arg(row).arg(participants).arg(total));
@@ -283,7 +305,8 @@ QString TMainForm::GetCellText(int row, int column) const { return grid_->CellTe
 
 void TMainForm::SaveDocumentAs() {
     const DocumentHold hold(*this);
-    RunSaveDialog(this, document_ ? document_->GetCompetition() : nullptr);
+    RunSaveDialog(this, document_ ? document_->GetCompetition() : nullptr,
+                  document_ ? QFile::decodeName(QByteArray::fromStdString(document_->FileName())) : QString());
 }
 
 void TMainForm::SaveDocument(const QString& name, int position) {
@@ -331,10 +354,12 @@ void TMainForm::AgeTabSetChange() {
 }
 
 void TMainForm::FileOpenItemClick() {
-    const auto dialog = MakeOpenDialog(this);
+    const auto dialog = MakeOpenDialog(this, LastFolder(FolderKind::kOpen));
     if (RunModal(*dialog) != QDialog::Accepted) return;
     const QString name = FirstSelectedFile(*dialog);
-    if (!name.isEmpty()) OpenDocument(name);
+    if (name.isEmpty()) return;
+    SetLastFolder(FolderKind::kOpen, QFileInfo(name).absolutePath());
+    OpenDocument(name);
 }
 
 void TMainForm::FileSaveAsItemClick() { SaveDocumentAs(); }
@@ -390,7 +415,10 @@ void TMainForm::DrawGridClick() { UpdateInfo(); }
 void TMainForm::FirstGridPaint() {
     if (QuitIfBenchmarkAfterFirstPaint()) return;
     // Reading the icon's pictures loads Qt's image plugins: not before the results are on screen.
-    QTimer::singleShot(0, this, Guarded([this] { setWindowIcon(ProgramIcon()); }));
+    QTimer::singleShot(0, this, Guarded([this] {
+                           setWindowIcon(ProgramIcon());
+                           ShowCommandIcons(*this);
+                       }));
 }
 
 void TMainForm::ShowHint(const QString& hint) { statusLine_->setText(hint); }
@@ -404,6 +432,11 @@ bool TMainForm::event(QEvent* event) {
         return true;
     }
     return QMainWindow::event(event);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    WriteSettings(*this);
+    QMainWindow::closeEvent(event);
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {

@@ -22,6 +22,8 @@ class QTimer;
 namespace vivure::viewer {
 
 class HintTracker;
+class RecentFilesMenu;
+class SearchBar;
 class TitleLabel;
 
 class TMainForm : public QMainWindow {
@@ -69,11 +71,14 @@ public:
     const TLXFile& Document() const { return *document_; }
     ResultGrid* Grid() const { return grid_; }
     QTabBar* AgeTabs() const { return tabs_; }
+    SearchBar* Search() const { return search_; }
+    RecentFilesMenu* Recent() const { return recent_; }
     FileFollower& Follower() const { return *follower_; }
     LayoutPrinting& Printing() { return printing_; }
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     QMenu* createPopupMenu() override;
@@ -94,6 +99,8 @@ private:
     TitleLabel* label2_ = nullptr;
     QTabBar* tabs_ = nullptr;
     ResultGrid* grid_ = nullptr;
+    SearchBar* search_ = nullptr;
+    RecentFilesMenu* recent_ = nullptr;
     QLabel* statusLine_ = nullptr;
     QLabel* info_ = nullptr;
     QLabel* modified_ = nullptr;

@@ -1,6 +1,5 @@
 #include "viewer/LXVProp.h"
 
-#include "viewer/ProgramIcon.h"
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,6 +11,8 @@
 #include "viewer/DialogSupport.h"
 #include "viewer/HintTracker.h"
 #include "viewer/ModelBridge.h"
+#include "viewer/ProgramIcon.h"
+#include "viewer/ReadOnlyOption.h"
 
 namespace vivure::viewer {
 namespace {
@@ -23,6 +24,8 @@ QLineEdit* AddField(QWidget* parent, int number, int x, int y, int width) {
     auto* edit = new QLineEdit(QStringLiteral("Edit%1").arg(number), parent);
     NameControl(edit, QStringLiteral("Edit%1").arg(number));
     edit->setMaxLength(kFieldLength);
+    // Shown, not edited: nothing typed here would be kept.
+    edit->setReadOnly(true);
     Place(edit, x, y, width, kFieldHeight);
     return edit;
 }
@@ -33,7 +36,7 @@ QButtonGroup* AddOptionGroup(QDialog* dialog, const QString& name, const QString
     auto* group = new QButtonGroup(box);
     std::vector<QAbstractButton*> buttons;
     for (int i = 0; i < options.size(); ++i) {
-        auto* radio = new QRadioButton(options[i], box);
+        auto* radio = new ReadOnlyOption(options[i], box);
         group->addButton(radio, i);
         buttons.push_back(radio);
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The competition data dialog: shows the competition's settings; nothing
-// typed into it is read back.
+// The competition data dialog: shows the competition's settings, read-only;
+// the competition never changes through it.
 #include <QDialog>
 
 class QButtonGroup;

@@ -49,7 +49,9 @@ void BuildSpeedBar(TMainForm& window) {
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setFixedHeight(kToolBarHeight);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The theme's icon beside the caption; the caption alone where there is none.
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->setIconSize(QSize(16, 16));
     for (const ToolButtonEntry& entry : kToolButtons) {
         if (entry.gapBefore) {
             auto* gap = new QWidget(bar);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "files/LXFile.h"
 #include "model/Competition.h"
@@ -11,15 +12,18 @@
 #include "viewer/LayoutPrinting.h"
 #include "viewer/ModelBridge.h"
 #include "viewer/OptHTML.h"
+#include "viewer/SaveProposal.h"
+#include "viewer/ViewerSettings.h"
 #include "viewer/WindowHooks.h"
 
 namespace vivure::viewer {
 
-void RunSaveDialog(QWidget* parent, Competition* competition) {
-    const auto dialog = MakeSaveDialog(parent);
+void RunSaveDialog(QWidget* parent, Competition* competition, const QString& documentPath) {
+    const auto dialog = MakeSaveDialog(parent, ProposalFor(documentPath, LastFolder(FolderKind::kSave)));
     if (RunModal(*dialog) != QDialog::Accepted) return;
     const QString name = FirstSelectedFile(*dialog);
     if (name.isEmpty()) return;
+    SetLastFolder(FolderKind::kSave, QFileInfo(name).absolutePath());
     SaveCompetitionAs(parent, competition, name, SelectedFilterPosition(*dialog));
 }
 

@@ -12,8 +12,10 @@ namespace vivure::viewer {
 
 class LayoutPrinting;
 
-// Runs the save dialog and saves with the chosen name and filter.
-void RunSaveDialog(QWidget* parent, Competition* competition);
+// Runs the save dialog and saves with the chosen name and filter; the
+// dialog proposes documentPath's folder and base name, for an unnamed
+// document the folder of the last save.
+void RunSaveDialog(QWidget* parent, Competition* competition, const QString& documentPath);
 // position: of the save dialog's filter, from 1; any other, or no
 // competition, does nothing.
 void SaveCompetitionAs(QWidget* parent, Competition* competition, const QString& name, int position);

@@ -6,6 +6,8 @@
 #include <QStyleOption>
 #include <qdrawutil.h>
 
+#include "viewer/GridPainting.h"
+
 namespace vivure::viewer {
 namespace {
 
@@ -84,6 +86,11 @@ void ViewerStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
     if (!label.isEmpty())
         drawItemText(painter, label, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic, box->palette,
                      (box->state & State_Enabled) != 0, box->text, QPalette::WindowText);
+}
+
+int ViewerStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+    if (metric == PM_HeaderGripMargin && qobject_cast<const GridHeaderView*>(widget)) return 0;
+    return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
 QIcon ViewerStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {

@@ -2,8 +2,10 @@
 // The desktop's style, with two changes: the extension arrows of the menu
 // bar and the tool bar are drawn instead of read from pictures (reading the
 // first picture loads every image plugin of Qt, which would hold up the
-// first paint); and a group's caption sits in its frame line, so that the
-// dialogs' controls, placed for such frames, stay inside them.
+// first paint); a group's caption sits in its frame line, so that the
+// dialogs' controls, placed for such frames, stay inside them; and the
+// grid's headings, whose widths are fixed, have no grip for resizing at
+// their edges, so that a click anywhere on a heading sorts.
 #include <QProxyStyle>
 
 namespace vivure::viewer {
@@ -12,6 +14,8 @@ class ViewerStyle : public QProxyStyle {
     Q_OBJECT
 public:
     ViewerStyle();
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,

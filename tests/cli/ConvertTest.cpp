@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -31,9 +34,13 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-// Runs in the folder, so that relative names are the folder's.
-ConvertRun Convert(const TempDir& dir, const std::vector<std::string>& arguments) {
-    std::string command = "cd " + Quote(dir.Path().string()) + " && " + Quote(VIVURE_CONVERT);
+// Runs in the folder, so that relative names are the folder's; prefix goes
+// before the converter (a limit, another user). The system's texts are the
+// plain ones, and a converter that blocks is ended, not waited for.
+ConvertRun Convert(const TempDir& dir, const std::vector<std::string>& arguments, const std::string& prefix = "",
+                   const std::string& converter = VIVURE_CONVERT) {
+    std::string command = "cd " + Quote(dir.Path().string()) + " && " + prefix + "env LC_ALL=C timeout -s KILL 120 " +
+                          Quote(converter);
     for (const auto& a : arguments) command += " " + Quote(a);
     const std::string out = dir.File("stdout.txt");
     const std::string err = dir.File("stderr.txt");
@@ -47,6 +54,8 @@ ConvertRun Convert(const TempDir& dir, const std::vector<std::string>& arguments
     run.err.assign(e.begin(), e.end());
     return run;
 }
+
+std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 const std::string kSample = std::string(VIVURE_SOURCE_DIR) + "/examples/Bezirksmeisterschaft-1997.erg";
 
@@ -74,6 +83,9 @@ TEST(Convert, ResultFileToResultFile) {
     EXPECT_TRUE(fs::exists(dir.File("kopie.BAK")));
 }
 
+const std::string kUnknownFormat = "Unbekanntes Ergebnisdateiformat.\nFehler beim Laden der Datei.\n";
+
+// Why an input cannot be read comes before the messages that follow from it.
 TEST(Convert, FailedLoadsWriteNothing) {
     TempDir dir;
     test::WriteFileBytes(dir.File("text.erg"), {'k', 'e', 'i', 'n', 'e'});
@@ -82,13 +94,18 @@ TEST(Convert, FailedLoadsWriteNothing) {
     std::vector<uint8_t> damaged = ReadFileBytes(kSample);
     damaged.resize(damaged.size() / 2);
     test::WriteFileBytes(dir.File("damaged.erg"), damaged);
+    fs::create_directory(dir.File("ordner.erg"));
+    ASSERT_EQ(::mkfifo(dir.File("fifo.erg").c_str(), 0600), 0);
     struct Case {
         std::string input;
         std::string messages;
     };
     const std::vector<Case> cases = {
-        {dir.File("missing.erg"), "Unbekanntes Ergebnisdateiformat.\nFehler beim Laden der Datei.\n"},
-        {dir.File("text.erg"), "Unbekanntes Ergebnisdateiformat.\nFehler beim Laden der Datei.\n"},
+        {dir.File("missing.erg"), "Datei nicht gefunden\n" + kUnknownFormat},
+        {dir.File("ordner.erg"), "ist ein Ordner\n" + kUnknownFormat},
+        {dir.File("fifo.erg"), "keine regul\xC3\xA4re Datei\n" + kUnknownFormat},
+        {"/dev/zero", "keine regul\xC3\xA4re Datei\n" + kUnknownFormat},
+        {dir.File("text.erg"), kUnknownFormat},
         {dir.File("big.erg"), "Zu wenig Speicher, um die Datei zu laden.\n"},
         {dir.File("damaged.erg"), "Fehler beim Laden der Datei.\n"},
     };
@@ -99,6 +116,26 @@ TEST(Convert, FailedLoadsWriteNothing) {
         EXPECT_EQ(run.err, Prefixed(c.input, c.messages));
         EXPECT_FALSE(fs::exists(dir.File("out.erg")));
     }
+}
+
+// Also as root, which reads every file: then the converter runs as nobody,
+// from a copy that nobody may run.
+TEST(Convert, UnreadableInput) {
+    TempDir dir;
+    test::WriteFileBytes(dir.File("geheim.erg"), ReadFileBytes(kSample));
+    fs::permissions(dir.File("geheim.erg"), fs::perms::none);
+    std::string prefix;
+    std::string converter = VIVURE_CONVERT;
+    if (::geteuid() == 0) {
+        converter = dir.File("vivure-convert");
+        fs::copy_file(VIVURE_CONVERT, converter);
+        fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+        prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    const ConvertRun run = Convert(dir, {"geheim.erg", "kopie.erg"}, prefix, converter);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, Prefixed("geheim.erg", "Keine Berechtigung\n" + kUnknownFormat));
 }
 
 TEST(Convert, UnnamedCompetition) {
@@ -135,22 +172,58 @@ TEST(Convert, MessagesGoToStandardErrorAsUtf8Lines) {
         << run.err;
 }
 
+const std::string kHelpHint = "\xE2\x80\x9Evivure-convert --help\xE2\x80\x9C zeigt alle Optionen.\n";
+
+// A wrong call: one line naming the problem, in UTF-8 whatever the call held,
+// and one that points to the help.
+// A text from the file cannot steer the terminal: its control characters show as "?".
+TEST(Convert, MessagesCarryNoControlCharacters) {
+    TempDir dir;
+    test::ResultFileDraft draft = test::RichCompetitionDraft(1);
+    test::PutText(draft.ageClasses[0].block.data() + age_class_layout::kName, "AK\x1B]0;x\x07 12");
+    draft.ageClasses.push_back(draft.ageClasses[0]);  // stored twice
+    test::WriteFileBytes(dir.File("in.erg"), test::BuildResultFile(draft));
+    const ConvertRun run = Convert(dir, {"in.erg", "out.erg"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, Prefixed("in.erg",
+                                "Die Altersklasse AK?]0;x? 12 konnte nicht eingef\xC3\xBCgt werden (sie "
+                                "existiert bereits).\n"));
+}
+
 TEST(Convert, UsageErrors) {
     TempDir dir;
-    for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{},
-                                               {kSample},
-                                               {kSample, dir.File("out.txt")},
-                                               {"--format", "doc", kSample, dir.File("a.erg")},
-                                               {"--bogus", kSample, dir.File("a.erg")},
-                                               {kSample, dir.File("a.erg"), "extra"},
-                                               {kSample, dir.File("a.erg"), "--format"},
-                                               {"--bogus=1", kSample, dir.File("a.erg")},
-                                               {"--output-dir", dir.Path().string(), kSample},
-                                               {"--format=erg", "--output-dir", dir.Path().string()}}) {
-        const ConvertRun run = Convert(dir, arguments);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {{}, "EINGABE und AUSGABE erwartet"},
+        {{kSample}, "EINGABE und AUSGABE erwartet"},
+        {{kSample, "a.txt"}, "Format der Ausgabe unbekannt: a.txt"},
+        {{kSample, "a\xFF.txt"}, "Format der Ausgabe unbekannt: 'a'$'\\377''.txt'"},
+        {{"--format", "doc", kSample, "a.erg"}, "unbekanntes Format: doc"},
+        {{"--format", "d\noc", kSample, "a.erg"}, "unbekanntes Format: 'd'$'\\n''oc'"},
+        {{"--bogus", kSample, "a.erg"}, "unbekannte Option: --bogus"},
+        {{"--bogus=1", kSample, "a.erg"}, "unbekannte Option: --bogus=1"},
+        {{"--b\xE4se", kSample, "a.erg"}, "unbekannte Option: '--b'$'\\344''se'"},
+        {{"-\xE4", kSample, "a.erg"}, "unbekannte Option: '-'$'\\344'"},
+        {{"-x", kSample, "a.erg"}, "unbekannte Option: -x"},
+        {{"--version=1"}, "Option nimmt keinen Wert: --version=1"},
+        {{"--html-text=1", kSample, "a.htm"}, "Option nimmt keinen Wert: --html-text=1"},
+        {{"--vers=\xFF"}, "Option nimmt keinen Wert: '--vers='$'\\377'"},
+        {{"--no-", kSample, "a.htm"},
+         "mehrdeutige Option: --no- (--no-jump-targets, --no-disciplines, --no-print-header, --no-footer)"},
+        {{kSample, "a.erg", "extra"}, "EINGABE und AUSGABE erwartet"},
+        {{kSample, "a.erg", "--format"}, "--format braucht einen Wert"},
+        {{"--output-dir", dir.Path().string(), kSample}, "--output-dir braucht --format"},
+        {{"--format=erg", "--output-dir", dir.Path().string()}, "mindestens eine EINGABE erwartet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        const ConvertRun run = Convert(dir, c.arguments);
         EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find("Aufruf: vivure-convert"), std::string::npos);
+        EXPECT_EQ(run.err, "vivure-convert: " + c.problem + "\n" + kHelpHint);
+        EXPECT_EQ(run.out, "");
     }
     EXPECT_FALSE(fs::exists(dir.File("a.erg")));
     const ConvertRun help = Convert(dir, {"--help"});
@@ -162,7 +235,23 @@ TEST(Convert, UsageErrors) {
     EXPECT_EQ(version.out, "vivure-convert 1.0\n");
 }
 
-std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+const std::string kColours = "Voreinstellung, schwarz, wei\xC3\x9F, rot, gr\xC3\xBCn, blau, gelb, magenta, cyan";
+
+// Only the colours of the options list: another name is a wrong call that lists them.
+TEST(Convert, BackgroundColoursAreThoseOfTheList) {
+    TempDir dir;
+    const ConvertRun unknown = Convert(dir, {"--background-colour", "lila", kSample, "a.htm"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err,
+              "vivure-convert: unbekannte Hintergrundfarbe: lila (bekannt: " + kColours + ")\n" + kHelpHint);
+    EXPECT_FALSE(fs::exists(dir.File("a.htm")));
+    EXPECT_NE(Convert(dir, {"--help"}).out.find(kColours), std::string::npos);
+
+    ASSERT_EQ(Convert(dir, {"--background-colour=Blau", kSample, "blau.htm"}).status, 0);
+    EXPECT_NE(Text(ReadFileBytes(dir.File("blau.htm"))).find("<BODY BGCOLOR=\"#0000ff\""), std::string::npos);
+    ASSERT_EQ(Convert(dir, {"--background-colour=", kSample, "keine.htm"}).status, 0) << "empty: none chosen";
+    EXPECT_EQ(Text(ReadFileBytes(dir.File("keine.htm"))).find("<BODY"), std::string::npos);
+}
 
 TEST(Convert, HtmlOptionsReachTheExport) {
     TempDir dir;
@@ -199,11 +288,27 @@ TEST(Convert, PdfCarriesTheDocumentInformation) {
     EXPECT_NE(pdf.find("/Subject(Bezirksmeisterschaften im Rettungsschwimmen 1997)>>"), std::string::npos);
 }
 
+// A failed save names the system's reason before the message.
 TEST(Convert, SaveFailureExitsWithOne) {
     TempDir dir;
     const ConvertRun run = Convert(dir, {kSample, dir.File("kein/ordner.erg")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, Prefixed(dir.File("kein/ordner.erg"), "Fehler beim Speichern der Datei.\n"));
+    EXPECT_EQ(run.err, Prefixed(dir.File("kein/ordner.erg"),
+                                std::string(std::strerror(ENOENT)) + "\nFehler beim Speichern der Datei.\n"));
+
+    // A full disk, as a file size limit of 1024 bytes.
+    const ConvertRun full = Convert(dir, {kSample, "gross.pdf"}, "ulimit -f 2 && ");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err,
+              Prefixed("gross.pdf", std::string(std::strerror(EFBIG)) + "\nFehler beim Speichern der Datei.\n"));
+    EXPECT_FALSE(fs::exists(dir.File("gross.pdf")));
+
+    // A FIFO in the output's place is not waited for, and stays.
+    ASSERT_EQ(::mkfifo(dir.File("fifo.pdf").c_str(), 0600), 0);
+    const ConvertRun fifo = Convert(dir, {kSample, "fifo.pdf"});
+    EXPECT_EQ(fifo.status, 1);
+    EXPECT_EQ(fifo.err, Prefixed("fifo.pdf", "keine regul\xC3\xA4re Datei\nFehler beim Speichern der Datei.\n"));
+    EXPECT_TRUE(fs::is_fifo(dir.File("fifo.pdf")));
 }
 
 std::string Start(const std::string& file, std::size_t length) {
@@ -263,7 +368,7 @@ TEST(Convert, ManyFilesIntoAFolder) {
     const ConvertRun run = Convert(dir, {"--format", "xlsx", "--output-dir", "aus", "ein/bezirk.erg", "ein/kaputt.erg",
                                          "ein/team.1997.erg", "ein/zwei/bezirk.ERG"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, Prefixed("ein/kaputt.erg", "Unbekanntes Ergebnisdateiformat.\nFehler beim Laden der Datei.\n") +
+    EXPECT_EQ(run.err, Prefixed("ein/kaputt.erg", kUnknownFormat) +
                            Prefixed("ein/zwei/bezirk.ERG",
                                     "aus/bezirk.xlsx wurde schon aus einer anderen Eingabe geschrieben\n"));
     EXPECT_EQ(Start(dir.File("aus/bezirk.xlsx"), 2), "PK");
@@ -281,12 +386,51 @@ TEST(Convert, ManyFilesIntoAFolder) {
     const ConvertRun saveFails = Convert(
         dir, {"--format=csv", "--output-dir", "aus", "ein/bezirk.erg", "ein/team.1997.erg"});
     EXPECT_EQ(saveFails.status, 1);
-    EXPECT_EQ(saveFails.err, Prefixed("aus/bezirk.csv", "Fehler beim Speichern der Datei.\n"));
+    EXPECT_EQ(saveFails.err, Prefixed("aus/bezirk.csv", "ist ein Ordner\nFehler beim Speichern der Datei.\n"));
     EXPECT_EQ(Start(dir.File("aus/team.1997.csv"), 3), "\xEF\xBB\xBF");
 
-    const ConvertRun noFolder = Convert(dir, {"--format=csv", "--output-dir", "nirgends", "ein/bezirk.erg"});
+    // A FIFO among the inputs fails at once; the inputs after it are converted.
+    ASSERT_EQ(::mkfifo(dir.File("ein/fifo.erg").c_str(), 0600), 0);
+    const ConvertRun fifo = Convert(dir, {"--format=json", "--output-dir", "aus", "ein/fifo.erg", "ein/bezirk.erg"});
+    EXPECT_EQ(fifo.status, 1);
+    EXPECT_EQ(fifo.err, Prefixed("ein/fifo.erg", "keine regul\xC3\xA4re Datei\n" + kUnknownFormat));
+    EXPECT_EQ(Start(dir.File("aus/bezirk.json"), 1), "{");
+    EXPECT_FALSE(fs::exists(dir.File("aus/fifo.json")));
+
+    const ConvertRun noFolder = Convert(dir, {"--format=csv", "--output-dir", "ein/bezirk.erg", "ein/team.1997.erg"});
     EXPECT_EQ(noFolder.status, 2);
-    EXPECT_EQ(noFolder.err, "vivure-convert: nirgends: kein Ordner\n");
+    EXPECT_EQ(noFolder.err, "vivure-convert: ein/bezirk.erg: kein Ordner\n");
+}
+
+// A missing output folder is made, with its parents; the new competition is
+// written as "unbenannt".
+TEST(Convert, OutputFolderIsMadeWhereItIsMissing) {
+    TempDir dir;
+    const ConvertRun run = Convert(dir, {"--format=erg", "--output-dir", "neu/tiefer", "<unbenannt>", kSample});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadFileBytes(dir.File("neu/tiefer/Bezirksmeisterschaft-1997.erg")), ReadFileBytes(kSample));
+    EXPECT_EQ(Start(dir.File("neu/tiefer/unbenannt.erg"), 10), "Ergebnisda");
+
+    // Below a file no folder can be made, not even by root.
+    test::WriteFileBytes(dir.File("datei"), {'x'});
+    const ConvertRun refused = Convert(dir, {"--format=erg", "--output-dir", "datei/neu", kSample});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "vivure-convert: datei/neu: Ordner kann nicht angelegt werden: " +
+                               std::string(std::strerror(ENOTDIR)) + "\n");
+}
+
+// A name that holds a control character or no UTF-8 is quoted, so that it
+// cannot forge a line of its own.
+TEST(Convert, NamesInMessagesAreQuoted) {
+    TempDir dir;
+    const ConvertRun run = Convert(dir, {"a\nvivure-convert: b.erg", "out.erg"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, Prefixed("'a'$'\\n''vivure-convert: b.erg'", "Datei nicht gefunden\n" + kUnknownFormat));
+    const ConvertRun latin1 = Convert(dir, {"gr\xFCn.erg", "out.erg"});
+    EXPECT_EQ(latin1.err, Prefixed("'gr'$'\\374''n.erg'", "Datei nicht gefunden\n" + kUnknownFormat));
+    const ConvertRun plain = Convert(dir, {"gr\xC3\xBCn 'neu'.erg", "out.erg"});
+    EXPECT_EQ(plain.err, Prefixed("gr\xC3\xBCn 'neu'.erg", "Datei nicht gefunden\n" + kUnknownFormat));
 }
 
 // The temporary files of a folder: ours beside the outputs, the XLSX export's in TMPDIR.

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
+#include <utility>
 
 #include "files/LXFile.h"
 #include "files/ResultFileWriter.h"
+#include "files/SafeSave.h"
+#include "foundation/FailureReasons.h"
 #include "foundation/MemoryStream.h"
+#include "support/FileSizeLimit.h"
 #include "support/ResultFileBuilder.h"
 #include "support/TestSupport.h"
 
@@ -66,6 +73,7 @@ TEST(Document, SizeLimitIs85000Bytes) {
     }
 }
 
+// Both messages of a file that cannot be opened carry the reason as their detail.
 TEST(Document, MissingUnknownAndNearlyKnownFilesFail) {
     TempDir dir;
     std::string nearly("Ergebnisdatei von LX.EXE Version 2.1 ", 37);
@@ -73,13 +81,23 @@ TEST(Document, MissingUnknownAndNearlyKnownFilesFail) {
     test::WriteFileBytes(dir.File("nearly.erg"), std::vector<uint8_t>(nearly.begin(), nearly.end()));
     test::WriteFileBytes(dir.File("text.erg"), {'h', 'a', 'l', 'l', 'o'});
     std::filesystem::create_directory(dir.Path() / "folder.erg");
-    for (const std::string name : {"missing.erg", "nearly.erg", "text.erg", "folder.erg"}) {
-        SCOPED_TRACE(name);
+    ASSERT_EQ(::mkfifo(dir.File("fifo.erg").c_str(), 0600), 0);
+    struct Case {
+        std::string name;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"missing.erg", "Datei nicht gefunden"}, {"nearly.erg", ""}, {"text.erg", ""}, {"folder.erg", "ist ein Ordner"},
+        {"fifo.erg", "keine regul\x84re Datei"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         MessageCapture messages;
-        TLXFile document(nullptr, dir.File(name));
+        TLXFile document(nullptr, dir.File(c.name));
         EXPECT_TRUE(document.LoadFailed());
         EXPECT_EQ(messages.Messages(), (std::vector<std::string>{kUnknown, kLoadFailed}));
-        EXPECT_EQ(document.FileName(), dir.File(name)) << "the document keeps the path";
+        EXPECT_EQ(messages.Details(), (std::vector<std::string>{c.reason, c.reason}));
+        EXPECT_EQ(document.FileName(), dir.File(c.name)) << "the document keeps the path";
         EXPECT_FALSE(document.Modified());
         ExpectDefaultCompetition(*document.GetCompetition());
     }
@@ -159,6 +177,7 @@ TEST(Document, FoldersAreNeverMovedOrRemovedForABackup) {
     MessageCapture messages;
     EXPECT_FALSE(SaveCompetition(dir.File("ordner.erg"), competition, 1, ExportOptions{}));
     EXPECT_EQ(messages.Messages(), std::vector<std::string>{kSaveFailed});
+    EXPECT_EQ(messages.Details(), std::vector<std::string>{"ist ein Ordner"});
     EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "ordner.erg"));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ordner.BAK"));
 
@@ -179,6 +198,62 @@ TEST(Document, SaveIntoAMissingFolderFails) {
     EXPECT_FALSE(SaveCompetition(dir.File("nowhere/wk.erg"), competition, 1, ExportOptions{}));
     EXPECT_EQ(messages.Messages(), std::vector<std::string>{kSaveFailed});
     EXPECT_FALSE(SaveCompetition(dir.File("wk.erg"), competition, 4, ExportOptions{})) << "an unknown format";
+}
+
+// The message of a failed save carries the system's reason for the first
+// call that failed; a failure without one carries none.
+TEST(Document, FailedSavesNameTheSystemsReason) {
+    TempDir dir;
+    Competition competition;
+    ASSERT_NE(SystemErrorText(EFBIG), SystemErrorText(ENOENT));
+    MessageCapture messages;
+    EXPECT_FALSE(SaveCompetition(dir.File("nowhere/wk.erg"), competition, 1, ExportOptions{}));
+    {
+        const test::FileSizeLimit limit(100);
+        EXPECT_FALSE(SaveCompetition(dir.File("wk.erg"), competition, 1, ExportOptions{}));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("wk.erg")));
+    EXPECT_TRUE(SaveCompetition(dir.File("wk.erg"), competition, 1, ExportOptions{}));
+    EXPECT_FALSE(SaveCompetition(dir.File("wk.erg"), competition, 4, ExportOptions{})) << "an unknown format";
+    EXPECT_EQ(messages.Messages(), (std::vector<std::string>{kSaveFailed, kSaveFailed, kSaveFailed}));
+    EXPECT_EQ(messages.Details(), (std::vector<std::string>{SystemErrorText(ENOENT), SystemErrorText(EFBIG), ""}));
+}
+
+// The renames of a batch fail for a.erg and c.erg with errors of their own.
+int RenameFailingForAAndC(const char* from, const char* to) {
+    const std::string target = to;
+    for (const auto& [name, error] : {std::pair{"/a.erg", EROFS}, std::pair{"/c.erg", EIO}}) {
+        if (target.ends_with(name)) {
+            errno = error;
+            return -1;
+        }
+    }
+    return std::rename(from, to);
+}
+
+// In a batch every failed file's message names that file's own reason,
+// whether it failed when written or when put in its place.
+TEST(Document, BatchFailuresNameEachFilesOwnReason) {
+    TempDir dir;
+    Competition competition;
+    std::filesystem::create_directory(dir.Path() / "b.erg");
+    const SaveSystemCalls saved = SystemCallsOfSaves();
+    SystemCallsOfSaves().rename = &RenameFailingForAAndC;
+    MessageCapture messages;
+    std::vector<bool> outcomes;
+    {
+        SaveBatch batch;
+        for (const char* name : {"a.erg", "b.erg", "c.erg", "d.erg"})
+            SaveCompetition(dir.File(name), competition, 1, ExportOptions{}, batch,
+                            [&outcomes](bool ok) { outcomes.push_back(ok); });
+        batch.Commit();
+    }
+    SystemCallsOfSaves() = saved;
+    EXPECT_EQ(outcomes, (std::vector<bool>{false, false, false, true})) << "b first, when it is added";
+    EXPECT_EQ(messages.Messages(), (std::vector<std::string>{kSaveFailed, kSaveFailed, kSaveFailed}));
+    EXPECT_EQ(messages.Details(),
+              (std::vector<std::string>{"ist ein Ordner", SystemErrorText(EROFS), SystemErrorText(EIO)}));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("d.erg")));
 }
 
 TEST(Document, SavedFileLoadsAgain) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "foundation/FileStream.h"
 #include "foundation/MemoryStream.h"
@@ -36,6 +39,42 @@ TEST_F(StreamTest, MissingFile) {
     EXPECT_EQ(stream.GetStatus(), stream_status::kNotOpen);
     EXPECT_EQ(buffer[0], 'x');
     EXPECT_EQ(stream.GetPosition(), -1);
+}
+
+// Only regular files open, and a FIFO without a writer or reader is refused
+// at once instead of blocking the open for good.
+TEST_F(StreamTest, OnlyRegularFilesOpen) {
+    std::filesystem::create_directory(File("folder"));
+    ASSERT_EQ(::mkfifo(File("fifo").c_str(), 0600), 0);
+    std::ofstream(File("file")) << "abc";
+    struct Case {
+        std::string path;
+        uint16_t mode;
+        int openError;
+        int16_t status;
+    };
+    const std::vector<Case> cases = {
+        {File("missing"), FileStream::kOpenRead, ENOENT, stream_status::kFileNotFound},
+        {File("folder"), FileStream::kOpenRead, EISDIR, stream_status::kAccessDenied},
+        {File("folder"), FileStream::kCreate, EISDIR, stream_status::kAccessDenied},
+        {File("fifo"), FileStream::kOpenRead, FileStream::kNotRegularFile, stream_status::kAccessDenied},
+        {File("fifo"), FileStream::kCreate, FileStream::kNotRegularFile, stream_status::kAccessDenied},
+        {"/dev/null", FileStream::kOpenRead, FileStream::kNotRegularFile, stream_status::kAccessDenied},
+        {File("file"), FileStream::kOpenRead, 0, stream_status::kOk},
+    };
+    // A guard, not a measurement: an open that blocks ends the test program.
+    ::alarm(60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + (c.mode == FileStream::kCreate ? " (create)" : " (read)"));
+        FileStream stream(c.path, c.mode);
+        EXPECT_EQ(stream.OpenError(), c.openError);
+        EXPECT_EQ(stream.GetStatus(), c.status);
+        char byte = 0;
+        stream.Read(&byte, 1);
+        EXPECT_EQ(stream.GetStatus(), c.openError == 0 ? stream_status::kOk : stream_status::kNotOpen);
+    }
+    ::alarm(0);
+    EXPECT_TRUE(std::filesystem::is_fifo(File("fifo"))) << "a refused name is left as it was";
 }
 
 TEST_F(StreamTest, ShortReadDeliversWhatIsThereAndMovesToTheEnd) {

@@ -36,7 +36,10 @@ TempDir::~TempDir() {
 }
 
 MessageCapture::MessageCapture() {
-    SetMessageHook([this](const std::string& text) { messages_.push_back(text); });
+    SetDetailedMessageHook([this](const std::string& text, const std::string& detail) {
+        messages_.push_back(text);
+        details_.push_back(detail);
+    });
 }
 
 MessageCapture::~MessageCapture() { SetMessageHook(nullptr); }

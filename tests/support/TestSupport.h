@@ -32,10 +32,16 @@ public:
     MessageCapture(const MessageCapture&) = delete;
     MessageCapture& operator=(const MessageCapture&) = delete;
     const std::vector<std::string>& Messages() const { return messages_; }
-    void Clear() { messages_.clear(); }
+    // The detail of each message, in the same order; empty where it had none.
+    const std::vector<std::string>& Details() const { return details_; }
+    void Clear() {
+        messages_.clear();
+        details_.clear();
+    }
 
 private:
     std::vector<std::string> messages_;
+    std::vector<std::string> details_;
 };
 
 }  // namespace vivure::test

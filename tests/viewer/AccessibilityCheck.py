@@ -6,8 +6,10 @@ Run inside a D-Bus session and an X server (see AccessibilityCheck.sh):
 Prints every check and exits non-zero when one fails.
 """
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -81,11 +83,74 @@ def press(node):
     return False
 
 
+def xdotool(*arguments):
+    subprocess.run(["xdotool"] + [str(a) for a in arguments], check=False, timeout=10)
+
+
+def keys_to_viewer(*keys):
+    found = subprocess.run(["xdotool", "search", "--name", "LX Dateibetrachter"], capture_output=True, text=True)
+    window = found.stdout.split()[0] if found.stdout.split() else None
+    if window is not None:
+        xdotool("windowfocus", "--sync", window)
+    xdotool("key", *keys)
+
+
+def click_at(node):
+    x, y, width, height = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    # Not "--sync": it waits for ever when the pointer is there already.
+    xdotool("mousemove", x + width // 2, y + height // 2)
+    time.sleep(0.2)
+    xdotool("click", "1")
+
+
+def check_search_and_sort(frame, grid):
+    table = grid.queryTable()
+    names = lambda: [table.getAccessibleAt(r, 3).name for r in range(table.nRows)]
+    places = lambda: [table.getRowHeader(r).name for r in range(table.nRows)]
+    shown, shown_places = names(), places()
+
+    # A heading click sorts by the column, the places go with their rows.
+    heading = table.getColumnHeader(3)
+    click_at(heading)
+    sorted_names = wait_for(lambda: names() if names() != shown else None, 5) or names()
+    check("a click on Name sorts the rows", sorted_names[:6] == ["Çelik", "José", "Müller", "Schröder", "Straß",
+                                                                 "Weiß"], repr(sorted_names))
+    check("the places go with their rows",
+          dict(zip(names(), places())) == dict(zip(shown, shown_places)), repr(places()))
+    click_at(heading)
+    wait_for(lambda: True if names()[0] == "Weiß" else None, 5)
+    check("a second click reverses", names()[:2] == ["Weiß", "Straß"], repr(names()))
+    click_at(heading)
+    wait_for(lambda: True if names() == shown else None, 5)
+    check("a third click shows the display order", names() == shown, repr(names()))
+
+    # Ctrl+F: the search field, read and written through its interface.
+    keys_to_viewer("ctrl+f")
+    field = wait_for(lambda: next((n for n in walk(frame) if n.description == "SearchField"
+                                   and n.getState().contains(pyatspi.STATE_SHOWING)), None), 5)
+    check("Ctrl+F shows the search field", field is not None)
+    if field is None:
+        return
+    check("the search field is named by its label", field.name == "Suchen:", field.name)
+    field.queryEditableText().setTextContents("KOE")
+    wait_for(lambda: True if table.nRows == 3 else None, 5)
+    check("the search leaves the matching rows and the empty one", names() == ["Schröder", "Weiß", ""], repr(names()))
+    info = by_description(frame, "InfoIndicator")
+    check("the counters count what is shown", info is not None and info.name.split("/")[1] == "2",
+          info.name if info is not None else "missing")
+    keys_to_viewer("Escape")
+    wait_for(lambda: True if table.nRows == 7 else None, 5)
+    check("Escape shows every row again", names() == shown, repr(names()))
+
+
 def main():
     # Short call timeouts: a press that opens a modal dialog returns late.
     Atspi.set_timeout(2000, 20000)
     viewer, sample = sys.argv[1], sys.argv[2]
-    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    # Settings of its own, never the user's.
+    config = tempfile.mkdtemp(prefix="vivure-config-")
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                       XDG_CONFIG_HOME=config)
     process = subprocess.Popen([viewer, sample], env=environment)
     try:
         app = wait_for(lambda: application("vivure"))
@@ -130,6 +195,11 @@ def main():
         for text in ("Über", "Öffnen", "Speichern", "Einstellungen", "Kopieren", "Beenden"):
             check("tool button " + text, text in buttons)
 
+        if shutil.which("xdotool"):
+            check_search_and_sort(frame, grid)
+        else:
+            print("skip search and sort: xdotool missing")
+
         # Driving: the second tab, then the competition data dialog.
         second = children(tabs)[1]
         check("a tab can be chosen", press(second))
@@ -146,6 +216,8 @@ def main():
             check("Edit1 holds the title", text == expected["Label1"].split(" - ")[0], text)
             check("Edit1 is named by its label", edit is not None and edit.name == "Veranstaltung:",
                   edit.name if edit is not None else "missing")
+            check("Edit1 shows, but takes no typing", edit is not None and edit.getState().contains(
+                pyatspi.STATE_READ_ONLY))
             lanes = [n.name for n in walk(dialog) if n.getRole() == pyatspi.ROLE_RADIO_BUTTON]
             check("option buttons read their texts", "10" in lanes and "Einzelwettbewerbe" in lanes, repr(lanes))
             ok = by_role_and_name(dialog, pyatspi.ROLE_PUSH_BUTTON, "Ok")
@@ -156,6 +228,7 @@ def main():
     finally:
         process.terminate()
         process.wait(10)
+        shutil.rmtree(config, ignore_errors=True)
     print("%d passed, %d failed" % (len(passes), len(failures)))
     return 1 if failures else 0
 

@@ -119,6 +119,38 @@ private slots:
         QCOMPARE(dialog.focusWidget(), dialog.Edit(3));
     }
 
+    void theCompetitionDataAreShownReadOnly() {
+        auto competition = MakeCompetition(0, {{"AK 12w"}});
+        competition->SetLanesIndex(5);
+        TWettkampfDatenDlg dialog;
+        dialog.Fill(*competition);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // Typing, a click, the space bar, an access key, the arrow keys:
+        // nothing changes what the dialog shows.
+        for (int i = 1; i <= 5; ++i) QVERIFY(dialog.Edit(i)->isReadOnly());
+        dialog.Edit(1)->setFocus();
+        QTest::keyClicks(dialog.Edit(1), QStringLiteral("xyz"));
+        QCOMPARE(dialog.Edit(1)->text(), QStringLiteral("Testwettkampf"));
+        QAbstractButton* team = dialog.KindGroup()->button(1);
+        QTest::mouseClick(team, Qt::LeftButton);
+        team->click();
+        QTest::keyClick(&dialog, Qt::Key_M, Qt::AltModifier);
+        QCOMPARE(dialog.KindGroup()->checkedId(), 0);
+        QAbstractButton* eight = dialog.LanesGroup()->button(5);
+        eight->setFocus();
+        QTest::keyClick(eight, Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(dialog.LanesGroup()->checkedId(), 5);
+        // The program's own fill still sets them.
+        competition->SetKind(1);
+        dialog.Fill(*competition);
+        QCOMPARE(dialog.KindGroup()->checkedId(), 1);
+        // Read-only fields still give their text to a screen reader and the clipboard.
+        QVERIFY(dialog.Edit(1)->isEnabled());
+        QVERIFY(dialog.LanesGroup()->button(0)->isEnabled());
+    }
+
     void typingIntoTheCompetitionDataChangesNothing() {
         vivure::test::TempDir folder;
         const std::string path = folder.File("wk.erg");

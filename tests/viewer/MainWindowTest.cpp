@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -28,6 +30,7 @@
 #include "support/PermissionsChecked.h"
 #include "support/TestSupport.h"
 #include "viewer/FileDialogs.h"
+#include "viewer/GridColumnWidths.h"
 #include "viewer/HintTracker.h"
 #include "viewer/LXVMain.h"
 #include "viewer/ModelBridge.h"
@@ -341,12 +344,20 @@ private slots:
         QCOMPARE(GridRows(window), 4);
         const QAbstractItemModel* model = window.Grid()->model();
         QCOMPARE(model->headerData(columns - 2, Qt::Horizontal).toString(), lastHeading);
-        QCOMPARE(window.Grid()->horizontalHeader()->sectionSize(columns - 2), lastWidth);
         QCOMPARE(window.GetCellText(0, 0), QStringLiteral("Pl."));
         QCOMPARE(window.GetCellText(0, 1), QStringLiteral("GesPkt"));
-        // The grid's place column and total points are 3 and 8 characters of 8 points.
-        QCOMPARE(window.Grid()->verticalHeader()->width(), 24);
-        QCOMPARE(window.Grid()->horizontalHeader()->sectionSize(0), 64);
+        // With Courier New the widths are characters of 8 points: the place
+        // column 3, the total points 8. A font standing in may be wider, never
+        // narrower (the fit itself: ResultGridTest).
+        const QHeaderView* headings = window.Grid()->horizontalHeader();
+        const bool design = vivure::viewer::IsDesignGridFont(window.Grid()->font());
+        const auto widthIs = [design](int width, int designWidth) {
+            return design ? width == designWidth : width >= designWidth;
+        };
+        QVERIFY2(widthIs(headings->sectionSize(columns - 2), lastWidth),
+                 qPrintable(QString::number(headings->sectionSize(columns - 2))));
+        QVERIFY(widthIs(window.Grid()->verticalHeader()->width(), 24));
+        QVERIFY(widthIs(headings->sectionSize(0), 64));
         QCOMPARE(window.GetCellText(3, 4), QString());
     }
 
@@ -516,6 +527,40 @@ private slots:
                                        QStringLiteral("Speichern|Datei speichern"),
                                        QStringLiteral("Einstellungen|Einstellungen"),
                                        QStringLiteral("Kopieren|Kopieren"), QStringLiteral("Beenden|Beenden")}));
+    }
+
+    void commandsShowTheThemesIconsBesideTheirCaptions() {
+        // A theme of our own with two of the icons.
+        TempDir themes;
+        const std::string folder = themes.File("probe/16x16/actions");
+        std::filesystem::create_directories(folder);
+        std::ofstream(themes.File("probe/index.theme"))
+            << "[Icon Theme]\nName=probe\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n";
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        for (const char* name : {"document-open", "edit-copy"})
+            QVERIFY(picture.save(QString::fromStdString(folder + "/" + name + ".png")));
+        const QStringList paths = QIcon::themeSearchPaths();
+        const QString theme = QIcon::themeName();
+        QIcon::setThemeSearchPaths({QString::fromStdString(themes.Path().string())});
+        QIcon::setThemeName(QStringLiteral("probe"));
+
+        DialogScript script;
+        TMainForm window({});
+        ShowAndActivate(window);
+        auto* open = window.findChild<QAction*>(QStringLiteral("OpenButtonAction"));
+        QTRY_VERIFY(!open->icon().isNull());
+        QVERIFY(!window.findChild<QAction*>(QStringLiteral("FileOpenItem"))->icon().isNull());
+        QVERIFY(!window.findChild<QAction*>(QStringLiteral("EditCopyItem"))->icon().isNull());
+        // Where the theme has none, the caption alone.
+        QVERIFY(window.findChild<QAction*>(QStringLiteral("ExitButtonAction"))->icon().isNull());
+        QVERIFY(window.findChild<QAction*>(QStringLiteral("FileExitItem"))->icon().isNull());
+        auto* button = window.findChild<QToolButton*>(QStringLiteral("OpenButton"));
+        QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QCOMPARE(button->text(), QStringLiteral("Öffnen"));
+        QCOMPARE(window.findChild<QAction*>(QStringLiteral("FileOpenItem"))->text(), QStringLiteral("Ö&ffnen..."));
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(theme);
     }
 
     void statusLineShowsTheCurrentHint() {

@@ -45,6 +45,9 @@ private slots:
         QTest::newRow("4 HTML") << 4 << QStringLiteral("html") << QStringLiteral("seite.htm");
         QTest::newRow("5 PDF") << 5 << QStringLiteral("pdf") << QStringLiteral("bericht.pdf");
         QTest::newRow("6 all files") << 6 << QStringLiteral("erg") << QStringLiteral("ohne-endung.txt");
+        QTest::newRow("7 Excel workbook") << 7 << QStringLiteral("xlsx") << QStringLiteral("mappe.xlsx");
+        QTest::newRow("8 CSV") << 8 << QStringLiteral("csv") << QStringLiteral("liste.csv");
+        QTest::newRow("9 JSON") << 9 << QStringLiteral("json") << QStringLiteral("daten.json");
     }
     void eachFilterWritesWhatTheConverterWrites() {
         QFETCH(int, position);
@@ -127,6 +130,11 @@ private slots:
         QVERIFY(std::filesystem::exists(folder.File("kopie.ERG")));
     }
 
+    void everyFilterHasARowAbove() {
+        // A filter added to the dialog is compared with the converter too.
+        QCOMPARE(vivure::viewer::kSaveFilters.size(), std::size_t{9});
+    }
+
     void theOwnFormatsFollowTheSixWithTheirNumbers() {
         QCOMPARE(vivure::viewer::SaveFilterAt(7)->format, vivure::save_format::kXlsx);
         QCOMPARE(vivure::viewer::SaveFilterAt(8)->format, vivure::save_format::kCsv);
@@ -140,18 +148,54 @@ private slots:
             script.Clear();
             const std::string target = folder.File("eigen" + std::to_string(position));
             window.SaveDocument(QString::fromStdString(target), position);
-            if (vivure::IsKnownFormat(vivure::viewer::SaveFilterAt(position)->format)) {
-                QCOMPARE(script.MessageTexts(), QStringList{});
-                QVERIFY(!ReadFileBytes(target).empty());
-            } else {
-                QCOMPARE(script.MessageTexts(), QStringList{QStringLiteral("Fehler beim Speichern der Datei.")});
-            }
+            // A format that dropped out of the dispatcher fails here.
+            QVERIFY(vivure::IsKnownFormat(vivure::viewer::SaveFilterAt(position)->format));
+            QCOMPARE(script.MessageTexts(), QStringList{});
+            QVERIFY(!ReadFileBytes(target).empty());
         }
         // Any other position does nothing.
         script.Clear();
         window.SaveDocument(QString::fromStdString(folder.File("nichts")), 10);
         QCOMPARE(script.Shown().size(), std::size_t{0});
         QVERIFY(!std::filesystem::exists(folder.File("nichts")));
+    }
+
+    void theDialogProposesTheOpenFilesFolderAndNameWithTheTypesExtension_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("proposed");  // first, after PDF, after Excel workbook, after "Alle Dateien"
+        QTest::newRow("lower case") << QStringLiteral("wk.2024.erg")
+                                    << QStringList{"wk.2024.erg", "wk.2024.pdf", "wk.2024.xlsx", "wk.2024.erg"};
+        QTest::newRow("upper case") << QStringLiteral("BEZIRK.ERG")
+                                    << QStringList{"BEZIRK.ERG", "BEZIRK.PDF", "BEZIRK.XLSX", "BEZIRK.ERG"};
+        QTest::newRow("another extension")
+            << QStringLiteral("liste.txt") << QStringList{"liste.erg", "liste.pdf", "liste.xlsx", "liste.erg"};
+        QTest::newRow("no extension") << QStringLiteral("wettkampf")
+                                      << QStringList{"wettkampf.ERG", "wettkampf.PDF", "wettkampf.XLSX",
+                                                     "wettkampf.ERG"};
+    }
+    void theDialogProposesTheOpenFilesFolderAndNameWithTheTypesExtension() {
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, proposed);
+        TempDir folder;
+        std::filesystem::copy_file(kSample, folder.File(fileName.toStdString()));
+        DialogScript script;
+        TMainForm window({QString::fromStdString(folder.File(fileName.toStdString()))});
+        QString directory;
+        QStringList names;
+        script.Then([&](QDialog& dialog) {
+            auto& files = dynamic_cast<QFileDialog&>(dialog);
+            directory = files.directory().absolutePath();
+            names.append(vivure::viewer::FileNameWithoutFolder(vivure::viewer::FirstSelectedFile(files)));
+            for (const int position : {5, 7, 6}) {
+                files.selectNameFilter(FilterAt(position));
+                emit files.filterSelected(FilterAt(position));
+                names.append(vivure::viewer::FileNameWithoutFolder(vivure::viewer::FirstSelectedFile(files)));
+            }
+            return int(QDialog::Rejected);
+        });
+        window.SaveDocumentAs();
+        QCOMPARE(directory, QString::fromStdString(folder.Path().string()));
+        QCOMPARE(names, proposed);
     }
 
     void cancellingTheHtmlOptionsWritesNothing() {

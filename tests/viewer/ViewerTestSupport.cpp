@@ -1,9 +1,14 @@
 #include "viewer/ViewerTestSupport.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "files/ResultFileWriter.h"
 #include "foundation/FileStream.h"
@@ -87,6 +92,22 @@ void WriteResultFile(const std::string& path, const Competition& competition) {
 }
 
 std::string ExampleFile(const std::string& name) { return std::string(VIVURE_SOURCE_DIR) + "/examples/" + name; }
+
+PrivateConfigFolder::PrivateConfigFolder() {
+    QByteArray pattern = QDir::tempPath().toLocal8Bit() + "/vivure-config-XXXXXX";
+    const char* made = ::mkdtemp(pattern.data());
+    // Without a folder of its own a test would fall back to the user's.
+    if (!made) {
+        std::perror("mkdtemp");
+        std::exit(EXIT_FAILURE);
+    }
+    path_ = QString::fromLocal8Bit(made);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(path_));
+}
+
+PrivateConfigFolder::~PrivateConfigFolder() {
+    if (!path_.isEmpty()) QDir(path_).removeRecursively();
+}
 
 int RunConverter(const QStringList& arguments) {
     QProcess process;

@@ -75,10 +75,27 @@ int RunConverter(const QStringList& arguments);
 
 }  // namespace vivure::test
 
+namespace vivure::test {
+// Points the user's configuration folder at a new empty folder for the
+// process, so that no test reads or writes the real user's settings.
+class PrivateConfigFolder {
+public:
+    PrivateConfigFolder();
+    ~PrivateConfigFolder();
+    PrivateConfigFolder(const PrivateConfigFolder&) = delete;
+    PrivateConfigFolder& operator=(const PrivateConfigFolder&) = delete;
+    QString Path() const { return path_; }
+
+private:
+    QString path_;
+};
+}  // namespace vivure::test
+
 // The tests run under the viewer's own application object (German Qt texts,
-// exceptions caught at the event loop).
+// exceptions caught at the event loop), with settings of their own.
 #define VIVURE_VIEWER_TEST_MAIN(TestClass)                         \
     int main(int argc, char** argv) {                              \
+        vivure::test::PrivateConfigFolder config;                  \
         vivure::viewer::ViewerApplication application(argc, argv); \
         TestClass test;                                            \
         return QTest::qExec(&test, argc, argv);                    \

@@ -4,5 +4,9 @@
 set -eu
 viewer="$1"
 file="$2"
-exec xvfb-run -a -s "-screen 0 1024x768x24" \
+# Settings of its own, never the user's.
+XDG_CONFIG_HOME="$(mktemp -d)"
+export XDG_CONFIG_HOME
+trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
+xvfb-run -a -s "-screen 0 1024x768x24" \
   env QT_QPA_PLATFORM=xcb VIVURE_EXIT_AFTER_FIRST_PAINT=1 timeout 60 "$viewer" "$file"

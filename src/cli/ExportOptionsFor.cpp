@@ -1,0 +1,30 @@
+#include "cli/ExportOptionsFor.h"
+
+#include "exports/PrintLayout.h"
+#include "foundation/CodePage850.h"
+#include "foundation/Text.h"
+#include "output/PdfReport.h"
+
+namespace vivure {
+
+ExportOptions ExportOptionsFor(const ConvertOptions& options, const Competition& competition) {
+    ExportOptions exportOptions;
+    HtmlExportSettings& html = exportOptions.Html;
+    html.HtmlTableForm = options.HtmlTableForm;
+    html.HtmlJumpTargets = options.HtmlJumpTargets;
+    html.HtmlWithDisciplines = options.HtmlWithDisciplines;
+    // The shell speaks UTF-8; the model's texts are code page 850. Cut as the
+    // options dialog cuts them.
+    html.HtmlBackgroundColour = CutText(Utf8ToCp850(options.HtmlBackgroundColour));
+    html.HtmlBackgroundImage = CutText(Utf8ToCp850(options.HtmlBackgroundImage));
+    exportOptions.Pdf = StandardPdfDocumentInfo(competition);
+    PrintLayoutOptions& print = exportOptions.Print;
+    print = options.Print;
+    print.HeaderText = CutText(Utf8ToCp850(options.Print.HeaderText));
+    print.FooterText = CutText(Utf8ToCp850(options.Print.FooterText));
+    for (std::string& name : print.AgeClassNames) name = Utf8ToCp850(name);
+    SetPrintTime(print);
+    return exportOptions;
+}
+
+}  // namespace vivure

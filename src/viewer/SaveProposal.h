@@ -1,0 +1,22 @@
+#pragma once
+// The name the save dialog proposes: the open file's folder and base name
+// with the extension of the chosen type; when the type changes, the name's
+// extension follows, in the case the open file's extension was written in.
+#include <QString>
+
+namespace vivure::viewer {
+
+struct SaveProposal {
+    QString folder;  // empty: the dialog's own choice
+    QString baseName;
+    bool lowerCase = false;
+};
+
+// documentPath: the open document's name ("<unbenannt>" for none);
+// fallbackFolder: where an unnamed document is proposed.
+SaveProposal ProposalFor(const QString& documentPath, const QString& fallbackFolder);
+// The name with extension in the proposal's case; an extension of one of
+// the save filters is replaced, any other part of the name is kept.
+QString WithExtension(const QString& name, const QString& extension, bool lowerCase);
+
+}  // namespace vivure::viewer

@@ -1,0 +1,357 @@
+"""The converter uploading what it publishes, to real servers on 127.0.0.1
+that the test starts: FTP (pyftpdlib), WebDAV (nginx), SFTP (a private
+OpenSSH server) and a file:// folder."""
+import getpass
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import textwrap
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from watch_support import (FORMATS, SETTLE_MS, VERSIONS, Converter, References, Sampler, Workspace,  # noqa: E402
+                           free_port, read, replace_by_rename, wait_until)
+
+USER = "publisher"
+PASSWORD = "geheim-Kennwort-42"
+PYTHON = "/usr/bin/python3"
+
+FTP_SERVER = textwrap.dedent("""
+    import sys
+    from pyftpdlib.authorizers import DummyAuthorizer
+    from pyftpdlib.handlers import FTPHandler
+    from pyftpdlib.servers import FTPServer
+    root, port, user, password = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(user, password, root, perm="elradfmwMT")
+    FTPHandler.authorizer = authorizer
+    FTPServer(("127.0.0.1", port), FTPHandler).serve_forever()
+""")
+
+
+def descendants(pid):
+    """The processes a server started for its connections, found by their parent."""
+    found = []
+    try:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+            children = [int(c) for c in f.read().split()]
+    except OSError:
+        return found
+    for child in children:
+        found += [child] + descendants(child)
+    return found
+
+
+class Server:
+    """A server process on a free port, stopped and started again on the same one."""
+    folder = "ergebnisse"
+
+    def __init__(self, work):
+        self.work = work
+        self.root = os.path.join(work, "site")
+        os.makedirs(self.root, exist_ok=True)
+        self.port = free_port()
+        self.process = None
+
+    def command(self):
+        raise NotImplementedError
+
+    def ready(self):
+        import socket
+        try:
+            socket.create_connection(("127.0.0.1", self.port), 0.2).close()
+            return True
+        except OSError:
+            return False
+
+    def start(self):
+        with open(os.path.join(self.work, "server.log"), "ab") as log:
+            self.process = subprocess.Popen(self.command(), stdout=subprocess.DEVNULL, stderr=log)
+        if not wait_until(lambda: self.ready() or self.process.poll() is not None, 10) or self.process.poll() is not None:
+            raise unittest.SkipTest("%s does not start: %s" % (type(self).__name__, self.log()))
+
+    def log(self):
+        return (read(os.path.join(self.work, "server.log")) or b"").decode(errors="replace")[-600:]
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            # Connections a server keeps in processes of their own end with it.
+            children = descendants(self.process.pid)
+            self.process.terminate()
+            for child in children:
+                try:
+                    os.kill(child, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+            self.process.wait(10)
+        wait_until(lambda: not self.ready(), 5)
+
+
+class FtpServer(Server):
+    scheme = "ftp"
+
+    def command(self):
+        return [PYTHON, "-c", FTP_SERVER, self.root, str(self.port), USER, PASSWORD]
+
+    def url(self):
+        return "ftp://127.0.0.1:%d/ergebnisse/" % self.port
+
+
+class WebDavServer(Server):
+    scheme = "http"
+    folder = "live/ergebnisse"  # no folder there yet: made on the way
+
+    def __init__(self, work, tls=False):
+        super().__init__(work)
+        self.tls = tls
+        listen = "%d" % self.port
+        if tls:
+            # A certificate that no authority of the system signed.
+            subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                            "/CN=127.0.0.1", "-keyout", os.path.join(work, "key.pem"), "-out",
+                            os.path.join(work, "cert.pem")], check=True, capture_output=True)
+            listen += " ssl;\n ssl_certificate %s/cert.pem;\n ssl_certificate_key %s/key.pem" % (work, work)
+        with open(os.path.join(work, "htpasswd"), "w") as f:
+            f.write("%s:{PLAIN}%s\n" % (USER, PASSWORD))
+        for folder in ("body", "logs"):
+            os.makedirs(os.path.join(work, folder), exist_ok=True)
+        user = "user root;\n" if os.geteuid() == 0 else ""
+        with open(os.path.join(work, "nginx.conf"), "w") as f:
+            f.write(textwrap.dedent("""\
+                %sdaemon off;
+                worker_processes 1;
+                pid %s/nginx.pid;
+                error_log %s/logs/error.log;
+                events { worker_connections 64; }
+                http {
+                  access_log off;
+                  client_body_temp_path %s/body;
+                  proxy_temp_path %s/body; fastcgi_temp_path %s/body; uwsgi_temp_path %s/body; scgi_temp_path %s/body;
+                  server {
+                    listen 127.0.0.1:%s;
+                    root %s;
+                    location / {
+                      dav_methods PUT DELETE MKCOL COPY MOVE;
+                      dav_access user:rw group:r all:r;
+                      auth_basic "Ergebnisse";
+                      auth_basic_user_file %s/htpasswd;
+                    }
+                  }
+                }
+                """) % ((user,) + (work,) * 7 + (listen, self.root, work)))
+
+    def command(self):
+        return ["nginx", "-p", self.work, "-e", os.path.join(self.work, "logs/error.log"), "-c",
+                os.path.join(self.work, "nginx.conf")]
+
+    def url(self):
+        return "%s://127.0.0.1:%d/live/ergebnisse/" % ("https" if self.tls else "http", self.port)
+
+
+class SftpServer(Server):
+    scheme = "sftp"
+
+    def __init__(self, work, home):
+        super().__init__(work)
+        ssh = os.path.join(home, ".ssh")
+        os.makedirs(ssh, mode=0o700, exist_ok=True)
+        key = os.path.join(ssh, "id_ecdsa")
+        host_key = os.path.join(work, "host_key")
+        for path, kind in ((key, ["-t", "ecdsa", "-m", "PEM"]), (host_key, ["-t", "ecdsa"])):
+            subprocess.run(["ssh-keygen", "-q", "-N", "", "-f", path] + kind, check=True)
+        shutil.copy(key + ".pub", os.path.join(work, "authorized_keys"))
+        self.known_hosts = os.path.join(ssh, "known_hosts")
+        with open(host_key + ".pub") as f:
+            self.host_line = "[127.0.0.1]:%d %s" % (self.port, " ".join(f.read().split()[:2]))
+        with open(self.known_hosts, "w") as f:
+            f.write(self.host_line + "\n")
+        with open(os.path.join(work, "sshd_config"), "w") as f:
+            f.write(textwrap.dedent("""\
+                ListenAddress 127.0.0.1:%d
+                HostKey %s
+                PidFile %s/sshd.pid
+                AuthorizedKeysFile %s/authorized_keys
+                PasswordAuthentication no
+                KbdInteractiveAuthentication no
+                PermitRootLogin prohibit-password
+                UsePAM no
+                StrictModes no
+                Subsystem sftp internal-sftp
+                """) % (self.port, host_key, work, work))
+        if os.geteuid() == 0:
+            os.makedirs("/run/sshd", mode=0o755, exist_ok=True)  # its privilege separation folder
+
+    def command(self):
+        return ["/usr/sbin/sshd", "-D", "-e", "-f", os.path.join(self.work, "sshd_config")]
+
+    def url(self):
+        return "sftp://%s@127.0.0.1:%d%s/ergebnisse/" % (getpass.getuser(), self.port, self.root)
+
+
+class FolderTarget(Server):
+    scheme = "file"
+
+    def start(self):
+        pass
+
+    def stop(self):
+        pass
+
+    def url(self):
+        return "file://%s/ergebnisse/" % self.root
+
+
+class UploadTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.references_work = Workspace()
+        cls.refs = References(cls.references_work.root, VERSIONS)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.references_work.cleanup()
+
+    def setUp(self):
+        self.work = Workspace()
+        self.home = os.path.join(self.work.root, "home")
+        os.makedirs(self.home)
+        self.netrc = os.path.join(self.work.root, "netrc")
+        with open(self.netrc, "w") as f:
+            f.write("machine 127.0.0.1 login %s password %s\n" % (USER, PASSWORD))
+        os.chmod(self.netrc, 0o600)
+        with open(self.work.input, "wb") as f:
+            f.write(VERSIONS[0])
+        self.steady = os.path.join(self.work.inputs, "zwei.erg")
+        with open(self.steady, "wb") as f:
+            f.write(VERSIONS[1])
+        self.server = None
+        self.converter = None
+
+    def tearDown(self):
+        if self.converter:
+            self.converter.stop(signal.SIGKILL)
+        if self.server:
+            self.server.stop()
+        self.work.cleanup()
+
+    def make_server(self, kind):
+        folder = os.path.join(self.work.root, "server")
+        os.makedirs(folder, exist_ok=True)
+        return SftpServer(folder, self.home) if kind is SftpServer else kind(folder)
+
+    def run_converter(self, url):
+        env = dict(os.environ, HOME=self.home)
+        self.converter = Converter(["--watch", "--settle", str(SETTLE_MS), "--format", "json,pdf,html", "--output-dir",
+                                    self.work.outputs, "--upload", url, "--netrc-file", self.netrc, self.work.input,
+                                    self.steady], env=env)
+
+    def remote(self, fmt, stem="wk"):
+        return os.path.join(self.server.root, self.server.folder, stem + {"html": ".htm", "pdf": ".pdf", "json": ".json"}[fmt])
+
+    def assert_uploaded(self, number, stem="wk"):
+        ok = wait_until(lambda: all(self.refs.version(f, read(self.remote(f, stem))) == number for f in FORMATS), 30)
+        self.assertTrue(ok, "server has not version %d; stderr %r; server %s" %
+                        (number, self.converter.lines("err"), self.server.log()))
+
+    def test_every_protocol(self):
+        for kind in (FtpServer, WebDavServer, SftpServer, FolderTarget):
+            with self.subTest(protocol=kind.scheme):
+                self.tearDown()
+                self.setUp()
+                self.check_protocol(kind)
+
+    def check_protocol(self, kind):
+        self.server = self.make_server(kind)
+        try:
+            self.server.start()
+        except unittest.SkipTest as reason:
+            print("skipped %s: %s" % (kind.scheme, reason), file=sys.stderr)
+            return
+        self.run_converter(self.server.url())
+        self.assert_uploaded(0)
+        self.assert_uploaded(1, "zwei")
+        steady = [os.stat(self.remote(f, "zwei")) for f in FORMATS]
+        sampler = Sampler(os.path.join(self.server.root, self.server.folder), self.refs)
+        sampler.start()
+        for number in (2, 3):
+            replace_by_rename(self.work.input, VERSIONS[number])
+            self.assert_uploaded(number)
+        if kind is not FolderTarget:
+            # The server away: local publishing goes on, one line; back: one line, and the upload.
+            self.server.stop()
+            replace_by_rename(self.work.input, VERSIONS[4])
+            self.converter.wait_for(r"wk\.erg: json pdf html", count=4)
+            self.assertEqual(self.refs.version("html", read(self.work.output("html"))), 4)
+            self.converter.wait_for("Hochladen nach .* misslungen", which="err")
+            time.sleep(2)
+            self.server.start()
+            self.converter.wait_for("Hochladen nach .* geht wieder", which="err", timeout=30)
+            self.assert_uploaded(4)
+        sampler.stop()
+        self.assertEqual(sampler.bad, [])
+        # Files that did not change were not sent again.
+        self.assertEqual([(s.st_ino, s.st_mtime_ns) for s in steady],
+                         [(s.st_ino, s.st_mtime_ns) for s in (os.stat(self.remote(f, "zwei")) for f in FORMATS)])
+        self.assertEqual(self.converter.stop(), 0)
+        err = self.converter.lines("err")
+        self.assertLessEqual(len([l for l in err if "misslungen" in l]), 1, err)
+        left = [n for n in os.listdir(os.path.join(self.server.root, self.server.folder)) if n.endswith(".vivure-tmp")]
+        self.assertEqual(left, [])
+        self.assertNotIn(PASSWORD, "\n".join(self.converter.lines("out") + err))
+
+    def test_credentials_and_peers(self):
+        # A password in the address works, with a warning that does not show it.
+        self.server = self.make_server(FtpServer)
+        self.server.start()
+        url = "ftp://%s:%s@127.0.0.1:%d/ergebnisse/" % (USER, PASSWORD, self.server.port)
+        os.unlink(self.netrc)
+        with open(self.netrc, "w") as f:
+            f.write("")
+        self.run_converter(url)
+        self.assert_uploaded(0)
+        self.converter.stop()
+        err = self.converter.lines("err")
+        self.assertTrue(any("Warnung: das Kennwort in der Adresse" in l for l in err), err)
+        self.assertNotIn(PASSWORD, "\n".join(self.converter.lines("out") + err))
+        # A wrong password: refused, said once, nothing uploaded, and still not printed.
+        shutil.rmtree(os.path.join(self.server.root, "ergebnisse"))
+        self.run_converter(url.replace(PASSWORD, "falsch"))
+        self.converter.wait_for("Hochladen nach ftp://127.0.0.1:%d/ergebnisse/ misslungen" % self.server.port,
+                                which="err")
+        self.converter.stop()
+        self.assertFalse(os.path.exists(self.remote("html")))
+        self.assertNotIn("falsch", "\n".join(l for l in self.converter.lines("err") if "Warnung" not in l))
+        self.server.stop()
+
+    def test_an_unsigned_certificate_is_refused(self):
+        folder = os.path.join(self.work.root, "server")
+        os.makedirs(folder)
+        self.server = WebDavServer(folder, tls=True)
+        self.server.start()
+        self.run_converter(self.server.url())
+        self.converter.wait_for(r"Hochladen nach https://.* misslungen \(.*certificate", which="err")
+        self.converter.stop()
+        self.assertFalse(os.path.exists(self.remote("html")))
+
+    def test_an_unknown_host_key_is_refused(self):
+        self.server = self.make_server(SftpServer)
+        try:
+            self.server.start()
+        except unittest.SkipTest as reason:
+            self.skipTest(str(reason))
+        # Another key of the same kind for this host and port.
+        other = os.path.join(self.work.root, "other_key")
+        subprocess.run(["ssh-keygen", "-q", "-N", "", "-t", "ecdsa", "-f", other], check=True)
+        with open(other + ".pub") as f, open(self.server.known_hosts, "w") as known:
+            known.write("[127.0.0.1]:%d %s\n" % (self.server.port, " ".join(f.read().split()[:2])))
+        self.run_converter(self.server.url())
+        self.converter.wait_for("Hochladen nach .* misslungen", which="err")
+        self.converter.stop()
+        self.assertFalse(os.path.exists(self.remote("html")))
+
+
+if __name__ == "__main__":
+    unittest.main()
