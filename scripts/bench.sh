@@ -5,7 +5,8 @@
 # (dd conv=fsync) of the same file, taken in paired runs; the read system
 # calls on the input and the write system calls on the output (strace, when
 # there); and the instructions of the whole process (valgrind's callgrind,
-# when there). Then the figures of the benchmark programs.
+# when there). Then the web site against the HTML page, and the figures of
+# the benchmark programs.
 # usage: scripts/bench.sh [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -109,6 +110,30 @@ for name in kurve formel; do
     --with-competition-data --with-branches --header-text Aushang --footer-text Halle)"
 done
 echo
+
+# The web site (a folder of pages, style sheet, script and the JSON export,
+# replacing the site of the round before) against the HTML page of the same
+# file, whole process, in paired runs; target: within 2x.
+time_site() {
+  local input="$1" round start t_htm t_web htm_times="" web_times="" ratios=""
+  for ((round = 0; round < rounds + 3; round++)); do
+    start=$(now); "$convert" "$input" "$work/out/seite.htm"; t_htm=$(($(now) - start))
+    start=$(now); "$convert" --format web "$input" "$work/out/seite"; t_web=$(($(now) - start))
+    ((round < 3)) && continue
+    htm_times+="$t_htm"$'\n'; web_times+="$t_web"$'\n'
+    ratios+="$(awk -v a="$t_web" -v b="$t_htm" 'BEGIN { print a / b }')"$'\n'
+  done
+  printf '%8.2f ms %8.2f ms %6.2f×' \
+    "$(printf '%s' "$web_times" | median | awk '{ print $1 / 1000 }')" \
+    "$(printf '%s' "$htm_times" | median | awk '{ print $1 / 1000 }')" \
+    "$(printf '%s' "$ratios" | median)"
+}
+printf '%-11s %11s %11s %7s\n' file web htm '×htm'
+for name in kurve formel; do
+  printf '%-11s %s\n' "$name.erg" "$(time_site "$work/$name.erg")"
+done
+printf '%s files in the site\n\n' "$(find "$work/out/seite" -type f | wc -l)"
+
 
 "$build/bench/ConvertBench" 20
 echo

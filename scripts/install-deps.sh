@@ -9,6 +9,14 @@ packages=(cmake ninja-build g++ clang-format libgtest-dev libgmock-dev qpdf popp
 packages+=(libcups2-dev cups-daemon cups-filters printer-driver-cups-pdf ghostscript)
 # Uploading: libcurl, and the servers its tests start on 127.0.0.1.
 packages+=(libcurl4-openssl-dev python3-pyftpdlib nginx openssh-server openssh-client e2fsprogs)
+# The web site checks run in Chromium on Node.js; a node and npm of another
+# source count (Debian's npm conflicts with them, so it comes only where npm
+# is missing).
+packages+=(chromium)
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
+# Packaging: the manual pages, the Debian package and its checks.
+packages+=(help2man dpkg-dev lintian desktop-file-utils)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
@@ -32,3 +40,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The web site checks' npm packages, exactly as the lock file holds them.
+(cd "$(dirname "$0")/../tests/web" && npm ci --no-audit --no-fund --loglevel=error)

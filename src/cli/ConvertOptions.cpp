@@ -21,7 +21,7 @@ struct FormatName {
     int format;
 };
 // The first word of a format is the one it is named by.
-constexpr std::array<FormatName, 10> kFormatWords = {{
+constexpr std::array<FormatName, 11> kFormatWords = {{
     {"erg", save_format::kResultFile},
     {"dbf", save_format::kDbf},
     {"xls", save_format::kXls},
@@ -32,6 +32,7 @@ constexpr std::array<FormatName, 10> kFormatWords = {{
     {"csv", save_format::kCsv},
     {"json", save_format::kJson},
     {"print", save_format::kPrint},
+    {"web", save_format::kWeb},
 }};
 
 struct Extension {
@@ -264,21 +265,22 @@ const char* HelpHint() { return "„vivure-convert --help“ zeigt alle Optionen
 
 std::string UsageText() {
     return "Aufruf: vivure-convert [OPTIONEN] EINGABE AUSGABE\n"
-           "        vivure-convert [OPTIONEN] --format FORMAT[,FORMAT...] --output-dir ORDNER EINGABE...\n"
-           "        vivure-convert [OPTIONEN] --watch --format FORMAT... --output-dir ORDNER EINGABE...\n"
+           "  oder: vivure-convert [OPTIONEN] --format FORMAT[,FORMAT...] --output-dir ORDNER EINGABE...\n"
+           "  oder: vivure-convert [OPTIONEN] --watch --format FORMAT... --output-dir ORDNER EINGABE...\n"
            "\n"
            "Liest eine Ergebnisdatei (EINGABE, oder <unbenannt> für einen neuen Wettkampf) und speichert\n"
            "sie als Ergebnisdatei oder exportiert sie (AUSGABE). Das Format kommt aus --format, sonst aus\n"
            "der Endung von AUSGABE: .erg, .dbf, .xls, .htm/.html, .pdf, .xlsx, .csv, .json. Das Format\n"
            "print ist die Drucklayout-PDF mit den Einstellungen des Druckdialogs (nur mit --format).\n"
+           "Mit --format web ist AUSGABE ein Ordner: die Ergebnis-Webseite, als Ganzes ersetzt.\n"
            "Mit --output-dir wird jede EINGABE in ORDNER gespeichert, unter ihrem eigenen Namen mit der\n"
-           "Endung des Formats; was misslingt, steht auf der Standardfehlerausgabe, die anderen Dateien\n"
-           "werden trotzdem geschrieben.\n"
+           "Endung des Formats (web: als Ordner ORDNER/Name); was misslingt, steht auf der\n"
+           "Standardfehlerausgabe, die anderen Dateien werden trotzdem geschrieben.\n"
            "Eine schon vorhandene AUSGABE bleibt als Sicherung erhalten: wk.erg als wk.BAK, jedes andere\n"
            "Format unter seinem ganzen Namen mit .BAK (wk.pdf als wk.pdf.BAK).\n"
            "\n"
-           "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv, json oder print; mit\n"
-           "                            --output-dir auch mehrmals oder als Liste (html,pdf): jedes Format für\n"
+           "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv, json, print oder web;\n"
+           "                            mit --output-dir auch mehrmals oder als Liste (html,pdf): jedes Format für\n"
            "                            jede EINGABE\n"
            "  --output-dir=ORDNER       alle EINGABEN in diesen Ordner umwandeln (angelegt, wo er fehlt)\n"
            "  --watch                   weiterlaufen und jede EINGABE neu umwandeln, sobald sie sich ändert\n"

@@ -5,8 +5,10 @@
 #include "exports/CsvExport.h"
 #include "exports/JsonExport.h"
 #include "exports/PrintLayout.h"
+#include "exports/WebSite.h"
 #include "exports/XlsxExport.h"
 #include "files/ResultFileWriter.h"
+#include "files/SafeFolderSave.h"
 #include "model/Competition.h"
 #include "model/MedalTable.h"
 #include "output/DbfExport.h"
@@ -77,13 +79,22 @@ const FormatEntry* EntryOfFormat(int format) {
 
 }  // namespace
 
-bool IsKnownFormat(int format) { return EntryOfFormat(format) != nullptr; }
+bool IsKnownFormat(int format) { return EntryOfFormat(format) != nullptr || IsFolderFormat(format); }
+
+bool IsFolderFormat(int format) { return format == save_format::kWeb; }
 
 bool WriteFormat(int format, Competition& competition, Stream& stream, const ExportOptions& options) {
     const FormatEntry* entry = EntryOfFormat(format);
     if (entry == nullptr) return false;
     if (entry->prepare != nullptr) entry->prepare(competition);
     return entry->writer(competition, stream, options);
+}
+
+bool WriteFolderFormat(int format, Competition& competition, const std::string& folder, const ExportOptions&) {
+    if (format != save_format::kWeb) return false;
+    return ExportWebSite(competition, [&](const std::string& name, const std::function<bool(Stream&)>& content) {
+        return WriteFileInFolder(folder, name, content);
+    });
 }
 
 }  // namespace vivure

@@ -1,6 +1,7 @@
 #pragma once
 // The format numbers of the save dialog and the writer each one calls.
 #include <cstdint>
+#include <string>
 
 #include "output/ExportOptions.h"
 
@@ -19,16 +20,22 @@ constexpr int kPdf = 12;
 constexpr int kXlsx = 13;
 constexpr int kCsv = 14;
 constexpr int kJson = 15;
+// A folder, not a file: the results web site.
+constexpr int kWeb = 17;
 // The print layout as a PDF, shaped by ExportOptions::Print.
 constexpr int kPrint = 16;
 }  // namespace save_format
 
 bool IsKnownFormat(int format);
+// True for the formats whose output is a folder of files (SaveFolderSafely).
+bool IsFolderFormat(int format);
 
 // Prepares what the format needs (the medal table), then runs its writer
 // over the stream. False, with nothing written, for an unknown number, and
 // when the writer could not make its output. The writers do not check the
 // stream; the caller looks at it.
 bool WriteFormat(int format, Competition& competition, Stream& stream, const ExportOptions& options);
+// The same for a folder format: the files go into the folder being made.
+bool WriteFolderFormat(int format, Competition& competition, const std::string& folder, const ExportOptions& options);
 
 }  // namespace vivure

@@ -6,6 +6,7 @@
 #include "files/LegacyImport.h"
 #include "files/ResultFileFormat.h"
 #include "files/ResultFileReader.h"
+#include "files/SafeFolderSave.h"
 #include "files/SafeSave.h"
 #include "foundation/FailureReasons.h"
 #include "foundation/FileStream.h"
@@ -112,6 +113,12 @@ ContentWriter WriterOf(int format, Competition& competition, const ExportOptions
         [format, &competition, &options](Stream& stream) { return WriteFormat(format, competition, stream, options); };
 }
 
+FolderWriter FolderWriterOf(int format, Competition& competition, const ExportOptions& options) {
+    return [format, &competition, &options](const std::string& folder) {
+        return WriteFolderFormat(format, competition, folder, options);
+    };
+}
+
 // The status text is cleared and the failure reported whatever ends the
 // save; an exception then passes on to the caller's error handling.
 template <typename Save>
@@ -137,7 +144,9 @@ bool SaveCompetition(const std::string& fileName, Competition& competition, int 
             ClearSystemError();
             // An unknown format writes nothing and must not pass for a save.
             saved = IsKnownFormat(format) &&
-                    SaveFileSafely(fileName, BackupName(fileName, format), WriterOf(format, competition, options));
+                    (IsFolderFormat(format) ? SaveFolderSafely(fileName, FolderWriterOf(format, competition, options))
+                                            : SaveFileSafely(fileName, BackupName(fileName, format),
+                                                             WriterOf(format, competition, options)));
             if (!saved) failed();
         },
         failed);
@@ -156,6 +165,11 @@ void SaveCompetition(const std::string& fileName, Competition& competition, int 
             if (!IsKnownFormat(format)) {
                 ClearSystemError();
                 finished(false);
+                return;
+            }
+            // A folder has no place in a batch of files: it is replaced at once.
+            if (IsFolderFormat(format)) {
+                finished(SaveFolderSafely(fileName, FolderWriterOf(format, competition, options)));
                 return;
             }
             batch.Add(fileName, BackupName(fileName, format), WriterOf(format, competition, options), finished);

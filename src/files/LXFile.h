@@ -55,7 +55,9 @@ std::unique_ptr<Competition> LoadCompetitionFromStream(Stream& stream, const std
 // options matter only to the formats that read them (HTML, PDF). The file is
 // written safely: an existing target becomes its backup only once the new
 // content is complete on the disk, and a failed save changes nothing. An
-// exception from a writer is reported as a failed save and passes on.
+// exception from a writer is reported as a failed save and passes on. A
+// folder format (save_format::kWeb) writes the folder of that name instead,
+// replaced as a whole, also in a batch (at once, beside the batch's files).
 bool SaveCompetition(const std::string& fileName, Competition& competition, int format, const ExportOptions& options);
 // The same save as one file of a batch (many outputs, one sync): the content
 // is written now, the file takes its place when the batch commits. outcome

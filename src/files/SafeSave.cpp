@@ -8,13 +8,13 @@
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
-#include <pthread.h>
-#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include "files/FileSizeSignalHeld.h"
+#include "files/SaveSteps.h"
 #include "foundation/FileStream.h"
 #include "foundation/SystemError.h"
 #include "foundation/TemporaryPaths.h"
@@ -56,13 +56,6 @@ struct TargetState {
     ino_t inode = 0;
     std::optional<mode_t> permissions;  // of the file the target is or points to
 };
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
 
 // False when no file can take the target's place: a folder, a device, a
 // link to either, or a path the system refuses; the reason is noted.
@@ -107,30 +100,9 @@ EntryKind KindOf(const std::string& path) {
     return S_ISDIR(entry.st_mode) ? EntryKind::kFolder : EntryKind::kOther;
 }
 
-// Names need only be unlikely, the exclusive create and link rule out
-// collisions: one random seed per process, then a mixed counter (one system
-// call per process instead of one per name).
-uint64_t NameNumber() {
-    static uint64_t state = [] {
-        uint64_t seed = 0;
-        if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof seed)) {
-            timespec now{};
-            ::clock_gettime(CLOCK_REALTIME, &now);
-            seed = (static_cast<uint64_t>(now.tv_nsec) << 20) ^ static_cast<uint64_t>(now.tv_sec) ^
-                   (static_cast<uint64_t>(::getpid()) << 40);
-        }
-        return seed;
-    }();
-    // splitmix64
-    uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
-
 std::string TemporaryName(const std::string& folder) {
     char leaf[32];
-    std::snprintf(leaf, sizeof leaf, ".vivure-%016llx.tmp", static_cast<unsigned long long>(NameNumber()));
+    std::snprintf(leaf, sizeof leaf, ".vivure-%016llx.tmp", static_cast<unsigned long long>(TemporaryNameNumber()));
     return folder + "/" + leaf;
 }
 
@@ -285,38 +257,7 @@ bool MoveIntoPlace(const std::string& folder, TemporaryPath& temporary, const st
     return true;
 }
 
-// Past the file size limit a write must fail like one on a full disk, not
-// end the program and leave the temporary file behind: for this thread the
-// signal is held back while a content is written and then dropped.
-class FileSizeSignalHeld {
-public:
-    FileSizeSignalHeld() {
-        sigemptyset(&signal_);
-        sigaddset(&signal_, SIGXFSZ);
-        pthread_sigmask(SIG_BLOCK, &signal_, &previous_);
-    }
-    ~FileSizeSignalHeld() {
-        const timespec none{};
-        while (sigtimedwait(&signal_, nullptr, &none) == SIGXFSZ) {
-        }
-        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-    }
-    FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
-    FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
-
-private:
-    sigset_t signal_{};
-    sigset_t previous_{};
-};
-
-// The renames last only once the folder itself is on the disk; where a
-// folder cannot be synced the save has still happened.
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    Calls().fsync(fd);
-    ::close(fd);
-}
+void SyncFolder(const std::string& folder) { SyncFolderWith(folder, Calls().fsync); }
 
 // Room for a round's open files beside what the process has open anyway.
 std::size_t RoundSize() {

@@ -34,6 +34,11 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     name->setFont(bold);
     Place(name, 48, 8, 230, 32);
 
+    auto* version = new QLabel(QStringLiteral("Version %1").arg(QString::fromUtf8(kVersion)), panel);
+    NameControl(version, QStringLiteral("Version"));
+    version->setAlignment(Qt::AlignCenter);
+    Place(version, 48, 44, 230, 16);
+
     auto* rights = new QLabel(QString::fromUtf8(kRightsNotice), panel);
     NameControl(rights, QStringLiteral("Copyright"));
     rights->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,5 @@
 #pragma once
-// The About box: application icon, title and rights notice.
+// The About box: application icon, title, version and rights notice.
 #include <QDialog>
 
 class QPushButton;

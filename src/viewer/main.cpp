@@ -1,13 +1,33 @@
 // vivure: the viewer of result files.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "viewer/CommandLine.h"
 #include "viewer/LXVMain.h"
 #include "viewer/ProgramInfo.h"
 #include "viewer/ViewerApplication.h"
 
+namespace {
+
+// Help and version end with status 1 when they cannot be written (a closed or full output).
+int Print(const std::string& text) { return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1; }
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    vivure::viewer::ViewerApplication application(argc, argv);
+    using namespace vivure::viewer;
+    // Before the application object, which would need a display.
+    switch (StartActionOf(std::vector<std::string>(argv + 1, argv + argc))) {
+        case StartAction::Help: return Print(ViewerHelpText());
+        case StartAction::Version: return Print(ViewerVersionText());
+        case StartAction::Open: break;
+    }
+    ViewerApplication application(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    vivure::viewer::TMainForm window(arguments);
+    arguments.removeOne(QStringLiteral("--"));
+    TMainForm window(arguments);
     window.show();
     return QApplication::exec();
 }

@@ -339,6 +339,7 @@ TEST(Convert, OptionsAndFormats) {
         {{kSample, "g.json"}, "g.json", "{\"format\":\"vivure-results\""},
         {{"--format", "xlsx", kSample, "h.erg"}, "h.erg", "PK\x03\x04"},
         {{"--format=json", "--", "-probe.erg", "-i.json"}, "-i.json", "{"},
+        {{"--format", "web", kSample, "seite"}, "seite/index.html", "<!DOCTYPE html>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
@@ -380,6 +381,13 @@ TEST(Convert, ManyFilesIntoAFolder) {
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.err, "");
     EXPECT_EQ(Start(dir.File("aus/team.1997.pdf"), 4), "%PDF");
+
+    // The web site of every input is a folder of its base name.
+    const ConvertRun web = Convert(dir,
+                                   {"--format", "web", "--output-dir", "aus", "ein/bezirk.erg", "ein/team.1997.erg"});
+    EXPECT_EQ(web.status, 0) << web.err;
+    EXPECT_EQ(Start(dir.File("aus/bezirk/index.html"), 15), "<!DOCTYPE html>");
+    EXPECT_EQ(Start(dir.File("aus/team.1997/index.html"), 15), "<!DOCTYPE html>");
 
     // A folder where an output should go: that save fails, the other is written.
     fs::create_directory(dir.File("aus/bezirk.csv"));

@@ -1,7 +1,7 @@
 // The whole load path from bytes: signature recognition, the current reader
 // and the legacy importers, recomputation (formulas included). A loaded
 // competition must save and load again, and every format of the dispatcher
-// must be written from it, with export options (HTML settings, PDF document
+// must be written from it (the web site into memory), with export options (HTML settings, PDF document
 // information) taken from the input's last bytes: the load reads the whole
 // input as it is, so a result file stays a seed as it is.
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzInput.h"
+#include "exports/WebSite.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
 #include "files/ResultFileWriter.h"
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SetMessageHook([](const std::string&) {});
         std::vector<int> known;
         for (int format = 0; format < kFormatsBelow; ++format)
-            if (IsKnownFormat(format)) known.push_back(format);
+            if (IsKnownFormat(format) && !IsFolderFormat(format)) known.push_back(format);
         return known;
     }();
     MemoryStream input(std::vector<uint8_t>(data, data + size));
@@ -72,5 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(out.GetStatus() == 0);
         if (format == save_format::kJson) Check(nlohmann::json::accept(out.Bytes().begin(), out.Bytes().end()));
     }
+    // The web site, its files into memory.
+    Check(ExportWebSite(*competition, [](const std::string&, const std::function<bool(Stream&)>& content) {
+        MemoryStream file;
+        return content(file) && file.GetStatus() == 0;
+    }));
     return 0;
 }

@@ -328,10 +328,19 @@ private slots:
         QCOMPARE(box.size(), QSize(302, 153));
         QCOMPARE(box.focusWidget(), box.OkButton());
         QStringList texts;
-        for (const QLabel* label : box.findChildren<QLabel*>())
+        const QList<QLabel*> labels = box.findChildren<QLabel*>();
+        for (const QLabel* label : labels)
             if (!label->text().isEmpty()) texts.append(label->text());
-        QCOMPARE(texts, (QStringList{QStringLiteral("LX Dateibetrachter"),
+        QCOMPARE(texts, (QStringList{QStringLiteral("LX Dateibetrachter"), QStringLiteral("Version " VIVURE_VERSION),
                                      QStringLiteral("Copyright © 2000 Konrad Feldmeyer")}));
+        // Icon, title, version and rights notice side by side inside the panel, none over another.
+        for (const QLabel* label : labels) {
+            QVERIFY2(label->parentWidget()->rect().contains(label->geometry()), qPrintable(label->objectName()));
+            for (const QLabel* other : labels)
+                if (other != label)
+                    QVERIFY2(!label->geometry().intersects(other->geometry()),
+                             qPrintable(label->objectName() + QStringLiteral(" / ") + other->objectName()));
+        }
         QTest::keyClick(&box, Qt::Key_Return);
         QVERIFY(!box.isVisible());
         box.show();

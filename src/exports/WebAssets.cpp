@@ -1,0 +1,219 @@
+#include "exports/WebAssets.h"
+
+namespace vivure {
+namespace {
+
+// Colours meet WCAG AA in both schemes (text at least 4.5:1, focus ring 3:1).
+constexpr std::string_view kStyleSheet = R"css(@charset "utf-8";
+:root {
+  color-scheme: light dark;
+  --text: #1a1a1a;
+  --muted: #4a4a4a;
+  --page: #ffffff;
+  --link: #0550ae;
+  --head: #e4eaf1;
+  --stripe: #f4f6f9;
+  --line: #8a96a3;
+  --focus: #b35900;
+}
+@media (prefers-color-scheme: dark) {
+  :root {
+    --text: #e9ecef;
+    --muted: #c2c9d0;
+    --page: #121417;
+    --link: #8cb4ff;
+    --head: #23303d;
+    --stripe: #1b1f24;
+    --line: #5d6b79;
+    --focus: #ffbf47;
+  }
+}
+*, *::before, *::after { box-sizing: border-box; }
+html { -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }
+body {
+  margin: 0 auto;
+  padding: 0 1rem 1rem;
+  max-width: 90rem;
+  font-family: system-ui, -apple-system, "Segoe UI", Roboto, "Noto Sans", "DejaVu Sans", sans-serif;
+  font-size: 1rem;
+  line-height: 1.5;
+  color: var(--text);
+  background: var(--page);
+}
+h1, h2, p, dd, dt, nav, caption { overflow-wrap: anywhere; }
+h1 { font-size: clamp(1.15rem, 5vw, 1.6rem); line-height: 1.25; margin: 1rem 0 0.5rem; }
+h2 { font-size: 1.25rem; margin: 1.5rem 0 0.5rem; }
+a { color: var(--link); text-underline-offset: 0.15em; }
+a:focus-visible, button:focus-visible, input:focus-visible, .rahmen:focus-visible {
+  outline: 3px solid var(--focus);
+  outline-offset: 2px;
+}
+header nav { padding: 0.75rem 0; border-bottom: 1px solid var(--line); }
+footer { margin-top: 1.5rem; color: var(--muted); font-size: 0.9rem; }
+.angaben { display: grid; grid-template-columns: max-content 1fr; gap: 0.25rem 1rem; margin: 0.5rem 0; }
+.angaben dt { font-weight: 600; }
+.angaben dd { margin: 0; min-width: 0; }
+/* On a phone each label stands above its text, which then has the whole width. */
+@media (max-width: 30rem) {
+  .angaben { grid-template-columns: 1fr; gap: 0; }
+  .angaben dd { margin-bottom: 0.4rem; }
+}
+.rahmen { overflow-x: auto; max-width: 100%; margin: 0.5rem 0 1rem; }
+table { border-collapse: collapse; }
+caption { text-align: left; font-weight: 600; padding: 0.25rem 0; }
+th, td { padding: 0.3rem 0.5rem; border-bottom: 1px solid var(--line); text-align: left; vertical-align: top; white-space: nowrap; }
+thead th { background: var(--head); vertical-align: bottom; }
+tbody tr:nth-child(even) { background: var(--stripe); }
+tbody th { font-weight: 600; }
+.n { text-align: right; font-variant-numeric: tabular-nums; }
+th button {
+  font: inherit;
+  color: inherit;
+  background: none;
+  border: 0;
+  padding: 0;
+  margin: 0;
+  cursor: pointer;
+  text-align: inherit;
+  text-decoration: underline dotted;
+  text-underline-offset: 0.2em;
+}
+th[aria-sort="ascending"] button::after { content: " \25B2"; }
+th[aria-sort="descending"] button::after { content: " \25BC"; }
+.suche { margin: 0.75rem 0 0.25rem; }
+.suche label { display: block; font-weight: 600; }
+.suche input {
+  font: inherit;
+  width: 100%;
+  max-width: 24rem;
+  padding: 0.3rem 0.5rem;
+  color: var(--text);
+  background: var(--page);
+  border: 1px solid var(--muted);
+  border-radius: 0.2rem;
+}
+.status { margin: 0.25rem 0; color: var(--muted); min-height: 1.5em; }
+@media print {
+  header, .suche, .status { display: none; }
+  body { max-width: none; padding: 0; font-size: 9pt; color: #000; background: #fff; }
+  a { color: #000; text-decoration: none; }
+  .rahmen { overflow: visible; }
+  thead { display: table-header-group; }
+  tr { break-inside: avoid; }
+  thead th, tbody tr:nth-child(even) { background: none; }
+  th, td { border-bottom: 1px solid #000; padding: 1pt 3pt; }
+  /* A heading row holding buttons is not repeated on every sheet. */
+  th button { display: contents; text-decoration: none; }
+  th button::after { content: none !important; }
+  footer { color: #000; }
+}
+)css";
+
+constexpr std::string_view kScript = R"js("use strict";
+// Sorting by a click on a column heading and a search over the names; the
+// page without this script shows every row as well.
+(function () {
+  var table = document.querySelector("table.ergebnis");
+  if (!table || !table.tHead || !table.tBodies.length) return;
+  var body = table.tBodies[0];
+  var heads = Array.prototype.slice.call(table.tHead.rows[0].cells);
+  var rows = Array.prototype.slice.call(body.rows);
+  var collator = new Intl.Collator("de", { numeric: true, sensitivity: "base" });
+  var searchKeys = ["NAME", "VORNAME", "MANNSCHAFT", "GLIEDERUNG"];
+
+  // Times (1:23,45), points (123,45), places (3.) and whole numbers as
+  // numbers; anything else (empty, "disq.", "AK") is no number.
+  function numberOf(text) {
+    var t = text.trim();
+    var m = /^(\d+):(\d\d),(\d{1,2})$/.exec(t);
+    if (m) return Number(m[1]) * 6000 + Number(m[2]) * 100 + Number((m[3] + "0").slice(0, 2));
+    if (/^-?\d+(,\d+)?\.?$/.test(t)) return Number(t.replace(/\.$/, "").replace(",", "."));
+    return null;
+  }
+
+  function cellText(row, column) {
+    return row.cells[column] ? row.cells[column].textContent : "";
+  }
+
+  // Rows without a number stay below the others in both directions.
+  function compare(column, numeric, direction) {
+    return function (a, b) {
+      var x = cellText(a, column);
+      var y = cellText(b, column);
+      if (numeric) {
+        var nx = numberOf(x);
+        var ny = numberOf(y);
+        if (nx === null || ny === null) {
+          if (nx === ny) return collator.compare(x, y);
+          return nx === null ? 1 : -1;
+        }
+        return direction * (nx - ny);
+      }
+      return direction * collator.compare(x, y);
+    };
+  }
+
+  function sortBy(column) {
+    var head = heads[column];
+    var direction = head.getAttribute("aria-sort") === "ascending" ? -1 : 1;
+    heads.forEach(function (h) { h.removeAttribute("aria-sort"); });
+    head.setAttribute("aria-sort", direction === 1 ? "ascending" : "descending");
+    var numeric = head.classList.contains("n");
+    var sorted = rows.slice().sort(compare(column, numeric, direction));
+    sorted.forEach(function (row) { body.appendChild(row); });
+  }
+
+  heads.forEach(function (head, column) {
+    var button = document.createElement("button");
+    button.type = "button";
+    while (head.firstChild) button.appendChild(head.firstChild);
+    head.appendChild(button);
+    button.addEventListener("click", function () { sortBy(column); });
+  });
+
+  var searched = [];
+  heads.forEach(function (head, column) {
+    if (searchKeys.indexOf(head.getAttribute("data-key")) >= 0) searched.push(column);
+  });
+  if (!searched.length) return;
+  var individual = heads.some(function (h) { return h.getAttribute("data-key") === "NAME"; });
+  var box = document.createElement("div");
+  box.className = "suche";
+  var label = document.createElement("label");
+  label.htmlFor = "suche";
+  label.textContent = individual ? "Suche nach Name, Vorname oder Gliederung" : "Suche nach Mannschaft oder Gliederung";
+  var input = document.createElement("input");
+  input.type = "search";
+  input.id = "suche";
+  input.autocomplete = "off";
+  input.spellcheck = false;
+  var status = document.createElement("p");
+  status.className = "status";
+  status.setAttribute("role", "status");
+  box.appendChild(label);
+  box.appendChild(input);
+  var frame = table.parentNode;
+  frame.parentNode.insertBefore(box, frame);
+  frame.parentNode.insertBefore(status, frame);
+
+  input.addEventListener("input", function () {
+    var wanted = input.value.trim().toLocaleLowerCase("de");
+    var shown = 0;
+    rows.forEach(function (row) {
+      var match = !wanted || searched.some(function (column) {
+        return cellText(row, column).toLocaleLowerCase("de").indexOf(wanted) >= 0;
+      });
+      row.hidden = !match;
+      if (match) shown += 1;
+    });
+    status.textContent = wanted ? shown + " von " + rows.length + " Zeilen" : "";
+  });
+})();
+)js";
+
+}  // namespace
+
+std::string_view SiteStyleSheet() { return kStyleSheet; }
+std::string_view SiteScript() { return kScript; }
+
+}  // namespace vivure

@@ -1,0 +1,103 @@
+#include "exports/WebPageFrame.h"
+
+#include "exports/ExportText.h"
+#include "exports/HtmlText.h"
+#include "model/Competition.h"
+
+namespace vivure {
+namespace {
+
+// Page titles longer than this are cut short in tabs and search results.
+constexpr std::size_t kLongestTitle = 70;
+constexpr const char* kEllipsis = "\xE2\x80\xA6";
+constexpr const char* kTitleOfNoTitle = "Wettkampf";
+
+constexpr const char* kHeadStart =
+    "<!DOCTYPE html>\n"
+    "<html lang=\"de\">\n"
+    "<head>\n"
+    "<meta charset=\"utf-8\">\n"
+    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+    // Only the site's own style sheet and script; nothing else is fetched.
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'self'; "
+    "script-src 'self'; base-uri 'none'; form-action 'none'\">\n"
+    "<meta name=\"color-scheme\" content=\"light dark\">\n"
+    "<meta name=\"generator\" content=\"LX Dateibetrachter\">\n"
+    "<title>";
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The title escaped and cut, with an ellipsis, to kLongestTitle characters
+// as they stand in the page: validators count a reference as the
+// characters it is written with.
+void AppendCutTitle(std::string& out, const std::string& title) {
+    std::string escaped;
+    std::size_t length = 0;
+    std::string piece;
+    for (std::size_t i = 0; i < title.size();) {
+        std::size_t end = i + 1;
+        while (end < title.size() && IsContinuationByte(title[end])) ++end;
+        piece.clear();
+        AppendHtmlUtf8(piece, std::string_view(title).substr(i, end - i));
+        const std::size_t pieceLength = end - i == 1 ? piece.size() : 1;
+        if (length + pieceLength > kLongestTitle) {
+            while (length + 1 > kLongestTitle || (!escaped.empty() && escaped.back() == ' ')) {
+                // Back to a whole character: a reference or a UTF-8 sequence.
+                std::size_t back = escaped.size() - 1;
+                while (back > 0 && IsContinuationByte(escaped[back])) --back;
+                if (escaped[back] == ';') back = escaped.rfind('&', back);
+                length -= escaped[back] & 0x80 ? 1 : escaped.size() - back;
+                escaped.resize(back);
+            }
+            out += escaped;
+            out += kEllipsis;
+            return;
+        }
+        escaped += piece;
+        length += pieceLength;
+        i = end;
+    }
+    out += escaped;
+}
+
+}  // namespace
+
+std::string ShownText(std::string_view cp850Text, std::string_view fallback) {
+    std::string text = ExportText(cp850Text);
+    if (text.find_first_not_of(' ') == std::string::npos) return std::string(fallback);
+    return text;
+}
+
+std::string CompetitionTitle(const Competition& competition) { return ShownText(competition.Title(), kTitleOfNoTitle); }
+
+void AppendPageStart(std::string& out, const PageFrame& frame, const Competition& competition) {
+    out += kHeadStart;
+    AppendCutTitle(out, frame.title);
+    out += "</title>\n<link rel=\"stylesheet\" href=\"";
+    out += site_file::kStyleSheet;
+    out += "\">\n";
+    if (frame.withScript) {
+        out += "<script src=\"";
+        out += site_file::kScript;
+        out += "\" defer></script>\n";
+    }
+    out += "</head>\n<body>\n";
+    if (frame.withBackLink) {
+        out += "<header>\n<nav aria-label=\"Wettkampf\"><a href=\"";
+        out += site_file::kIndex;
+        out +=
+            "\">\xC3\x9C"
+            "bersicht: ";
+        AppendHtmlUtf8(out, CompetitionTitle(competition));
+        out += "</a></nav>\n</header>\n";
+    }
+    out += "<main>\n";
+}
+
+void AppendPageEnd(std::string& out, std::string_view standText) {
+    out += "</main>\n<footer>\n<p>";
+    AppendHtmlUtf8(out, standText);
+    out += "</p>\n</footer>\n</body>\n</html>\n";
+}
+
+}  // namespace vivure

@@ -1,0 +1,32 @@
+#pragma once
+// What every page of the results web site shares: the head with its
+// security policy and style sheet, the way back to the overview, the footer.
+#include <string>
+#include <string_view>
+
+namespace vivure {
+
+class Competition;
+
+namespace site_file {
+constexpr const char* kIndex = "index.html";
+constexpr const char* kStyleSheet = "style.css";
+constexpr const char* kScript = "tabelle.js";
+constexpr const char* kData = "ergebnisse.json";
+}  // namespace site_file
+
+struct PageFrame {
+    std::string title;  // UTF-8, not yet escaped; cut to what a title holds
+    bool withScript = false;
+    bool withBackLink = false;  // to the overview, named by the competition
+};
+
+void AppendPageStart(std::string& out, const PageFrame& frame, const Competition& competition);
+void AppendPageEnd(std::string& out, std::string_view standText);
+
+// A model text as UTF-8, or the fallback when it holds nothing but blanks:
+// an empty heading, title or link would tell a reader nothing.
+std::string ShownText(std::string_view cp850Text, std::string_view fallback);
+std::string CompetitionTitle(const Competition& competition);
+
+}  // namespace vivure

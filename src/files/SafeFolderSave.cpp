@@ -1,0 +1,155 @@
+#include "files/SafeFolderSave.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/FileSizeSignalHeld.h"
+#include "files/SaveSteps.h"
+#include "foundation/FileStream.h"
+#include "foundation/TemporaryPaths.h"
+#include "foundation/TerminationSignals.h"
+
+namespace vivure {
+namespace {
+
+constexpr int kNameAttempts = 100;
+constexpr mode_t kPermissionBits = 07777;
+// What a new folder and its files get; the umask and a default ACL apply.
+constexpr mode_t kNewFolderMode = 0777;
+constexpr mode_t kNewFileMode = 0666;
+
+int ExchangeFolders(const char* from, const char* to) {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE);
+}
+
+std::string WithoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// A new empty folder under a name nothing else holds, remembered with the
+// ending signals held, so that no signal finds it made but unknown; false
+// (errno set) when the parent takes none.
+bool CreateTemporaryFolder(const std::string& parent, TemporaryPath& folder) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        char leaf[40];
+        std::snprintf(leaf, sizeof leaf, ".vivure-%016llx.site",
+                      static_cast<unsigned long long>(TemporaryNameNumber()));
+        TemporaryPath candidate(parent + "/" + leaf, TemporaryKind::kFolder);
+        const TerminationSignalsHeld held;
+        if (::mkdir(candidate.Path().c_str(), kNewFolderMode) == 0) {
+            folder = std::move(candidate);
+            return true;
+        }
+        const int error = errno;
+        candidate.Keep();  // the name is another's, or nothing was made
+        if (error != EEXIST) {
+            errno = error;
+            return false;
+        }
+    }
+    errno = EEXIST;
+    return false;
+}
+
+// Every file of the new folder on the disk, or false: a full disk or a
+// network folder may tell of a lost write no earlier than this. One pass
+// after all the writes, whose writeback has begun, waits for the disk about
+// once, where a sync after each file would wait once for each.
+bool SyncFiles(const std::string& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool synced = ::fdatasync(fd) == 0;
+        if (::close(fd) != 0 || !synced) return false;
+    }
+    if (error) return false;
+    SyncFolderWith(folder, &::fsync);
+    return true;
+}
+
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// The old folder moves aside under a name of our own (rename replaces that
+// empty folder), the new one takes its place; a failed second step puts the
+// old one back. While no site has the target's name, the ending signals wait.
+bool ReplaceInTwoSteps(const std::string& parent, TemporaryPath& fresh, const std::string& target,
+                       TemporaryPath& aside) {
+    FolderMoveCalls& calls = MoveCallsOfFolderSaves();
+    if (!CreateTemporaryFolder(parent, aside)) return false;
+    const TerminationSignalsHeld held;
+    if (calls.rename(target.c_str(), aside.Path().c_str()) != 0) return false;
+    if (calls.rename(fresh.Path().c_str(), target.c_str()) != 0) {
+        calls.rename(aside.Path().c_str(), target.c_str());
+        aside.Keep();  // the old site again, under its own name
+        return false;
+    }
+    fresh.Keep();
+    return true;
+}
+
+}  // namespace
+
+FolderMoveCalls& MoveCallsOfFolderSaves() {
+    static FolderMoveCalls calls{&ExchangeFolders, &std::rename};
+    return calls;
+}
+
+bool WriteFileInFolder(const std::string& folder, const std::string& name,
+                       const std::function<bool(Stream& stream)>& content) {
+    if (!IsPlainName(name)) return false;
+    const std::string path = folder + "/" + name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+    if (fd < 0) return false;
+    FileStream stream(fd, path);
+    const bool made = content(stream);
+    stream.Flush();
+    // The disk starts on it now; SyncFiles waits for it once every file is written.
+    if (made && !stream.HasFailed()) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    stream.Close();
+    return made && !stream.HasFailed();
+}
+
+bool SaveFolderSafely(const std::string& givenTarget, const FolderWriter& write) {
+    const std::string target = WithoutTrailingSlashes(givenTarget);
+    std::optional<mode_t> oldPermissions;
+    struct stat entry {};
+    if (::lstat(target.c_str(), &entry) == 0) {
+        if (!S_ISDIR(entry.st_mode)) return false;
+        oldPermissions = entry.st_mode & kPermissionBits;
+    } else if (errno != ENOENT) {
+        return false;
+    }
+    const std::string parent = FolderOf(target);
+    const FileSizeSignalHeld held;
+    TemporaryPath fresh;  // removed with all it holds unless it takes the target's place
+    if (!CreateTemporaryFolder(parent, fresh)) return false;
+    if (oldPermissions) ::chmod(fresh.Path().c_str(), *oldPermissions);  // refused without permissions: no matter
+    if (!write(fresh.Path()) || !SyncFiles(fresh.Path())) return false;
+
+    FolderMoveCalls& calls = MoveCallsOfFolderSaves();
+    TemporaryPath aside;  // the old site, once the new one is in place
+    if (!oldPermissions) {
+        const TerminationSignalsHeld signalsHeld;
+        if (calls.rename(fresh.Path().c_str(), target.c_str()) != 0) return false;
+        fresh.Keep();
+    } else if (calls.exchange(fresh.Path().c_str(), target.c_str()) == 0) {
+        aside = std::move(fresh);  // the exchange left the old site under the temporary name
+    } else if (!ReplaceInTwoSteps(parent, fresh, target, aside)) {
+        return false;
+    }
+    SyncFolderWith(parent, &::fsync);
+    aside.Remove();
+    return true;
+}
+
+}  // namespace vivure

@@ -1,0 +1,18 @@
+#pragma once
+// Steps the file and the folder saves share.
+#include <cstdint>
+#include <string>
+
+namespace vivure {
+
+// The folder a path names its entry in ("." for a bare name).
+std::string FolderOf(const std::string& path);
+// A number for a temporary name: names need only be unlikely, the exclusive
+// create and link rule out collisions.
+uint64_t TemporaryNameNumber();
+// Renames last only once the folder itself is on the disk; where a folder
+// cannot be synced the save has still happened. fsync: the call to use (a
+// test puts its own in place).
+void SyncFolderWith(const std::string& folder, int (*fsync)(int fd));
+
+}  // namespace vivure

@@ -1,0 +1,256 @@
+// The results web site as the export writes it: file names, texts escaped
+// for where they stand, every table cell the grid's text, the time it
+// names, and the same bytes for the same input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "exports/ExportText.h"
+#include "exports/ExportsFixture.h"
+#include "exports/HtmlText.h"
+#include "exports/JsonExport.h"
+#include "exports/WebPageNames.h"
+#include "exports/WebSite.h"
+#include "exports/WebTimestamp.h"
+#include "foundation/MemoryStream.h"
+#include "output/CellTexts.h"
+#include "output/GridColumns.h"
+
+namespace vivure {
+namespace {
+
+using Site = std::map<std::string, std::string>;
+
+Site WriteSite(const Competition& competition) {
+    Site site;
+    const bool written = ExportWebSite(competition,
+                                       [&](const std::string& name, const std::function<bool(Stream&)>& content) {
+                                           MemoryStream stream;
+                                           if (!content(stream) || site.count(name) != 0) return false;
+                                           site[name] = std::string(stream.Bytes().begin(), stream.Bytes().end());
+                                           return true;
+                                       });
+    EXPECT_TRUE(written);
+    return site;
+}
+
+// An environment variable set for one case, then as it was.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+        ::tzset();
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+        ::tzset();
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+std::string Unescaped(std::string text) {
+    static const std::pair<const char*, const char*> kReferences[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
+    for (const auto& [reference, character] : kReferences)
+        for (std::size_t at = 0; (at = text.find(reference, at)) != std::string::npos; ++at)
+            text.replace(at, std::strlen(reference), character);
+    return text;
+}
+
+// The rows of the page's results table, heading row first, each cell's text unescaped.
+std::vector<std::vector<std::string>> TableRows(const std::string& page) {
+    std::vector<std::vector<std::string>> rows;
+    const std::size_t start = page.find("<table class=\"ergebnis\">");
+    const std::string table = page.substr(start, page.find("</table>", start) - start);
+    static const std::regex row("<tr>(.*?)</tr>");
+    static const std::regex cell("<t[hd][^>]*>([^<]*)</t[hd]>");
+    for (auto r = std::sregex_iterator(table.begin(), table.end(), row); r != std::sregex_iterator(); ++r) {
+        const std::string cells = (*r)[1];
+        rows.emplace_back();
+        for (auto c = std::sregex_iterator(cells.begin(), cells.end(), cell); c != std::sregex_iterator(); ++c)
+            rows.back().push_back(Unescaped((*c)[1]));
+    }
+    return rows;
+}
+
+TEST(WebSite, PageNamesFromAgeClassNames) {
+    struct Case {
+        const char* name;
+        const char* stem;
+    };
+    const Case cases[] = {
+        {"AK 12w", "ak-12w"},
+        {"AK 13/14w", "ak-13-14w"},
+        {"Offene Altersklasse (m)", "offene-altersklasse-m"},
+        {"J\x81ngste M\x84"
+         "dchen \xE1",
+         "juengste-maedchen-ss"},
+        {"Ca\x87"
+         "ador \x82"
+         "lite",
+         "cacador-elite"},
+        {"  --<b>--  ", "b"},
+        {"", "altersklasse"},
+        {"\x01\x02", "altersklasse"},
+        {"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
+         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PageStemOf(c.name), c.stem) << c.name;
+}
+
+TEST(WebSite, PageNamesAreUniqueAndNeverTheIndex) {
+    Competition competition;
+    for (const char* name : {"AK 12", "ak-12", "Index", "AK 12!", "ak 12 2"})
+        test::AddSampleAgeClass(competition, name, 1980, 1990, 0, 1);
+    // The competition keeps its own order; the names follow it.
+    std::map<std::string, std::string> byName;
+    const std::vector<std::string> names = AgeClassPageNames(competition);
+    for (int a = 0; a < competition.Count(); ++a)
+        byName[competition.AgeClassAt(a)->Name()] = names[static_cast<std::size_t>(a)];
+    EXPECT_EQ(byName.at("Index"), "index-2.html");
+    std::set<std::string> distinct(names.begin(), names.end());
+    EXPECT_EQ(distinct.size(), names.size());
+    for (const std::string& name : names) EXPECT_TRUE(std::regex_match(name, std::regex("[a-z0-9-]+\\.html"))) << name;
+}
+
+TEST(WebSite, TextsAreEscapedForTextAndAttributes) {
+    struct Case {
+        const char* cp850;
+        const char* html;
+    };
+    const Case cases[] = {
+        {"<script>alert('x')</script>", "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;"},
+        {"A & \"B\"", "A &amp; &quot;B&quot;"},
+        {"&amp;", "&amp;amp;"},
+        {"M\x81ller \xE1", "M\xC3\xBCller \xC3\x9F"},
+        {"a\x01z", "a\xEF\xBF\xBDz"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        AppendHtmlText(out, c.cp850);
+        EXPECT_EQ(out, c.html) << c.cp850;
+    }
+}
+
+TEST(WebSite, StandTextInLocalTime) {
+    const ScopedEnv zone("TZ", "Europe/Berlin");
+    EXPECT_EQ(StandText(1798207380), "Stand: 25.12.2026, 15:03 Uhr");
+    EXPECT_EQ(StandText(0), "Stand: 01.01.1970, 01:00 Uhr");
+}
+
+TEST(WebSite, SiteTimeFromSourceDateEpoch) {
+    struct Case {
+        const char* value;
+        bool taken;
+    };
+    const Case cases[] = {{"1798207380", true},
+                          {"0", true},
+                          {"12x", false},
+                          {"-5", false},
+                          {"", false},
+                          {nullptr, false},
+                          {"99999999999999999999999", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        const ScopedEnv epoch("SOURCE_DATE_EPOCH", c.value);
+        const std::time_t before = std::time(nullptr);
+        const std::time_t t = SiteTime();
+        if (c.taken)
+            EXPECT_EQ(t, static_cast<std::time_t>(std::strtoll(c.value, nullptr, 10)));
+        else
+            EXPECT_GE(t, before);
+    }
+}
+
+TEST(WebSite, EveryCellIsTheGridsText) {
+    struct Case {
+        const char* name;
+        std::unique_ptr<Competition> competition;
+    };
+    Case cases[] = {{"individual", std::move(test::MixedIndividualSample().competition)},
+                    {"team", std::move(test::MakeTeamSample().competition)},
+                    {"damaged", test::DamagedCompetition(false)},
+                    {"damaged team", test::DamagedCompetition(true)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Site site = WriteSite(*c.competition);
+        const std::vector<std::string> pages = AgeClassPageNames(*c.competition);
+        for (int a = 0; a < c.competition->Count(); ++a) {
+            const AgeClass& ageClass = *c.competition->AgeClassAt(a);
+            SCOPED_TRACE(pages[static_cast<std::size_t>(a)]);
+            const auto rows = TableRows(site.at(pages[static_cast<std::size_t>(a)]));
+            const std::vector<std::string> keys = GridColumnKeys(ageClass, c.competition->IsIndividual());
+            ASSERT_EQ(rows.size(), static_cast<std::size_t>(ageClass.Count()) + 1);
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                std::vector<std::string> grid;
+                for (const std::string& key : keys)
+                    grid.push_back(ExportText(AgeClassCellText(ageClass, static_cast<int>(r), key)));
+                EXPECT_EQ(rows[r], grid) << "row " << r;
+            }
+        }
+    }
+}
+
+TEST(WebSite, FilesOfTheSiteAndTheSameBytesTwice) {
+    const ScopedEnv epoch("SOURCE_DATE_EPOCH", "1798207380");
+    const ScopedEnv zone("TZ", "UTC");
+    const auto sample = test::MixedIndividualSample();
+    const Site first = WriteSite(*sample.competition);
+    EXPECT_EQ(WriteSite(*sample.competition), first);
+    std::vector<std::string> expected = AgeClassPageNames(*sample.competition);
+    for (const char* name : {"index.html", "style.css", "tabelle.js", "ergebnisse.json"}) expected.emplace_back(name);
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> names;
+    for (const auto& [name, content] : first) names.push_back(name);
+    EXPECT_EQ(names, expected);
+    for (const auto& [name, content] : first) {
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".html") == 0) {
+            EXPECT_NE(content.find("<p>Stand: 25.12.2026, 14:03 Uhr</p>"), std::string::npos) << name;
+        }
+    }
+    MemoryStream json;
+    ExportJson(*sample.competition, json);
+    EXPECT_EQ(first.at("ergebnisse.json"), std::string(json.Bytes().begin(), json.Bytes().end()));
+}
+
+TEST(WebSite, TitlesAreCutAsTheyStandInThePage) {
+    Competition competition;
+    competition.SetTitle(std::string(40, '&') + std::string(40, '\x81'));
+    test::AddSampleAgeClass(competition, "", 1980, 1990, 0, 1);
+    for (const auto& [name, page] : WriteSite(competition)) {
+        if (name.find(".html") == std::string::npos) continue;
+        SCOPED_TRACE(name);
+        const std::size_t start = page.find("<title>") + 7;
+        const std::string title = page.substr(start, page.find("</title>") - start);
+        // Counted as a validator counts: references by their characters, UTF-8 sequences as one.
+        std::size_t characters = 0;
+        for (const char ch : title) characters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+        EXPECT_LE(characters, 70u);
+        EXPECT_EQ(title.substr(title.size() - 3), "\xE2\x80\xA6");
+        EXPECT_EQ(title.find("&amp&"), std::string::npos);  // no reference cut in half
+    }
+}
+
+}  // namespace
+}  // namespace vivure
