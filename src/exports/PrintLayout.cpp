@@ -336,11 +336,14 @@ private:
         }
     }
 
+    // Inside an age class every new page names it first, wherever the break
+    // falls: in its disciplines, before or between its tables, in a table.
     void NewPage() {
         pages_.emplace_back();
         cursor_ = bodyTop_;
         pageEmpty_ = true;
         font_ = 0;
+        if (!continued_.empty()) Lines(kBodyBold, continued_);
     }
 
     bool Fits(double height) const { return !pages_.empty() && cursor_ - height >= bodyBottom_ - 1e-6; }
@@ -425,11 +428,13 @@ private:
         Lines(kHeading, "Altersklasse " + ageClass.Name());
         Line(kBody,
              "Jahrg\x84nge " + IntegerText(ageClass.BirthYearFrom()) + " - " + IntegerText(ageClass.BirthYearTo()));
+        continued_ = "Altersklasse " + ageClass.Name() + " (Fortsetzung)";
         if (options_.WithDisciplines) Disciplines(ageClass);
         for (const std::vector<int>& table : SplitColumns(columns, MaxChars(right_ - left_, kBody))) {
             Gap();
-            Table(ageClass, columns, table, "Altersklasse " + ageClass.Name() + " (Fortsetzung)");
+            Table(ageClass, columns, table);
         }
+        continued_.clear();
     }
 
     void TableHeading(const std::vector<TableColumn>& columns, const std::vector<int>& table) {
@@ -442,16 +447,14 @@ private:
         Line(kBodyBold, row_);
     }
 
-    // A page break inside the table repeats the name and the heading row.
-    void Table(const AgeClass& ageClass, const std::vector<TableColumn>& columns, const std::vector<int>& table,
-               std::string_view continued) {
+    // A page break inside the table repeats the name (NewPage) and the heading row.
+    void Table(const AgeClass& ageClass, const std::vector<TableColumn>& columns, const std::vector<int>& table) {
         NeedRoom(2 * kBody.leading);
         TableHeading(columns, table);
         std::array<char, kCellTextRoom> room;
         for (int i = 0; i < ageClass.Count(); ++i) {
             if (!Fits(kBody.leading)) {
                 NewPage();
-                Lines(kBodyBold, continued);
                 TableHeading(columns, table);
             }
             row_.clear();
@@ -497,6 +500,7 @@ private:
     std::vector<std::string> pages_;  // the body of each page, inside its text object
     double cursor_ = 0;               // the top of the next line's box
     bool pageEmpty_ = true;
+    std::string continued_;    // the name line of the age class being laid out
     int font_ = 0, size_ = 0;  // the font set last in the text object being written
     std::string row_;          // reused for every table row
 };
@@ -507,8 +511,9 @@ std::vector<int> PrintedAgeClasses(const Competition& competition, const PrintLa
     std::vector<int> positions;
     for (int k = 0; k < competition.Count(); ++k) {
         const AgeClass& ageClass = *competition.AgeClassAt(k);
-        const bool chosen = options.AllAgeClasses
-                                ? ageClass.Count() > 0
+        const bool chosen = options.AllAgeClasses ? ageClass.Count() > 0
+                            : options.AgeClassPosition >= 0
+                                ? k == options.AgeClassPosition
                                 : std::find(options.AgeClassNames.begin(), options.AgeClassNames.end(),
                                             ageClass.NameView()) != options.AgeClassNames.end();
         if (chosen) positions.push_back(k);

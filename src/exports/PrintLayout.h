@@ -23,7 +23,8 @@ std::vector<uint8_t> PrintLayoutPdf(const Competition& competition, const PrintL
                                     const PdfDocumentInfo& info);
 
 // The positions of the age classes the options print, in the competition's
-// order. With all age classes those with participants; named ones always.
+// order. With all age classes those with participants; named ones or the
+// one at the chosen position always.
 std::vector<int> PrintedAgeClasses(const Competition& competition, const PrintLayoutOptions& options);
 bool HasAgeClassNamed(const Competition& competition, std::string_view name);
 

@@ -20,8 +20,11 @@ struct PrintMargins {
 
 struct PrintLayoutOptions {
     bool AllAgeClasses = true;
-    // Printed when AllAgeClasses is off: every age class of one of these names.
+    // Printed when AllAgeClasses is off: every age class of one of these names,
+    // or, where it is 0 or more, the one age class at that position (a tab:
+    // names may repeat).
     std::vector<std::string> AgeClassNames;
+    int AgeClassPosition = -1;
     bool WithDisciplines = false;
     bool WithCompetitionData = false;
     bool WithPrintHeader = true;

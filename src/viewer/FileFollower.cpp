@@ -27,8 +27,11 @@ void FileFollower::Follow(const QString& fileName) {
 }
 
 void FileFollower::SetEnabled(bool enabled) {
+    const bool switchedOn = enabled && !enabled_;
     enabled_ = enabled;
     if (!enabled_) settle_.stop();
+    // What changed while it was off is compared once, as after a notice.
+    if (switchedOn && !fileName_.isEmpty()) settle_.start();
 }
 
 void FileFollower::TakeCurrentStateAsSeen() { seen_ = StateOf(fileName_); }

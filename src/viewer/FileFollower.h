@@ -19,6 +19,8 @@ public:
 
     // An empty name, or a name that is no file, follows nothing.
     void Follow(const QString& fileName);
+    // Switched on again, a change made while off is reported after the
+    // settle time.
     void SetEnabled(bool enabled);
     bool IsEnabled() const { return enabled_; }
     void SetSettleTime(int milliseconds) { settle_.setInterval(milliseconds); }

@@ -16,9 +16,9 @@ PrintLayoutOptions LayoutOptionsFor(const PrintChoices& choices, const Competiti
     PrintLayoutOptions options = choices.layout;
     options.HeaderText = CutText(WinToOem(choices.headerText));
     options.FooterText = CutText(WinToOem(choices.footerText));
+    // The tab's position, not its name: two age classes may share a name.
     options.AgeClassNames.clear();
-    if (!options.AllAgeClasses && ageTab >= 0 && ageTab < competition.Count())
-        options.AgeClassNames.push_back(competition.AgeClassAt(ageTab)->Name());
+    options.AgeClassPosition = ageTab >= 0 && ageTab < competition.Count() ? ageTab : -1;
     SetPrintTime(options);
     return options;
 }

@@ -322,6 +322,25 @@ TEST_F(PrintLayout, HeaderAndFooterOnEveryPage) {
     }
 }
 
+// Wherever a page break falls inside an age class (in its disciplines, before
+// a table, between its tables, inside a table), the new page names the age
+// class before any of its lines, so that a page hung up alone says whose
+// results it shows.
+TEST_F(PrintLayout, EveryPageOfAnAgeClassNamesIt) {
+    const std::string input = WriteCompetition(
+        dir_, {{"AK Eins", 5, 12, true}, {"AK Zwei", 5, 30, true}, {"AK Drei", 5, 7, true}});
+    for (const char* margins : {"0,0,0,0", "30,0,30,0", "45,0,45,0", "60,0,60,0", "60,0,52,0"}) {
+        SCOPED_TRACE(margins);
+        const Layout layout = Print(dir_, input, {"--with-disciplines", "--margins", margins});
+        ASSERT_EQ(layout.status, 0) << layout.err;
+        ASSERT_GE(layout.pages.size(), 2u);
+        for (std::size_t p = 0; p < layout.pages.size(); ++p) {
+            const std::string first = FirstBodyLine(layout.pages[p]);
+            EXPECT_EQ(first.rfind("Altersklasse AK ", 0), 0u) << "page " << p + 1 << " begins with: " << first;
+        }
+    }
+}
+
 // Every word of every page inside the margins, for the default margins
 // and for chosen ones; 0.5 points for the readers' rounding.
 void ExpectInsideMargins(const Layout& layout, double top, double right, double bottom, double left) {

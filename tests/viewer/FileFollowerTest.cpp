@@ -1,5 +1,6 @@
 // Following the open file: one notice per settled change, for a file
-// rewritten in place and for one replaced by rename; none while switched off.
+// rewritten in place and for one replaced by rename; none while switched off,
+// the missed one when switched on again.
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -85,6 +86,23 @@ private slots:
         WriteFile(folder_.filePath(QStringLiteral("other.txt")), "x");
         QTest::qWait(kQuietMs);
         QCOMPARE(changed.count(), 0);
+    }
+
+    // Switched on again, the follower catches up with what changed while it
+    // was off, without waiting for a further change.
+    void aChangeWhileSwitchedOffIsTakenUpWhenSwitchedOn() {
+        QSignalSpy changed(follower_.get(), &FileFollower::FileChanged);
+        follower_->SetEnabled(false);
+        WriteFile(name_, "changed while off");
+        QTest::qWait(kQuietMs);
+        QCOMPARE(changed.count(), 0);
+        follower_->SetEnabled(true);
+        QTest::qWait(kQuietMs);
+        QCOMPARE(changed.count(), 1);
+        // Switching on twice is no second change.
+        follower_->SetEnabled(true);
+        QTest::qWait(kQuietMs);
+        QCOMPARE(changed.count(), 1);
     }
 
 private:

@@ -16,6 +16,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "exports/PrintLayout.h"
 #include "files/ExportDispatch.h"
 #include "foundation/CodePage850.h"
 #include "model/AgeClass.h"
@@ -207,6 +208,24 @@ private slots:
         QCOMPARE(settings.Copies, 1);
         QVERIFY(settings.PageRanges.empty());
         QVERIFY(settings.Duplex == CupsDuplex::kLongEdge);
+    }
+
+    // Without "alle Altersklassen einbeziehen" the layout holds the tab's age
+    // class alone, also where another one has the same name (the PQN sample
+    // has two of each).
+    void withoutAllAgeClassesOnlyTheTabsAgeClassIsPrinted() {
+        TMainForm window({QString::fromStdString(vivure::test::ExampleFile("Stadtwettkampf-PQN.erg"))});
+        const vivure::Competition& competition = *window.Document().GetCompetition();
+        QCOMPARE(AgeClassName(window, 1), AgeClassName(window, 0));
+        PrintChoices choices;
+        choices.layout.AllAgeClasses = false;
+        for (const int tab : {0, 1, 3})
+            QCOMPARE(
+                vivure::PrintedAgeClasses(competition, vivure::viewer::LayoutOptionsFor(choices, competition, tab)),
+                std::vector<int>{tab});
+        choices.layout.AllAgeClasses = true;
+        QCOMPARE(vivure::PrintedAgeClasses(competition, vivure::viewer::LayoutOptionsFor(choices, competition, 1)),
+                 (std::vector<int>{0, 1, 2, 3}));
     }
 
     void okKeepsTheChoicesForTheNextPrintAndCancelForgetsThem() {
