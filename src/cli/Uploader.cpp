@@ -292,14 +292,21 @@ bool Uploader::SendOne(const std::string& remote, const std::vector<uint8_t>& by
     return SendToFolder(remote, bytes, error);
 }
 
-bool Uploader::SendByFtp(const std::string& remote, const std::vector<uint8_t>& bytes, std::string& error) {
+void Uploader::PrepareUpload(const std::string& remote, Transfer& transfer) {
     CURL* curl = static_cast<CURL*>(curl_);
     Prepare(url_ + Escaped(TemporaryOf(remote)));
-    Transfer transfer{&bytes};
     Lib().easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     Lib().easy_setopt(curl, CURLOPT_READFUNCTION, &Transfer::Read);
     Lib().easy_setopt(curl, CURLOPT_READDATA, &transfer);
-    Lib().easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
+    Lib().easy_setopt(curl, CURLOPT_SEEKFUNCTION, &Transfer::Seek);
+    Lib().easy_setopt(curl, CURLOPT_SEEKDATA, &transfer);
+    Lib().easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(transfer.bytes->size()));
+}
+
+bool Uploader::SendByFtp(const std::string& remote, const std::vector<uint8_t>& bytes, std::string& error) {
+    CURL* curl = static_cast<CURL*>(curl_);
+    Transfer transfer{&bytes};
+    PrepareUpload(remote, transfer);
     Lib().easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
     // The commands after the transfer run in the file's folder.
     curl_slist* rename = nullptr;
@@ -331,12 +338,8 @@ bool Uploader::SendBySftp(const std::string& remote, const std::vector<uint8_t>&
         }
         return q + "\"";
     };
-    Prepare(url_ + Escaped(TemporaryOf(remote)));
     Transfer transfer{&bytes};
-    Lib().easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    Lib().easy_setopt(curl, CURLOPT_READFUNCTION, &Transfer::Read);
-    Lib().easy_setopt(curl, CURLOPT_READDATA, &transfer);
-    Lib().easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
+    PrepareUpload(remote, transfer);
     Lib().easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
     // The SFTP rename of OpenSSH's server does not replace a file: the old
     // one goes first ("*": its absence is no failure).
@@ -379,14 +382,8 @@ bool Uploader::SendByWebDav(const std::string& remote, const std::vector<uint8_t
     CURL* curl = static_cast<CURL*>(curl_);
     long status = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        Prepare(url_ + Escaped(TemporaryOf(remote)));
         Transfer transfer{&bytes};
-        Lib().easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-        Lib().easy_setopt(curl, CURLOPT_READFUNCTION, &Transfer::Read);
-        Lib().easy_setopt(curl, CURLOPT_READDATA, &transfer);
-        Lib().easy_setopt(curl, CURLOPT_SEEKFUNCTION, &Transfer::Seek);
-        Lib().easy_setopt(curl, CURLOPT_SEEKDATA, &transfer);
-        Lib().easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
+        PrepareUpload(remote, transfer);
         if (!Perform(error, &status)) return false;
         // A folder on the way may be missing: 409 says so, some servers answer 500.
         if (status < 300 || attempt > 0) break;

@@ -48,6 +48,8 @@ private:
     bool MakeWebDavFolders(const std::string& remote, std::string& error);
     // A fresh set of our options on the one handle (its connections stay open).
     void Prepare(const std::string& url);
+    // Prepare for the remote file's temporary name, reading the transfer's bytes.
+    void PrepareUpload(const std::string& remote, Transfer& transfer);
     bool Perform(std::string& error, long* status = nullptr);
 
     std::string url_;  // ends with "/"
