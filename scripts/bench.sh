@@ -85,52 +85,47 @@ for name in kurve formel; do
 done
 printf '%s bytes each\n\n' "$(stat -c %s "$work/kurve.erg")"
 
-# The print layout of every age class against the PDF result report of the
-# same file, whole process, in paired runs; target: within 1.5 times.
-time_print() {
-  local input="$1" round start t_pdf t_print ratios="" pdf_times="" print_times=""
-  shift
+# Paired runs of two commands (shell functions on $input): the candidate's
+# and the reference's median times, and the median of the ratios per round.
+time_against() {
+  local candidate="$1" reference="$2" round start t_can t_ref can_times="" ref_times="" ratios=""
   for ((round = 0; round < rounds + 3; round++)); do
-    start=$(now); "$convert" --format pdf "$input" "$work/out/report.pdf"; t_pdf=$(($(now) - start))
-    start=$(now); "$convert" --format print "$@" "$input" "$work/out/print.pdf"; t_print=$(($(now) - start))
+    start=$(now); "$reference"; t_ref=$(($(now) - start))
+    start=$(now); "$candidate"; t_can=$(($(now) - start))
     ((round < 3)) && continue
-    pdf_times+="$t_pdf"$'\n'; print_times+="$t_print"$'\n'
-    ratios+="$(awk -v a="$t_print" -v b="$t_pdf" 'BEGIN { print a / b }')"$'\n'
+    ref_times+="$t_ref"$'\n'; can_times+="$t_can"$'\n'
+    ratios+="$(awk -v a="$t_can" -v b="$t_ref" 'BEGIN { print a / b }')"$'\n'
   done
   printf '%8.2f ms %8.2f ms %6.2f×' \
-    "$(printf '%s' "$print_times" | median | awk '{ print $1 / 1000 }')" \
-    "$(printf '%s' "$pdf_times" | median | awk '{ print $1 / 1000 }')" \
+    "$(printf '%s' "$can_times" | median | awk '{ print $1 / 1000 }')" \
+    "$(printf '%s' "$ref_times" | median | awk '{ print $1 / 1000 }')" \
     "$(printf '%s' "$ratios" | median)"
 }
+report_pdf() { "$convert" --format pdf "$input" "$work/out/report.pdf"; }
+layout_print() { "$convert" --format print "${print_options[@]}" "$input" "$work/out/print.pdf"; }
+page_htm() { "$convert" "$input" "$work/out/seite.htm"; }
+# A folder of pages, style sheet, script and the JSON export, replacing the
+# site of the round before.
+site_web() { "$convert" --format web "$input" "$work/out/seite"; }
+
+# The print layout of every age class against the PDF result report of the
+# same file, whole process; target: within 1.5 times.
 echo "print layout (all age classes) against the PDF report, median of $rounds paired runs; target 1.5×"
 printf '%-11s %-22s %11s %11s %7s\n' file layout print pdf '×pdf'
 for name in kurve formel; do
-  printf '%-11s %-22s %s\n' "$name.erg" "defaults" "$(time_print "$work/$name.erg")"
-  printf '%-11s %-22s %s\n' "$name.erg" "everything" "$(time_print "$work/$name.erg" --with-disciplines \
-    --with-competition-data --with-branches --header-text Aushang --footer-text Halle)"
+  input="$work/$name.erg"
+  print_options=()
+  printf '%-11s %-22s %s\n' "$name.erg" "defaults" "$(time_against layout_print report_pdf)"
+  print_options=(--with-disciplines --with-competition-data --with-branches --header-text Aushang --footer-text Halle)
+  printf '%-11s %-22s %s\n' "$name.erg" "everything" "$(time_against layout_print report_pdf)"
 done
 echo
 
-# The web site (a folder of pages, style sheet, script and the JSON export,
-# replacing the site of the round before) against the HTML page of the same
-# file, whole process, in paired runs; target: within 2x.
-time_site() {
-  local input="$1" round start t_htm t_web htm_times="" web_times="" ratios=""
-  for ((round = 0; round < rounds + 3; round++)); do
-    start=$(now); "$convert" "$input" "$work/out/seite.htm"; t_htm=$(($(now) - start))
-    start=$(now); "$convert" --format web "$input" "$work/out/seite"; t_web=$(($(now) - start))
-    ((round < 3)) && continue
-    htm_times+="$t_htm"$'\n'; web_times+="$t_web"$'\n'
-    ratios+="$(awk -v a="$t_web" -v b="$t_htm" 'BEGIN { print a / b }')"$'\n'
-  done
-  printf '%8.2f ms %8.2f ms %6.2f×' \
-    "$(printf '%s' "$web_times" | median | awk '{ print $1 / 1000 }')" \
-    "$(printf '%s' "$htm_times" | median | awk '{ print $1 / 1000 }')" \
-    "$(printf '%s' "$ratios" | median)"
-}
+# The web site against the HTML page of the same file, whole process; target: within 2x.
 printf '%-11s %11s %11s %7s\n' file web htm '×htm'
 for name in kurve formel; do
-  printf '%-11s %s\n' "$name.erg" "$(time_site "$work/$name.erg")"
+  input="$work/$name.erg"
+  printf '%-11s %s\n' "$name.erg" "$(time_against site_web page_htm)"
 done
 printf '%s files in the site\n\n' "$(find "$work/out/seite" -type f | wc -l)"
 
