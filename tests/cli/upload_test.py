@@ -12,7 +12,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from watch_support import (FORMATS, SETTLE_MS, VERSIONS, Converter, References, Sampler, Workspace,  # noqa: E402
+from watch_support import (FORMATS, SETTLE_MS, VERSIONS, Converter, Sampler, WithReferences, Workspace,  # noqa: E402
                            free_port, read, replace_by_rename, wait_until)
 
 USER = "publisher"
@@ -204,16 +204,7 @@ class FolderTarget(Server):
         return "file://%s/ergebnisse/" % self.root
 
 
-class UploadTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.references_work = Workspace()
-        cls.refs = References(cls.references_work.root, VERSIONS)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.references_work.cleanup()
-
+class UploadTest(WithReferences):
     def setUp(self):
         self.work = Workspace()
         self.home = os.path.join(self.work.root, "home")

@@ -10,6 +10,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import unittest
 
 CONVERT = os.environ["VIVURE_CONVERT"]
 EXAMPLES = os.path.join(os.environ["VIVURE_SOURCE_DIR"], "examples")
@@ -170,6 +171,19 @@ class Workspace:
 
     def cleanup(self):
         shutil.rmtree(self.root, ignore_errors=True)
+
+
+class WithReferences(unittest.TestCase):
+    """The converter's outputs of every version, made once for the test class."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.references_work = Workspace()
+        cls.refs = References(cls.references_work.root, VERSIONS)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.references_work.cleanup()
 
 
 def replace_by_rename(path, content):

@@ -8,22 +8,13 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from watch_support import (CONVERT, FORMATS, SETTLE_MS, VERSIONS, Converter, References, Sampler, Workspace,  # noqa: E402
-                           read, replace_by_rename, temporary_files, wait_until, write_in_pieces)
+from watch_support import (CONVERT, FORMATS, SETTLE_MS, VERSIONS, Converter, Sampler, WithReferences,  # noqa: E402
+                           Workspace, read, replace_by_rename, temporary_files, wait_until, write_in_pieces)
 
 PAUSE = 3 * SETTLE_MS / 1000.0
 
 
-class WatchTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.references_work = Workspace()
-        cls.refs = References(cls.references_work.root, VERSIONS)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.references_work.cleanup()
-
+class WatchTest(WithReferences):
     def setUp(self):
         self.work = Workspace()
         with open(self.work.input, "wb") as f:
