@@ -1,4 +1,9 @@
 #pragma once
+// The room bridge/: the one way between the model and the window layer —
+// the model's message hook shown as boxes, the busy indicator, and the
+// conversion of model texts (code page 850) to Qt text and back, which every
+// other room calls instead of doing it itself.
+//
 // Between the model and the window layer: the model's messages as
 // information boxes, the busy indicator, code page 850 to Qt text and the
 // age-class names for the tab row.

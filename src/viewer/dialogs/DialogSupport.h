@@ -1,4 +1,9 @@
 #pragma once
+// The room dialogs/: the competition data, HTML options, print, margins and
+// about dialogs, the file dialogs with their filters, and what they share:
+// design positions, names for screen readers, read-only options and the
+// modal hooks through which tests answer every dialog.
+//
 // Small helpers the dialogs share: fixed-size dialogs centred on the screen,
 // controls placed at their design positions (pixels at 96 dpi; Qt scales
 // them on other screens), names for screen readers.

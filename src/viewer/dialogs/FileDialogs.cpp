@@ -4,7 +4,9 @@
 #include <QFileInfo>
 
 #include "files/ExportDispatch.h"
+#include "viewer/dialogs/WindowHooks.h"
 #include "viewer/settings/SaveProposal.h"
+#include "viewer/settings/ViewerSettings.h"
 #include "viewer/window/ExceptionHandler.h"
 
 namespace vivure::viewer {
@@ -70,6 +72,14 @@ std::unique_ptr<QFileDialog> MakeOpenDialog(QWidget* parent, const QString& fold
     dialog->selectNameFilter(NameFilter(kOpenFilters[0]));
     dialog->setDefaultSuffix(QString::fromUtf8(kResultFiles.extension));
     return dialog;
+}
+
+QString RunOpenDialog(QWidget* parent) {
+    const auto dialog = MakeOpenDialog(parent, LastFolder(FolderKind::kOpen));
+    if (RunModal(*dialog) != QDialog::Accepted) return {};
+    const QString name = FirstSelectedFile(*dialog);
+    if (!name.isEmpty()) SetLastFolder(FolderKind::kOpen, QFileInfo(name).absolutePath());
+    return name;
 }
 
 std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const SaveProposal& proposal) {

@@ -35,6 +35,9 @@ QString NameFilter(const FileFilter& filter);
 
 // folder: where the dialog starts; empty for its own choice.
 std::unique_ptr<QFileDialog> MakeOpenDialog(QWidget* parent, const QString& folder = {});
+// The open dialog in the folder of the last open: the chosen file (its
+// folder is remembered), empty when none was chosen.
+QString RunOpenDialog(QWidget* parent);
 struct SaveProposal;
 // The first filter is preselected every time; the proposal's folder and
 // name with the chosen filter's extension.

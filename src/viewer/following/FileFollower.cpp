@@ -15,6 +15,9 @@ FileFollower::FileFollower(QObject* parent) : QObject(parent) {
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, Guarded([this](auto&&...) { SomethingMoved(); }));
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, Guarded([this](auto&&...) { SomethingMoved(); }));
     connect(&settle_, &QTimer::timeout, this, Guarded([this](auto&&...) { Settled(); }));
+    retry_.setSingleShot(true);
+    retry_.setInterval(kDefaultSettleMs);
+    connect(&retry_, &QTimer::timeout, this, &FileFollower::FileChanged);
 }
 
 void FileFollower::Follow(const QString& fileName) {

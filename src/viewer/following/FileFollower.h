@@ -1,4 +1,8 @@
 #pragma once
+// The room following/: following the open file on disk — the follower that
+// says when it changed and kept still, loading it again, and the reader's
+// place that a reload puts back.
+//
 // Watches the open file and says when it has changed on disk and then kept
 // still for the settle time. A file replaced by rename is followed too:
 // the folder is watched beside the file.
@@ -26,6 +30,9 @@ public:
     void SetSettleTime(int milliseconds) { settle_.setInterval(milliseconds); }
     // The state the next comparison starts from: the file as it is now.
     void TakeCurrentStateAsSeen();
+    // A reload that had to wait (a dialog holds the competition): FileChanged
+    // again after the default settle time, on or off.
+    void RetryLater() { retry_.start(); }
 
 signals:
     // The file differs from the state last seen and has been quiet since.
@@ -49,6 +56,7 @@ private:
     QString fileName_;
     FileState seen_;
     bool enabled_ = true;
+    QTimer retry_;
 };
 
 }  // namespace vivure::viewer

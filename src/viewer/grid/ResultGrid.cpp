@@ -215,4 +215,8 @@ void ResultGrid::paintEvent(QPaintEvent* event) {
     emit firstPainted();
 }
 
+AgeClassReleaseOnUnwind::~AgeClassReleaseOnUnwind() {
+    if (std::uncaught_exceptions() > exceptions_) grid_.ShowAgeClass(nullptr, true);
+}
+
 }  // namespace vivure::viewer

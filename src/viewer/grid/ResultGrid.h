@@ -1,9 +1,14 @@
 #pragma once
+// The room grid/: the result grid of one age class — the table model over
+// the model bridge, the sort and search proxy with the search field, how a
+// cell is painted, the column widths and the clipboard text of a selection.
+//
 // The grid of one age class: fixed heading row and place column drawn as
 // headers, the corner heading, column widths that fit the font, a rectangle
 // selection, rows sorted by a click on a heading and searched, and a zoom.
 // It says what the user wants through signals; the window decides what
 // happens.
+#include <exception>
 #include <string>
 
 #include <QTableView>
@@ -20,6 +25,22 @@ namespace vivure::viewer {
 
 class AgeClassTableModel;
 class ResultRowsProxy;
+
+class ResultGrid;
+
+// Should a refresh of the window end in an exception, the grid lets go of
+// the age class it shows before the document that owns it goes.
+class AgeClassReleaseOnUnwind {
+public:
+    explicit AgeClassReleaseOnUnwind(ResultGrid& grid) : grid_(grid), exceptions_(std::uncaught_exceptions()) {}
+    ~AgeClassReleaseOnUnwind();
+    AgeClassReleaseOnUnwind(const AgeClassReleaseOnUnwind&) = delete;
+    AgeClassReleaseOnUnwind& operator=(const AgeClassReleaseOnUnwind&) = delete;
+
+private:
+    ResultGrid& grid_;
+    int exceptions_;
+};
 
 class ResultGrid : public QTableView {
     Q_OBJECT

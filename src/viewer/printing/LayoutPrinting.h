@@ -1,4 +1,8 @@
 #pragma once
+// The room printing/: the print layout on paper — the choices kept while the
+// program runs, the print job through libcups, the preview window, and what
+// the print dialog's "OK" and "Vorschau" start.
+//
 // The print dialog's "OK" and "&Vorschau": the print layout of the
 // competition, sent to the printer through CUPS on a worker thread (the
 // window never waits for the print service) or written as a PDF file. Holds

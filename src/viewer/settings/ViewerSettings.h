@@ -1,4 +1,7 @@
 #pragma once
+// The room settings/: what the viewer remembers between runs — the settings
+// file, the recent files under "Datei" and the name the save dialog proposes.
+//
 // What the viewer remembers between runs, in the user's configuration
 // folder (vivure/vivure.ini): the recent files, the folders of the last
 // open and save, the window's size and position. A settings file that

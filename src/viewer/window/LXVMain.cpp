@@ -1,8 +1,5 @@
 #include "viewer/window/LXVMain.h"
 
-#include <algorithm>
-#include <array>
-#include <exception>
 #include <utility>
 
 #include <QAction>
@@ -11,7 +8,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,9 +16,7 @@
 #include <QSignalBlocker>
 #include <QStatusTipEvent>
 #include <QTabBar>
-#include <QTime>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "model/Competition.h"
 #include "viewer/bridge/ModelBridge.h"
@@ -31,40 +25,29 @@
 #include "viewer/dialogs/FileDialogs.h"
 #include "viewer/dialogs/LXVProp.h"
 #include "viewer/dialogs/WindowHooks.h"
+#include "viewer/following/DocumentReload.h"
 #include "viewer/grid/ResultRowsProxy.h"
 #include "viewer/grid/SearchBar.h"
 #include "viewer/grid/SelectionCopy.h"
 #include "viewer/settings/RecentFiles.h"
 #include "viewer/settings/ViewerSettings.h"
 #include "viewer/window/AccessibleTabBar.h"
+#include "viewer/window/AgeTabRow.h"
+#include "viewer/window/ClientArea.h"
 #include "viewer/window/CommandIcons.h"
 #include "viewer/window/ExceptionHandler.h"
+#include "viewer/window/FileDrops.h"
 #include "viewer/window/FirstPaintBenchmark.h"
 #include "viewer/window/HintTracker.h"
 #include "viewer/window/MainWindowBars.h"
-#include "viewer/window/MainWindowTables.h"
 #include "viewer/window/ProgramIcon.h"
 #include "viewer/window/ProgramInfo.h"
 #include "viewer/window/SaveCommands.h"
 #include "viewer/window/TitleLabel.h"
+#include "viewer/window/TitleLines.h"
 #include "viewer/window/ViewShortcuts.h"
 
 namespace vivure::viewer {
-namespace {
-
-constexpr int kTabSetHeight = 26;
-
-// A tab text shows "&" as it is, not as an access key.
-QString TabText(QString name) { return name.replace(QLatin1Char('&'), QStringLiteral("&&")); }
-
-}  // namespace
-
-QString DocumentCaption(const QString& name) {
-    QString lower = name.toLower();
-    // "[*]" would be taken for the modified mark.
-    lower.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    return QStringLiteral("%1 - %2").arg(QString::fromUtf8(kApplicationTitle), lower);
-}
 
 TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) { FormCreate(arguments); }
 
@@ -90,15 +73,7 @@ void TMainForm::FormCreate(const QStringList& arguments) {
     hints_ = new HintTracker([this](const QString& hint) { ShowHint(hint); }, this);
 
     follower_ = new FileFollower(this);
-    reloadRetry_ = new QTimer(this);
-    reloadRetry_->setSingleShot(true);
-    reloadRetry_->setInterval(FileFollower::kDefaultSettleMs);
-    connect(reloadRetry_, &QTimer::timeout, this, Guarded([this](auto&&...) { ReloadDocument(); }));
     connect(follower_, &FileFollower::FileChanged, this, Guarded([this] { ReloadDocument(); }));
-    if (QAction* follow = findChild<QAction*>(QStringLiteral("FileFollowItem"))) {
-        follow->setCheckable(true);
-        follow->setChecked(true);
-    }
 
     InstallModelBridge(this, activity_);
     const bool named = !arguments.isEmpty() && QFileInfo(arguments.first()).isFile();
@@ -118,53 +93,26 @@ void TMainForm::BuildMenus() {
 void TMainForm::BuildToolBar() { BuildSpeedBar(*this); }
 
 void TMainForm::BuildClientArea() {
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("ClientArea"));
-    auto* layout = new QVBoxLayout(client);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    label1_ = new TitleLabel(QStringLiteral("Label1"), QStringLiteral("Titel des Wettkampfes - Einzelmeisterschaften"),
-                             client);
-    label2_ = new TitleLabel(QStringLiteral("Label2"), QStringLiteral("Veranstalter des Wettkampfes"), client);
+    const ClientArea area = BuildClientAreaOf(*this);
+    label1_ = area.label1;
+    label2_ = area.label2;
+    tabs_ = area.tabs;
+    search_ = area.search;
+    grid_ = area.grid;
     for (TitleLabel* label : {label1_, label2_})
         connect(label, &TitleLabel::doubleClicked, this, Guarded([this] { FileOptionsItemClick(); }));
-
-    tabs_ = new QTabBar(client);
-    NameControl(tabs_, QStringLiteral("AgeTabSet"));
-    SetHint(tabs_, QStringLiteral("Altersklasse auswählen"));
-    QFont tabFont = QApplication::font();
-    tabFont.setPointSize(8);
-    tabs_->setFont(tabFont);
-    tabs_->setFixedHeight(kTabSetHeight);
-    tabs_->setExpanding(false);
-    tabs_->setUsesScrollButtons(true);
-    tabs_->setDrawBase(true);
-    for (const char* text : kDesignTabs) tabs_->addTab(QString::fromUtf8(text));
     connect(tabs_, &QTabBar::currentChanged, this, Guarded([this](int) { AgeTabSetChange(); }));
-
-    search_ = new SearchBar(client);
-    grid_ = new ResultGrid(client);
-    SetHint(grid_, QStringLiteral("Anzeige der Altersklasse"));
     connect(grid_, &ResultGrid::keyDown, this, Guarded([this](QKeyEvent* event) {
                 if (DrawGridKeyDown(*event)) event->accept();
             }));
     connect(grid_, &ResultGrid::currentCellMoved, this, Guarded([this] { DrawGridClick(); }));
     connect(grid_, &ResultGrid::firstPainted, this, Guarded([this] { FirstGridPaint(); }));
-
     connect(search_, &SearchBar::searchChanged, this, Guarded([this](const QString& text) {
                 grid_->SetSearchText(text);
                 UpdateInfo();
             }));
     connect(search_, &SearchBar::closed, this, Guarded([this] { grid_->setFocus(); }));
     AddViewShortcuts(*this, *grid_, *search_);
-
-    layout->addWidget(label1_);
-    layout->addWidget(label2_);
-    layout->addWidget(tabs_);
-    layout->addWidget(search_);
-    layout->addWidget(grid_, 1);
-    setCentralWidget(client);
 }
 
 void TMainForm::BuildStatusBar() {
@@ -192,30 +140,15 @@ void TMainForm::OpenDocument(const QString& name) {
 void TMainForm::ReloadDocument() {
     // A dialog or box may hold the competition that the reload would free.
     if (documentHolds_ > 0 || QApplication::activeModalWidget() != nullptr) {
-        reloadRetry_->start();
+        follower_->RetryLater();
         return;
     }
-    const QString name = QFile::decodeName(QByteArray::fromStdString(document_->FileName()));
-    const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
-    std::unique_ptr<TLXFile> document;
-    QStringList messages;
-    if (QFileInfo(name).isFile()) {
-        const CollectedMessages collected;
-        document = std::make_unique<TLXFile>(this, QFile::encodeName(name).toStdString());
-        messages = collected.Texts();
-    } else {
-        messages.append(QStringLiteral("Datei nicht gefunden"));
+    ReloadOutcome outcome = LoadAgain(this, QFile::decodeName(QByteArray::fromStdString(document_->FileName())));
+    if (outcome.document) {
+        const ViewPlace place = CaptureViewPlace(*document_, *tabs_, *grid_);
+        TakeDocument(std::move(outcome.document), &place);
     }
-    // A file caught while it is written loads with a message or not at all:
-    // the last complete state stays on the screen.
-    if (!document || document->LoadFailed() || !messages.isEmpty()) {
-        const QString reason = messages.isEmpty() ? QString() : messages.first().section(QLatin1Char('\n'), 0, 0);
-        ShowHint(QStringLiteral("nicht aktualisiert %1: %2").arg(time, reason));
-        return;
-    }
-    const ViewPlace place = CaptureViewPlace(*document_, *tabs_, *grid_);
-    TakeDocument(std::move(document), &place);
-    ShowHint(QStringLiteral("aktualisiert %1").arg(time));
+    ShowHint(outcome.hint);
 }
 
 void TMainForm::TakeDocument(std::unique_ptr<TLXFile> document, const ViewPlace* place) {
@@ -223,13 +156,7 @@ void TMainForm::TakeDocument(std::unique_ptr<TLXFile> document, const ViewPlace*
     std::unique_ptr<TLXFile> previous = std::exchange(document_, std::move(document));
     // Should the refresh end in an exception, the grid lets go of the old
     // document's age class before that document goes.
-    struct ReleaseOnUnwind {
-        ResultGrid& grid;
-        int exceptions = std::uncaught_exceptions();
-        ~ReleaseOnUnwind() {
-            if (std::uncaught_exceptions() > exceptions) grid.ShowAgeClass(nullptr, true);
-        }
-    } release{*grid_};
+    const AgeClassReleaseOnUnwind release(*grid_);
     setWindowTitle(DocumentCaption(QFile::decodeName(QByteArray::fromStdString(document_->FileName()))));
     if (!document_->GetCompetition()) {
         SetupGrid();
@@ -249,27 +176,16 @@ void TMainForm::TakeDocument(std::unique_ptr<TLXFile> document, const ViewPlace*
 }
 
 void TMainForm::ShowTitles() {
-    const Competition& competition = *document_->GetCompetition();
-    const QString kind = competition.IsIndividual() ? QStringLiteral("Einzelwettbewerbe")
-                                                    : QStringLiteral("Mannschaftswettbewerbe");
-    label1_->setText(QStringLiteral("%1 - %2").arg(OemToWin(competition.Title()), kind));
-    label2_->setText(OemToWin(competition.Organiser()));
+    label1_->setText(CompetitionTitleLine(*document_->GetCompetition()));
+    label2_->setText(OrganiserLine(*document_->GetCompetition()));
     label1_->repaint();
     label2_->repaint();
 }
 
 void TMainForm::FillAgeTabs() {
-    int position = tabs_->currentIndex();
     QStringList names;
     FillAgeClassNames(document_->GetCompetition(), names);
-    // A selection made here is no user change.
-    const QSignalBlocker blocker(tabs_);
-    tabs_->setUpdatesEnabled(false);
-    while (tabs_->count() > 0) tabs_->removeTab(tabs_->count() - 1);
-    for (const QString& name : names) tabs_->addTab(TabText(name));
-    if (position >= tabs_->count()) position = tabs_->count() - 1;
-    tabs_->setCurrentIndex(std::max(position, 0));
-    tabs_->setUpdatesEnabled(true);
+    FillAgeTabRow(*tabs_, names);
 }
 
 void TMainForm::SetupGrid() {
@@ -286,15 +202,8 @@ void TMainForm::UpdateInfo() {
     // What is shown: the participants the search leaves.
     const int participants = grid_->ShownParticipants();
     const int32_t total = MatchingParticipants(*document_->GetCompetition(), grid_->SearchText());
-    const int row = grid_->CurrentRow();
-    if (participants > 0 && row <= participants)
-        info_->setText(QStringLiteral("%1/%2/%3").arg(row).arg(participants).arg(total));
-    else
-        info_->setText(QStringLiteral("%1/%2").arg(participants).arg(total));
-    SetHint(grid_, QStringLiteral("Anzeige der Altersklasse %1 (%2 - %3)")
-                       .arg(OemToWin(ageClass->Name()))
-                       .arg(ageClass->BirthYearFrom())
-                       .arg(ageClass->BirthYearTo()));
+    info_->setText(CounterText(grid_->CurrentRow(), participants, total));
+    SetHint(grid_, AgeClassHint(*ageClass));
     hints_->Refresh();
     info_->repaint();
     modified_->repaint();
@@ -320,11 +229,8 @@ void TMainForm::ShowPrintDialog() {
 }
 
 void TMainForm::SelectNeighbourAgeClass(bool forward) {
-    const int count = tabs_->count();
-    if (count == 0) return;
-    int position = tabs_->currentIndex() + (forward ? 1 : -1);
-    if (position >= count) position = 0;
-    if (position < 0) position = count - 1;
+    const int position = NeighbourTab(*tabs_, forward);
+    if (position < 0) return;
     {
         const QSignalBlocker blocker(tabs_);
         tabs_->setCurrentIndex(position);
@@ -335,9 +241,7 @@ void TMainForm::SelectNeighbourAgeClass(bool forward) {
 }
 
 void TMainForm::DropFiles(const QList<QUrl>& urls) {
-    QString last;
-    for (const QUrl& url : urls)
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty()) last = url.toLocalFile();
+    const QString last = LastLocalFile(urls);
     if (last.isEmpty()) return;
     if (isMinimized()) {
         showNormal();
@@ -354,12 +258,8 @@ void TMainForm::AgeTabSetChange() {
 }
 
 void TMainForm::FileOpenItemClick() {
-    const auto dialog = MakeOpenDialog(this, LastFolder(FolderKind::kOpen));
-    if (RunModal(*dialog) != QDialog::Accepted) return;
-    const QString name = FirstSelectedFile(*dialog);
-    if (name.isEmpty()) return;
-    SetLastFolder(FolderKind::kOpen, QFileInfo(name).absolutePath());
-    OpenDocument(name);
+    const QString name = RunOpenDialog(this);
+    if (!name.isEmpty()) OpenDocument(name);
 }
 
 void TMainForm::FileSaveAsItemClick() { SaveDocumentAs(); }
@@ -393,19 +293,11 @@ void TMainForm::HelpAboutItemClick() {
 }
 
 bool TMainForm::DrawGridKeyDown(QKeyEvent& event) {
-    const Qt::KeyboardModifiers modifiers = event.modifiers() &
-                                            (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    if (modifiers == Qt::ControlModifier) {
-        switch (event.key()) {
-            case Qt::Key_N: SelectNeighbourAgeClass(true); return true;
-            case Qt::Key_V: SelectNeighbourAgeClass(false); return true;
-            default: break;
-        }
-    }
-    // The grid's own copy would take the current cell alone.
-    if (event.matches(QKeySequence::Copy)) {
-        EditCopyItemClick();
-        return true;
+    switch (GridKeyCommandOf(event)) {
+        case GridKeyCommand::kNextAgeClass: SelectNeighbourAgeClass(true); return true;
+        case GridKeyCommand::kPreviousAgeClass: SelectNeighbourAgeClass(false); return true;
+        case GridKeyCommand::kCopy: EditCopyItemClick(); return true;
+        case GridKeyCommand::kNone: break;
     }
     return false;
 }
@@ -440,13 +332,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
-    if (!event->mimeData()->hasUrls()) return;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) {
-            event->acceptProposedAction();
-            return;
-        }
-    }
+    if (OffersLocalFile(*event->mimeData())) event->acceptProposedAction();
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {

@@ -1,4 +1,11 @@
 #pragma once
+// The room window/: the main window and what makes it up — its menus, tool
+// bar and status panels (built from tables), the client area with the title
+// lines and the tab row, the commands and shortcuts, dropped files, the
+// application object with its style and icons, the command line, and the
+// one rule for exceptions. It owns the document and lends it to the other
+// rooms for the length of one call.
+//
 // The main window: one document, its competition's title lines, a tab per
 // age class and the grid of the selected one, with menus, tool bar and
 // status line; opening, saving and exporting, copying, the dialogs.
@@ -17,7 +24,6 @@
 class QKeyEvent;
 class QLabel;
 class QTabBar;
-class QTimer;
 
 namespace vivure::viewer {
 
@@ -119,10 +125,6 @@ private:
         TMainForm& window_;
     };
     int documentHolds_ = 0;
-    QTimer* reloadRetry_ = nullptr;
 };
-
-// "LX Dateibetrachter - " and the name in lower case.
-QString DocumentCaption(const QString& name);
 
 }  // namespace vivure::viewer

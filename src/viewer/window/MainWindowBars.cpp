@@ -36,6 +36,8 @@ void BuildMenuBar(TMainForm& window) {
         if (*entry.shortcut)
             action->setShortcut(QKeySequence(QString::fromUtf8(entry.shortcut), QKeySequence::PortableText));
         action->setVisible(entry.visible);
+        action->setCheckable(entry.onOffSwitch);
+        action->setChecked(entry.onOffSwitch);
         const Handler handler = entry.handler;
         QObject::connect(action, &QAction::triggered, &window,
                          Guarded([&window, handler](bool) { (window.*handler)(); }));
@@ -93,6 +95,11 @@ StatusPanels BuildStatusPanels(TMainForm& window) {
         labels[i] = label;
     }
     return {labels[0], labels[1], labels[2], labels[3]};
+}
+
+QString CounterText(int row, int shown, int total) {
+    if (shown > 0 && row <= shown) return QStringLiteral("%1/%2/%3").arg(row).arg(shown).arg(total);
+    return QStringLiteral("%1/%2").arg(shown).arg(total);
 }
 
 }  // namespace vivure::viewer

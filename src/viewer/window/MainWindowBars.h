@@ -1,6 +1,8 @@
 #pragma once
 // The main window's menu bar, tool bar and status panels, built from their
 // tables (MainWindowTables); every command runs a handler of the window.
+#include <QString>
+
 class QLabel;
 
 namespace vivure::viewer {
@@ -17,5 +19,7 @@ struct StatusPanels {
 void BuildMenuBar(TMainForm& window);
 void BuildSpeedBar(TMainForm& window);
 StatusPanels BuildStatusPanels(TMainForm& window);
+// The counters' panel: "row/shown/total", without the row when it is none of the shown.
+QString CounterText(int row, int shown, int total);
 
 }  // namespace vivure::viewer

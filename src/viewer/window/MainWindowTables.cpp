@@ -19,7 +19,7 @@ const std::array<MenuEntry, 10> kMenuEntries = {{
      &TMainForm::FileOptionsItemClick},
     {0, "FileReloadItem", "&Neu laden", "F5", "Wettkampfdatei neu laden", true, &TMainForm::FileReloadItemClick},
     {0, "FileFollowItem", "&Automatisch aktualisieren", "", "Wettkampfdatei neu laden, sobald sie sich ändert", true,
-     &TMainForm::FileFollowItemClick},
+     &TMainForm::FileFollowItemClick, true},
     {0, "FilePrintItem", "&Drucken...", "F4", "Drucken", true, &TMainForm::FilePrintItemClick},
     {0, nullptr, "", "", "", true, nullptr},
     {0, "FileExitItem", "&Beenden", "Alt+X", "Programm beenden", true, &TMainForm::FileExitItemClick},

@@ -21,6 +21,7 @@ struct MenuEntry {
     const char* hint;
     bool visible;
     Handler handler;
+    bool onOffSwitch = false;  // checkable, and on at the start
 };
 
 struct ToolButtonEntry {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QKeyEvent>
 #include <QShortcut>
 
 #include "viewer/grid/ResultGrid.h"
@@ -27,6 +28,20 @@ void AddViewShortcuts(QWidget& window, ResultGrid& grid, SearchBar& search) {
     AddShortcut(window, "ZoomInEqualsShortcut", QKeySequence(Qt::CTRL | Qt::Key_Equal), [&grid] { grid.ZoomIn(); });
     AddShortcut(window, "ZoomOutShortcut", QKeySequence(Qt::CTRL | Qt::Key_Minus), [&grid] { grid.ZoomOut(); });
     AddShortcut(window, "ZoomResetShortcut", QKeySequence(Qt::CTRL | Qt::Key_0), [&grid] { grid.ZoomReset(); });
+}
+
+GridKeyCommand GridKeyCommandOf(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() &
+                                            (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (modifiers == Qt::ControlModifier) {
+        switch (event.key()) {
+            case Qt::Key_N: return GridKeyCommand::kNextAgeClass;
+            case Qt::Key_V: return GridKeyCommand::kPreviousAgeClass;
+            default: break;
+        }
+    }
+    // The grid's own copy would take the current cell alone.
+    return event.matches(QKeySequence::Copy) ? GridKeyCommand::kCopy : GridKeyCommand::kNone;
 }
 
 }  // namespace vivure::viewer
