@@ -35,6 +35,7 @@
 #include "viewer/window/AgeTabRow.h"
 #include "viewer/window/ClientArea.h"
 #include "viewer/window/CommandIcons.h"
+#include "viewer/window/DocumentLoading.h"
 #include "viewer/window/ExceptionHandler.h"
 #include "viewer/window/FileDrops.h"
 #include "viewer/window/FirstPaintBenchmark.h"
@@ -76,7 +77,8 @@ void TMainForm::FormCreate(const QStringList& arguments) {
     connect(follower_, &FileFollower::FileChanged, this, Guarded([this] { ReloadDocument(); }));
 
     InstallModelBridge(this, activity_);
-    const bool named = !arguments.isEmpty() && QFileInfo(arguments.first()).isFile();
+    // A missing file gives the new competition silently; a folder with a box.
+    const bool named = !arguments.isEmpty() && QFileInfo::exists(arguments.first());
     OpenDocument(named ? arguments.first() : QString::fromUtf8(kUnnamedDocument));
     setAcceptDrops(true);
     // The cursor keys and Ctrl+N / Ctrl+V belong to the grid from the start.
@@ -126,15 +128,10 @@ void TMainForm::BuildStatusBar() {
 void TMainForm::OpenDocument(const QString& name) {
     // The window shows the old document until every box about the load is
     // answered, then the new one at once: never a mix of the two.
-    std::unique_ptr<TLXFile> document;
-    {
-        MessageBatch batch;
-        document = std::make_unique<TLXFile>(this, QFile::encodeName(name).toStdString());
-        batch.Finish();
-    }
-    TakeDocument(std::move(document), nullptr);
-    follower_->Follow(name);
-    if (recent_ && QFileInfo(name).isFile()) recent_->Add(name);
+    TakeDocument(LoadDocument(this, name), nullptr);
+    const QString opened = QFile::decodeName(QByteArray::fromStdString(document_->FileName()));
+    follower_->Follow(opened);
+    if (recent_ && QFileInfo(opened).isFile()) recent_->Add(opened);
 }
 
 void TMainForm::ReloadDocument() {

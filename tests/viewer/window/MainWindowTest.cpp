@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/PermissionsChecked.h"
@@ -148,7 +149,6 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("no arguments") << QStringList{};
         QTest::newRow("missing file") << QStringList{QStringLiteral("/gibt/es/nicht.erg")};
-        QTest::newRow("a folder") << QStringList{QDir::tempPath()};
     }
     void startsWithTheUnnamedDefaultCompetition() {
         QFETCH(QStringList, arguments);
@@ -234,8 +234,7 @@ private slots:
         DialogScript script;
         TMainForm window({});
         window.DropFiles({QUrl::fromLocalFile(QString::fromStdString(folder.Path().string()))});
-        QCOMPARE(script.MessageTexts(),
-                 (QStringList{QString::fromUtf8(kUnknownFormat), QString::fromUtf8(kLoadFailed)}));
+        QCOMPARE(script.MessageTexts(), QStringList{QString::fromUtf8(kLoadFailed)});
         // The system's reason stands apart, as each box's detailed text.
         for (const auto& shown : script.Shown()) QCOMPARE(shown.detail, QStringLiteral("ist ein Ordner"));
         QCOMPARE(TabTexts(window), kDefaultTabs);
@@ -253,6 +252,99 @@ private slots:
         QCOMPARE(script.MessageTexts(),
                  (QStringList{QString::fromUtf8(kUnknownFormat), QString::fromUtf8(kLoadFailed)}));
         for (const auto& shown : script.Shown()) QCOMPARE(shown.detail, QStringLiteral("Keine Berechtigung"));
+    }
+
+    // Each box of a load names the file and the reason in its visible text;
+    // what is no file at all is told in one box before the new competition.
+    void loadBoxesNameTheFileAndTheReason_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("informative");
+        QTest::addColumn<QString>("document");  // after the boxes; empty: the input
+        const QString unknown = QString::fromUtf8(kUnknownFormat);
+        const QString failed = QString::fromUtf8(kLoadFailed);
+        const QString unnamed = QStringLiteral("<unbenannt>");
+        QTest::newRow("missing, opened") << "open"
+                                         << "fehlt.erg" << QStringList{unknown, failed}
+                                         << "fehlt.erg: Datei nicht gefunden" << QString();
+        QTest::newRow("missing, dropped")
+            << "drop"
+            << "fehlt.erg" << QStringList{unknown, failed} << "fehlt.erg: Datei nicht gefunden" << QString();
+        QTest::newRow("missing, command line") << "command line"
+                                               << "fehlt.erg" << QStringList{} << QString() << unnamed;
+        QTest::newRow("unreadable, command line")
+            << "command line"
+            << "gesperrt.erg" << QStringList{unknown, failed} << "gesperrt.erg: Keine Berechtigung" << QString();
+        QTest::newRow("damaged, dropped") << "drop"
+                                          << "kaputt.erg" << QStringList{failed} << "kaputt.erg" << QString();
+        QTest::newRow("folder, command line") << "command line"
+                                              << "Ordner" << QStringList{failed} << "Ordner: ist ein Ordner" << unnamed;
+        QTest::newRow("folder with slash, dropped")
+            << "drop"
+            << "Ordner/" << QStringList{failed} << "Ordner: ist ein Ordner" << unnamed;
+        QTest::newRow("FIFO, command line") << "command line"
+                                            << "rohr" << QStringList{failed} << "rohr: keine reguläre Datei" << unnamed;
+        QTest::newRow("device, dropped") << "drop"
+                                         << "/dev/null" << QStringList{failed} << "null: keine reguläre Datei"
+                                         << unnamed;
+    }
+    void loadBoxesNameTheFileAndTheReason() {
+        QFETCH(QString, way);
+        QFETCH(QString, input);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, informative);
+        QFETCH(QString, document);
+        TempDir folder;
+        std::filesystem::create_directory(folder.File("Ordner"));
+        QVERIFY(::mkfifo(folder.File("rohr").c_str(), 0600) == 0);
+        WriteResultFile(folder.File("gesperrt.erg"), *MakeCompetition(0, {{"AK 12w"}}));
+        std::filesystem::permissions(folder.File("gesperrt.erg"), std::filesystem::perms::none);
+        WriteResultFile(folder.File("kaputt.erg"), *MakeCompetition(0, {{"AK 12w", 1985, 1985, 1, 2, 3}}));
+        std::filesystem::resize_file(folder.File("kaputt.erg"), 200);
+        const QString path = input.startsWith(QLatin1Char('/'))
+                                 ? input
+                                 : QString::fromStdString(folder.File(input.toStdString()));
+        const vivure::test::PermissionsChecked checked;
+        if (input == QLatin1String("gesperrt.erg") && std::ifstream(folder.File("gesperrt.erg")).is_open())
+            QSKIP("the capabilities that pass file permissions cannot be dropped here");
+
+        std::optional<TMainForm> window;
+        if (way != QLatin1String("command line")) {
+            DialogScript quiet;
+            window.emplace(QStringList{});
+        }
+        // Each box's visible texts, and the caption of the window behind it.
+        QStringList shownTexts;
+        QStringList informatives;
+        QStringList captions;
+        vivure::viewer::SetModalHook([&](QDialog& dialog) {
+            const QWidget* shown = MainWindow();
+            captions.append(shown ? shown->windowTitle() : QString());
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+                shownTexts.append(box->text());
+                informatives.append(box->informativeText());
+            }
+            return int(QMessageBox::Ok);
+        });
+        if (way == QLatin1String("command line"))
+            window.emplace(QStringList{path});
+        else if (way == QLatin1String("drop"))
+            window->DropFiles({QUrl::fromLocalFile(path)});
+        else
+            window->OpenDocument(path);
+        vivure::viewer::SetModalHook({});
+        QCOMPARE(shownTexts, texts);
+        QCOMPARE(informatives, QStringList(texts.size(), informative));
+        // The boxes come first, over the document shown before.
+        const QString before = way == QLatin1String("command line")
+                                   ? QStringLiteral("LX Dateibetrachter")
+                                   : QStringLiteral("LX Dateibetrachter - <unbenannt>");
+        QCOMPARE(captions, QStringList(texts.size(), before));
+        const QString expected = document.isEmpty() ? path : document;
+        QCOMPARE(window->Document().FileName(), QFile::encodeName(expected).toStdString());
+        QCOMPARE(window->windowTitle(), QStringLiteral("LX Dateibetrachter - ") + expected.toLower());
+        QCOMPARE(TabTexts(*window), kDefaultTabs);
     }
 
     void hundredsOfMessagesShowTenBoxesAndOneThatCountsTheRest() {
