@@ -16,7 +16,6 @@
 #include <QSignalBlocker>
 #include <QStatusTipEvent>
 #include <QTabBar>
-#include <QTimer>
 
 #include "model/Competition.h"
 #include "viewer/bridge/ModelBridge.h"
@@ -41,7 +40,6 @@
 #include "viewer/window/FirstPaintBenchmark.h"
 #include "viewer/window/HintTracker.h"
 #include "viewer/window/MainWindowBars.h"
-#include "viewer/window/ProgramIcon.h"
 #include "viewer/window/ProgramInfo.h"
 #include "viewer/window/SaveCommands.h"
 #include "viewer/window/TitleLabel.h"
@@ -114,7 +112,7 @@ void TMainForm::BuildClientArea() {
                 UpdateInfo();
             }));
     connect(search_, &SearchBar::closed, this, Guarded([this] { grid_->setFocus(); }));
-    AddViewShortcuts(*this, *grid_, *search_);
+    AddViewShortcuts(*this, *grid_);
 }
 
 void TMainForm::BuildStatusBar() {
@@ -284,6 +282,11 @@ void TMainForm::EditCopyItemClick() {
         SelectionText(grid_->SelectedCells(), [this](int row, int column) { return GetCellText(row, column); }));
 }
 
+void TMainForm::EditSearchItemClick() { search_->Open(); }
+void TMainForm::ViewZoomInItemClick() { grid_->ZoomIn(); }
+void TMainForm::ViewZoomOutItemClick() { grid_->ZoomOut(); }
+void TMainForm::ViewZoomResetItemClick() { grid_->ZoomReset(); }
+
 void TMainForm::HelpAboutItemClick() {
     TAboutBox box(this);
     RunModal(box);
@@ -302,12 +305,7 @@ bool TMainForm::DrawGridKeyDown(QKeyEvent& event) {
 void TMainForm::DrawGridClick() { UpdateInfo(); }
 
 void TMainForm::FirstGridPaint() {
-    if (QuitIfBenchmarkAfterFirstPaint()) return;
-    // Reading the icon's pictures loads Qt's image plugins: not before the results are on screen.
-    QTimer::singleShot(0, this, Guarded([this] {
-                           setWindowIcon(ProgramIcon());
-                           ShowCommandIcons(*this);
-                       }));
+    if (!QuitIfBenchmarkAfterFirstPaint()) ShowIconsSoon(*this);
 }
 
 void TMainForm::ShowHint(const QString& hint) { statusLine_->setText(hint); }

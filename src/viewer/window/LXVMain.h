@@ -67,6 +67,10 @@ public:
     void FileFollowItemClick();
     void FileExitItemClick();
     void EditCopyItemClick();
+    void EditSearchItemClick();
+    void ViewZoomInItemClick();
+    void ViewZoomOutItemClick();
+    void ViewZoomResetItemClick();
     void HelpAboutItemClick();
     // True when the key was used.
     bool DrawGridKeyDown(QKeyEvent& event);

@@ -35,6 +35,8 @@
 #include "viewer/dialogs/FileDialogs.h"
 #include "viewer/dialogs/WindowHooks.h"
 #include "viewer/grid/GridColumnWidths.h"
+#include "viewer/grid/ResultGrid.h"
+#include "viewer/grid/SearchBar.h"
 #include "viewer/window/HintTracker.h"
 #include "viewer/window/LXVMain.h"
 
@@ -594,6 +596,10 @@ private slots:
             {"FilePrintItem", "&Drucken...", "F4", "Drucken"},
             {"FileExitItem", "&Beenden", "Alt+X", "Programm beenden"},
             {"EditCopyItem", "&Kopieren", "Ctrl+Ins", "In die Zwischenablage kopieren"},
+            {"EditSearchItem", "&Suchen...", "Ctrl+F", "Teilnehmer nach Name, Vorname oder Gliederung suchen"},
+            {"ViewZoomInItem", "Ver&größern", "Ctrl++", "Tabelle größer zeigen"},
+            {"ViewZoomOutItem", "Ver&kleinern", "Ctrl+-", "Tabelle kleiner zeigen"},
+            {"ViewZoomResetItem", "&Originalgröße", "Ctrl+0", "Tabelle in der Originalgröße zeigen"},
             {"HelpAboutItem", "Inf&o...", "", "Info über das Programm"},
         };
         for (const Entry& entry : entries) {
@@ -609,9 +615,10 @@ private slots:
             menus.append(action->text());
             hints.append(action->statusTip());
         }
-        QCOMPARE(menus,
-                 (QStringList{QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"), QStringLiteral("&Hilfe")}));
+        QCOMPARE(menus, (QStringList{QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"),
+                                     QStringLiteral("&Ansicht"), QStringLiteral("&Hilfe")}));
         QCOMPARE(hints, (QStringList{QStringLiteral("Dateibefehle"), QStringLiteral("Befehle zum Bearbeiten"),
+                                     QStringLiteral("Befehle zur Ansicht der Tabelle"),
                                      QStringLiteral("Hilfe zum Programm")}));
         QStringList buttons;
         for (QToolButton* button : window.findChild<QToolBar*>()->findChildren<QToolButton*>()) {
@@ -622,6 +629,75 @@ private slots:
                                        QStringLiteral("Speichern|Datei speichern"),
                                        QStringLiteral("Einstellungen|Einstellungen"),
                                        QStringLiteral("Kopieren|Kopieren"), QStringLiteral("Beenden|Beenden")}));
+    }
+
+    // What a screen reader reads of the menus, in their order, with the
+    // keys (the access key where there is none); an entry pressed through the interface runs its command, and
+    // each key runs it too (a second binding of the same key would leave
+    // both silent).
+    void theMenusNameSearchAndZoomWithTheirKeys() {
+        DialogScript script;
+        TMainForm window({QString::fromStdString(vivure::test::ExampleFile("Bezirksmeisterschaft-1997.erg"))});
+        ShowAndActivate(window);
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(window.menuBar());
+        QStringList menus;
+        for (int i = 0; i < bar->childCount(); ++i) menus.append(bar->child(i)->text(QAccessible::Name));
+        QCOMPARE(menus, (QStringList{QStringLiteral("Datei"), QStringLiteral("Bearbeiten"), QStringLiteral("Ansicht"),
+                                     QStringLiteral("Hilfe")}));
+        const auto entries = [&](int menu) {
+            QStringList read;
+            auto* popup = window.menuBar()->actions().at(menu)->menu();
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(popup);
+            for (int i = 0; i < list->childCount(); ++i) {
+                QAccessibleInterface* entry = list->child(i);
+                // The last files opened (by the tests before) are no entries of the table.
+                const QAction* action = popup->actions().at(i);
+                if (action->isSeparator() || action->objectName().startsWith(QStringLiteral("RecentFile"))) continue;
+                read.append(entry->text(QAccessible::Name) + QLatin1Char('|') + entry->text(QAccessible::Accelerator));
+            }
+            return read;
+        };
+        QCOMPARE(entries(0), (QStringList{QStringLiteral("Öffnen...|F3"), QStringLiteral("Speichern unter...|Alt+S"),
+                                          QStringLiteral("Wettkampfdaten....|Alt+W"), QStringLiteral("Neu laden|F5"),
+                                          QStringLiteral("Automatisch aktualisieren|Alt+A"),
+                                          QStringLiteral("Drucken...|F4"), QStringLiteral("Beenden|Alt+X")}));
+        QCOMPARE(entries(1), (QStringList{QStringLiteral("Kopieren|Ctrl+Ins"), QStringLiteral("Suchen...|Ctrl+F")}));
+        QCOMPARE(entries(2), (QStringList{QStringLiteral("Vergrößern|Ctrl++"), QStringLiteral("Verkleinern|Ctrl+-"),
+                                          QStringLiteral("Originalgröße|Ctrl+0")}));
+
+        const auto press = [&](int menu, int entry) {
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(
+                window.menuBar()->actions().at(menu)->menu());
+            list->child(entry)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        };
+        const int design = window.Grid()->PointSize();
+        press(2, 0);
+        QCOMPARE(window.Grid()->PointSize(), design + 1);
+        press(2, 2);
+        QCOMPARE(window.Grid()->PointSize(), design);
+        press(2, 1);
+        QCOMPARE(window.Grid()->PointSize(), design - 1);
+        press(1, 1);
+        QVERIFY(window.Search()->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!window.Search()->isVisible());
+
+        struct Key {
+            Qt::Key key;
+            int pointSize;
+        };
+        const Key keys[] = {{Qt::Key_0, design},
+                            {Qt::Key_Plus, design + 1},
+                            {Qt::Key_Equal, design + 2},
+                            {Qt::Key_Minus, design + 1},
+                            {Qt::Key_0, design}};
+        for (const Key& key : keys) {
+            QTest::keyClick(&window, key.key, Qt::ControlModifier);
+            QCOMPARE(window.Grid()->PointSize(), key.pointSize);
+        }
+        QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(window.Search()->isVisible());
+        QCOMPARE(script.Shown().size(), std::size_t{0});
     }
 
     void commandsShowTheThemesIconsBesideTheirCaptions() {
