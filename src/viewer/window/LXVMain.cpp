@@ -40,6 +40,7 @@
 #include "viewer/window/FirstPaintBenchmark.h"
 #include "viewer/window/HintTracker.h"
 #include "viewer/window/MainWindowBars.h"
+#include "viewer/window/PassingNotice.h"
 #include "viewer/window/ProgramInfo.h"
 #include "viewer/window/SaveCommands.h"
 #include "viewer/window/TitleLabel.h"
@@ -209,13 +210,12 @@ QString TMainForm::GetCellText(int row, int column) const { return grid_->CellTe
 
 void TMainForm::SaveDocumentAs() {
     const DocumentHold hold(*this);
-    RunSaveDialog(this, document_ ? document_->GetCompetition() : nullptr,
-                  document_ ? QFile::decodeName(QByteArray::fromStdString(document_->FileName())) : QString());
+    FinishSave(*this, RunSaveDialog(this, {*document_, printing_.Choices(), tabs_->currentIndex()}));
 }
 
 void TMainForm::SaveDocument(const QString& name, int position) {
     const DocumentHold hold(*this);
-    SaveCompetitionAs(this, document_ ? document_->GetCompetition() : nullptr, name, position);
+    FinishSave(*this, SaveDocumentTo(this, {*document_, printing_.Choices(), tabs_->currentIndex()}, name, position));
 }
 
 void TMainForm::ShowPrintDialog() {
@@ -309,6 +309,8 @@ void TMainForm::FirstGridPaint() {
 }
 
 void TMainForm::ShowHint(const QString& hint) { statusLine_->setText(hint); }
+
+void TMainForm::ShowNotice(const QString& text) { ShowPassingNotice(*statusLine_, text); }
 
 bool TMainForm::event(QEvent* event) {
     // Menu entries report their hints as status tips; the status line shows

@@ -77,6 +77,8 @@ public:
     void DrawGridClick();
     void FirstGridPaint();
     void ShowHint(const QString& hint);
+    // In the status line for a few seconds.
+    void ShowNotice(const QString& text);
 
     const TLXFile& Document() const { return *document_; }
     ResultGrid* Grid() const { return grid_; }
