@@ -103,7 +103,10 @@ std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const SaveProposal&
                          if (!save) return;
                          const QString extension = QString::fromUtf8(save->filter.extension);
                          raw->setDefaultSuffix(extension);
-                         const QString typed = FileNameWithoutFolder(FirstSelectedFile(*raw));
+                         // With no name typed the dialog gives its folder: no name to follow the type.
+                         const QString chosen = FirstSelectedFile(*raw);
+                         if (QFileInfo(chosen) == QFileInfo(raw->directory().absolutePath())) return;
+                         const QString typed = FileNameWithoutFolder(chosen);
                          if (!typed.isEmpty()) raw->selectFile(WithExtension(typed, extension, lowerCase));
                      }));
     return dialog;

@@ -273,6 +273,39 @@ private slots:
         QCOMPARE(names, proposed);
     }
 
+    // Without a name to propose (a new competition, a file that did not
+    // load) the name stays empty whatever type is chosen.
+    void withoutAProposedNameTheTypeAddsNone_data() {
+        QTest::addColumn<QString>("document");
+        QTest::newRow("unnamed") << QStringLiteral("<unbenannt>");
+        QTest::newRow("failed to load") << QStringLiteral("kaputt.erg");
+    }
+    void withoutAProposedNameTheTypeAddsNone() {
+        QFETCH(QString, document);
+        TempDir folder;
+        vivure::test::WriteFileBytes(folder.File("kaputt.erg"), {'x'});
+        DialogScript script;
+        const QString path = document.startsWith(QLatin1Char('<'))
+                                 ? document
+                                 : QString::fromStdString(folder.File(document.toStdString()));
+        TMainForm window({path});
+        script.Clear();
+        QStringList chosen;
+        script.Then([&](QDialog& dialog) {
+            auto& files = dynamic_cast<QFileDialog&>(dialog);
+            files.setDirectory(QString::fromStdString(folder.Path().string()));
+            for (const int position : {5, 10, 1}) {
+                files.selectNameFilter(FilterAt(position));
+                emit files.filterSelected(FilterAt(position));
+                chosen.append(vivure::viewer::FirstSelectedFile(files));
+            }
+            return int(QDialog::Rejected);
+        });
+        window.SaveDocumentAs();
+        // The dialog's folder stands for "no name".
+        QCOMPARE(chosen, QStringList(3, QString::fromStdString(folder.Path().string())));
+    }
+
     void cancellingTheHtmlOptionsWritesNothing() {
         TempDir folder;
         DialogScript script;
