@@ -20,15 +20,17 @@ bool Resolve(void* handle, const char* name, Function& function) {
 
 bool Load(RsvgLibrary& l) {
     // Both stay loaded for the rest of the process; GLib's functions come
-    // with librsvg, whose dependencies they are.
-    void* rsvg = ::dlopen(VIVURE_RSVG_SONAME, RTLD_NOW | RTLD_LOCAL);
-    void* cairo = ::dlopen(VIVURE_CAIRO_SONAME, RTLD_NOW | RTLD_LOCAL);
+    // with librsvg, whose dependencies they are. Bound lazily: of the many
+    // functions of their fifty libraries a few hundred are ever called.
+    void* rsvg = ::dlopen(VIVURE_RSVG_SONAME, RTLD_LAZY | RTLD_LOCAL);
+    void* cairo = ::dlopen(VIVURE_CAIRO_SONAME, RTLD_LAZY | RTLD_LOCAL);
     if (rsvg == nullptr || cairo == nullptr) return false;
     return Resolve(rsvg, "rsvg_handle_new_from_data", l.rsvg_handle_new_from_data) &&
            Resolve(rsvg, "rsvg_handle_set_dpi", l.rsvg_handle_set_dpi) &&
            Resolve(rsvg, "rsvg_handle_get_intrinsic_size_in_pixels", l.rsvg_handle_get_intrinsic_size_in_pixels) &&
            Resolve(rsvg, "rsvg_handle_get_intrinsic_dimensions", l.rsvg_handle_get_intrinsic_dimensions) &&
            Resolve(rsvg, "rsvg_handle_render_document", l.rsvg_handle_render_document) &&
+           Resolve(rsvg, "rsvg_handle_get_geometry_for_layer", l.rsvg_handle_get_geometry_for_layer) &&
            Resolve(rsvg, "g_object_unref", l.g_object_unref) && Resolve(rsvg, "g_error_free", l.g_error_free) &&
            Resolve(cairo, "cairo_pdf_surface_create_for_stream", l.cairo_pdf_surface_create_for_stream) &&
            Resolve(cairo, "cairo_pdf_surface_set_metadata", l.cairo_pdf_surface_set_metadata) &&
@@ -40,7 +42,18 @@ bool Load(RsvgLibrary& l) {
            Resolve(cairo, "cairo_pop_group", l.cairo_pop_group) &&
            Resolve(cairo, "cairo_set_source", l.cairo_set_source) &&
            Resolve(cairo, "cairo_pattern_destroy", l.cairo_pattern_destroy) &&
-           Resolve(cairo, "cairo_paint", l.cairo_paint) && Resolve(cairo, "cairo_show_page", l.cairo_show_page);
+           Resolve(cairo, "cairo_paint", l.cairo_paint) && Resolve(cairo, "cairo_show_page", l.cairo_show_page) &&
+           Resolve(cairo, "cairo_save", l.cairo_save) && Resolve(cairo, "cairo_restore", l.cairo_restore) &&
+           Resolve(cairo, "cairo_set_matrix", l.cairo_set_matrix) &&
+           Resolve(cairo, "cairo_identity_matrix", l.cairo_identity_matrix) &&
+           Resolve(cairo, "cairo_move_to", l.cairo_move_to) && Resolve(cairo, "cairo_new_path", l.cairo_new_path) &&
+           Resolve(cairo, "cairo_path_extents", l.cairo_path_extents) &&
+           Resolve(cairo, "cairo_set_source_rgba", l.cairo_set_source_rgba) &&
+           Resolve(cairo, "cairo_recording_surface_create", l.cairo_recording_surface_create) &&
+           Resolve(cairo, "cairo_font_options_create", l.cairo_font_options_create) &&
+           Resolve(cairo, "cairo_font_options_destroy", l.cairo_font_options_destroy) &&
+           Resolve(cairo, "cairo_font_options_set_hint_style", l.cairo_font_options_set_hint_style) &&
+           Resolve(cairo, "cairo_font_options_set_hint_metrics", l.cairo_font_options_set_hint_metrics);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ struct RsvgLibrary {
     decltype(&::rsvg_handle_get_intrinsic_size_in_pixels) rsvg_handle_get_intrinsic_size_in_pixels;
     decltype(&::rsvg_handle_get_intrinsic_dimensions) rsvg_handle_get_intrinsic_dimensions;
     decltype(&::rsvg_handle_render_document) rsvg_handle_render_document;
+    decltype(&::rsvg_handle_get_geometry_for_layer) rsvg_handle_get_geometry_for_layer;
     decltype(&::g_object_unref) g_object_unref;
     decltype(&::g_error_free) g_error_free;
     decltype(&::cairo_pdf_surface_create_for_stream) cairo_pdf_surface_create_for_stream;
@@ -30,6 +31,19 @@ struct RsvgLibrary {
     decltype(&::cairo_pattern_destroy) cairo_pattern_destroy;
     decltype(&::cairo_paint) cairo_paint;
     decltype(&::cairo_show_page) cairo_show_page;
+    decltype(&::cairo_save) cairo_save;
+    decltype(&::cairo_restore) cairo_restore;
+    decltype(&::cairo_set_matrix) cairo_set_matrix;
+    decltype(&::cairo_identity_matrix) cairo_identity_matrix;
+    decltype(&::cairo_move_to) cairo_move_to;
+    decltype(&::cairo_new_path) cairo_new_path;
+    decltype(&::cairo_path_extents) cairo_path_extents;
+    decltype(&::cairo_set_source_rgba) cairo_set_source_rgba;
+    decltype(&::cairo_recording_surface_create) cairo_recording_surface_create;
+    decltype(&::cairo_font_options_create) cairo_font_options_create;
+    decltype(&::cairo_font_options_destroy) cairo_font_options_destroy;
+    decltype(&::cairo_font_options_set_hint_style) cairo_font_options_set_hint_style;
+    decltype(&::cairo_font_options_set_hint_metrics) cairo_font_options_set_hint_metrics;
 };
 
 // None when a library or one of its functions cannot be found; the
