@@ -14,9 +14,10 @@ constexpr std::string_view kProbe = "Wg0 j\xC3\x84";
 // A square at the root's origin, large enough to place the root's user
 // space exactly by its corners.
 constexpr double kSquare = 1000;
-// In points: librsvg measures at the document's own size in pixels, where
-// FreeType's outlines land on other 1/64 pixel steps; a font, size or
-// weight read wrongly moves a letter's edge by far more.
+// In points: librsvg measures the letters' outlines in steps of 1/256, Pango
+// its boxes of the letters; a font, size or weight read wrongly moves a
+// letter's edge by far more. (Under a turn by other than right angles or a
+// skew librsvg measures a larger box: such texts stay with librsvg.)
 constexpr double kClose = 0.1;
 
 std::string Probed(std::string_view text) {
@@ -93,7 +94,7 @@ ProbedTexts ProbeTexts(const SvgDocument& document, const std::vector<std::pair<
         const std::size_t number = pango->Add(style, root * style.transform, field);
         const std::optional<Box> theirs = rsvg.Measure(*parsed, IdToMeasureBy(document, text));
         const std::string characters = Probed(document.nodes[static_cast<std::size_t>(style.characters)].text);
-        if (theirs && Close(pango->OutlineBox(number, characters), *theirs)) probed.byPango[text] = number;
+        if (theirs && Close(pango->InkBox(number, characters), *theirs)) probed.byPango[text] = number;
     }
     return probed;
 }

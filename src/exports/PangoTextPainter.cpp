@@ -97,19 +97,11 @@ void PangoTextPainter::SetMatrix(cairo_t* cr, const Affine& m) const {
     c_.cairo_set_matrix(cr, &matrix);
 }
 
-Box PangoTextPainter::OutlineBox(std::size_t index, std::string_view characters) {
+Box PangoTextPainter::InkBox(std::size_t index, std::string_view characters) {
     const Prepared& text = texts_[index];
     const Laid laid = Lay(text, characters);
-    SetMatrix(scratch_, text.toPage);
-    c_.cairo_new_path(scratch_);
-    c_.cairo_move_to(scratch_, laid.originX, laid.originY);
-    p_.pango_cairo_layout_path(scratch_, laid.layout);
-    c_.cairo_identity_matrix(scratch_);
-    Box box;
-    c_.cairo_path_extents(scratch_, &box.x0, &box.y0, &box.x1, &box.y1);
-    c_.cairo_new_path(scratch_);
     c_.g_object_unref(laid.layout);
-    return box;
+    return Carried(text.toPage, laid.ink);
 }
 
 void PangoTextPainter::Draw(cairo_t* cr, std::size_t index, std::string_view characters) {

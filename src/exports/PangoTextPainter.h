@@ -22,8 +22,9 @@ public:
 
     // A text to set, its user space on the page and its field there; its number.
     std::size_t Add(const PlainSvgText& text, const Affine& toPage, const Box& pageField);
-    // The box of its letters' outlines on the page, as librsvg measures a text.
-    Box OutlineBox(std::size_t text, std::string_view characters);
+    // The box of its letters on the page: their box in the text's user
+    // space, carried onto the page.
+    Box InkBox(std::size_t text, std::string_view characters);
     // Sets the characters (raw, not yet normalised) onto the page, narrowed to the field.
     void Draw(cairo_t* cr, std::size_t text, std::string_view characters);
 

@@ -367,6 +367,12 @@ TEST_F(Certificates, BadInputIsOneLineAndWritesNothing) {
         {head + "<image href=\"data:image/svg+xml;base64,PHN2Zz4=\"/></svg>", "image/svg+xml"},
         {head + "<xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" href=\"a.svg\"/></svg>", "XInclude"},
         {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100%\"><text>{Name}</text></svg>", "keine Seitengröße"},
+        {head + "\n<text data-feld=\"nix\">{Name}</text></svg>",
+         "Feld \xE2\x80\x9Enix\xE2\x80\x9C ist kein rect mit lesbarer Lage (Zeile 2)"},
+        {head + "<defs><rect id=\"f\" x=\"100\" width=\"50\" height=\"5\"/></defs><text x=\"10\" data-feld=\"f\">"
+                "{Name}</text></svg>",
+         "der Text steht außerhalb seines Feldes \xE2\x80\x9E"
+         "f\xE2\x80\x9C (Zeile 1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
