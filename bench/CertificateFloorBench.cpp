@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "exports/PangoLibrary.h"
 #include "exports/RsvgLibrary.h"
 
 int main(int argc, char** argv) {
@@ -15,9 +14,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: CertificateFloorBench load|font\n");
         return 2;
     }
-    const vivure::RsvgLibrary* rsvg = vivure::Rsvg();
-    const vivure::PangoLibrary* pango = vivure::Pango();
-    if (rsvg == nullptr || pango == nullptr) return 1;
+    const vivure::RsvgLibrary* pango = vivure::Rsvg();
+    if (pango == nullptr) return 1;
     if (std::strcmp(argv[1], "font") == 0) {
         PangoContext* context = pango->pango_font_map_create_context(pango->pango_cairo_font_map_get_default());
         pango->pango_cairo_context_set_resolution(context, 72);
@@ -29,9 +27,9 @@ int main(int argc, char** argv) {
         pango->pango_layout_set_text(layout, "Urkunde", -1);
         int width = 0, height = 0;
         pango->pango_layout_get_size(layout, &width, &height);
-        rsvg->g_object_unref(layout);
+        pango->g_object_unref(layout);
         pango->pango_font_description_free(font);
-        rsvg->g_object_unref(context);
+        pango->g_object_unref(context);
         if (width <= 0) return 1;
     }
     return 0;

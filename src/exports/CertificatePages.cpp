@@ -128,23 +128,30 @@ private:
                (node.space != kSvgNamespace || Among(node.localName, kUndrawnElements));
     }
 
-    // A text element is of each certificate when a placeholder in it is.
-    void MarkDynamicTexts() {
-        for (std::size_t i = 0; i < document_.nodes.size(); ++i) {
-            const SvgNode& node = document_.nodes[i];
+    // Calls found(text element) for each text node inside a text element
+    // that holds a placeholder for which holds(placeholder) is true.
+    template <typename Holds, typename Found>
+    void ForEachTextHolding(Holds holds, Found found) const {
+        for (const SvgNode& node : document_.nodes) {
             if (node.kind != SvgNode::Kind::kText) continue;
-            bool own = false;
+            bool any = false;
             ForEachPlaceholder(node.text, [&](std::size_t, std::size_t, std::string_view name) {
                 const std::optional<Placeholder> placeholder = PlaceholderNamed(name);
-                if (placeholder && placeholder->scope == PlaceholderScope::kCertificate) own = true;
+                if (placeholder && holds(*placeholder)) any = true;
             });
-            if (!own) continue;
+            if (!any) continue;
             for (int at = node.parent; at >= 0; at = Node(at).parent)
                 if (Node(at).IsSvg("text")) {
-                    dynamic_[static_cast<std::size_t>(at)] = true;
+                    found(at);
                     break;
                 }
         }
+    }
+
+    // A text element is of each certificate when a placeholder in it is.
+    void MarkDynamicTexts() {
+        ForEachTextHolding([](const Placeholder& p) { return p.scope == PlaceholderScope::kCertificate; },
+                           [&](int text) { dynamic_[static_cast<std::size_t>(text)] = true; });
     }
 
     // False when a text of each certificate sits in a group drawn as one
@@ -203,20 +210,10 @@ private:
     // The text elements that hold a placeholder and stand where they can be
     // measured: they are narrowed to their fields.
     void MarkFittedTexts() {
-        for (std::size_t i = 0; i < document_.nodes.size(); ++i) {
-            const SvgNode& node = document_.nodes[i];
-            if (node.kind != SvgNode::Kind::kText) continue;
-            bool holds = false;
-            ForEachPlaceholder(node.text, [&](std::size_t, std::size_t, std::string_view name) {
-                if (PlaceholderNamed(name)) holds = true;
-            });
-            if (!holds) continue;
-            for (int at = node.parent; at >= 0; at = Node(at).parent)
-                if (Node(at).IsSvg("text")) {
-                    if (PlaceOfText(document_, at)) fitted_[static_cast<std::size_t>(at)] = true;
-                    break;
-                }
-        }
+        ForEachTextHolding([](const Placeholder&) { return true; },
+                           [&](int text) {
+                               if (PlaceOfText(document_, text)) fitted_[static_cast<std::size_t>(text)] = true;
+                           });
     }
 
     // Units that nothing refers to can be left out of the documents of other

@@ -151,7 +151,7 @@ bool ExportCertificates(const Competition& competition, Stream& stream, const Ce
     }
     const RsvgLibrary* library = Rsvg();
     if (library == nullptr) {
-        Tell("die Bibliotheken librsvg und cairo fehlen");
+        Tell("die Bibliotheken librsvg, cairo und Pango fehlen");
         return false;
     }
     RsvgPainter painter(*library);
@@ -160,9 +160,8 @@ bool ExportCertificates(const Competition& competition, Stream& stream, const Ce
         return false;
     }
     // Pango sets the texts of each certificate that it sets as librsvg does.
-    const PangoLibrary* pango = drawing != nullptr && drawing->allByLibrsvg ? nullptr : Pango();
     std::optional<PangoTextPainter> texts;
-    if (pango != nullptr) texts.emplace(*library, *pango);
+    if (drawing == nullptr || !drawing->allByLibrsvg) texts.emplace(*library);
     std::vector<std::pair<int, PlainSvgText>> candidates;
     const PlainSvgTextReader reader(*document);
     for (const int text : TextsOfEachCertificate(*document, competition))

@@ -21,24 +21,24 @@ PangoStyle StyleOf(FontSlant slant) {
 
 }  // namespace
 
-PangoTextPainter::PangoTextPainter(const RsvgLibrary& cairo, const PangoLibrary& pango) : c_(cairo), p_(pango) {
+PangoTextPainter::PangoTextPainter(const RsvgLibrary& library) : l_(library) {
     // The options librsvg sets: outlines unhinted, advances unrounded.
-    options_ = c_.cairo_font_options_create();
-    c_.cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_NONE);
-    c_.cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_OFF);
-    scratchSurface_ = c_.cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
-    scratch_ = c_.cairo_create(scratchSurface_);
+    options_ = l_.cairo_font_options_create();
+    l_.cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_NONE);
+    l_.cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_OFF);
+    scratchSurface_ = l_.cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    scratch_ = l_.cairo_create(scratchSurface_);
 }
 
 PangoTextPainter::~PangoTextPainter() {
     for (const Prepared& text : texts_) {
-        if (text.attributes != nullptr) p_.pango_attr_list_unref(text.attributes);
-        p_.pango_font_description_free(text.font);
-        c_.g_object_unref(text.context);
+        if (text.attributes != nullptr) l_.pango_attr_list_unref(text.attributes);
+        l_.pango_font_description_free(text.font);
+        l_.g_object_unref(text.context);
     }
-    c_.cairo_destroy(scratch_);
-    c_.cairo_surface_destroy(scratchSurface_);
-    c_.cairo_font_options_destroy(options_);
+    l_.cairo_destroy(scratch_);
+    l_.cairo_surface_destroy(scratchSurface_);
+    l_.cairo_font_options_destroy(options_);
 }
 
 std::size_t PangoTextPainter::Add(const PlainSvgText& style, const Affine& toPage, const Box& pageField) {
@@ -47,22 +47,22 @@ std::size_t PangoTextPainter::Add(const PlainSvgText& style, const Affine& toPag
     text.toPage = toPage;
     const std::optional<Affine> fromPage = toPage.Inverse();
     if (fromPage) text.field = Carried(*fromPage, pageField);
-    text.context = p_.pango_font_map_create_context(p_.pango_cairo_font_map_get_default());
-    p_.pango_context_set_round_glyph_positions(text.context, FALSE);
+    text.context = l_.pango_font_map_create_context(l_.pango_cairo_font_map_get_default());
+    l_.pango_context_set_round_glyph_positions(text.context, FALSE);
     const PangoMatrix matrix{toPage.a, toPage.c, toPage.b, toPage.d, toPage.e, toPage.f};
-    p_.pango_context_set_matrix(text.context, &matrix);
-    p_.pango_cairo_context_set_font_options(text.context, options_);
+    l_.pango_context_set_matrix(text.context, &matrix);
+    l_.pango_cairo_context_set_font_options(text.context, options_);
     // Sizes in user units, as librsvg gives them: no scaling by a resolution.
-    p_.pango_cairo_context_set_resolution(text.context, 72);
-    p_.pango_context_set_base_dir(text.context, PANGO_DIRECTION_LTR);
-    text.font = p_.pango_font_description_new();
-    p_.pango_font_description_set_family(text.font, style.family.c_str());
-    p_.pango_font_description_set_weight(text.font, static_cast<PangoWeight>(style.weight));
-    p_.pango_font_description_set_style(text.font, StyleOf(style.slant));
-    p_.pango_font_description_set_size(text.font, PangoUnits(style.size));
+    l_.pango_cairo_context_set_resolution(text.context, 72);
+    l_.pango_context_set_base_dir(text.context, PANGO_DIRECTION_LTR);
+    text.font = l_.pango_font_description_new();
+    l_.pango_font_description_set_family(text.font, style.family.c_str());
+    l_.pango_font_description_set_weight(text.font, static_cast<PangoWeight>(style.weight));
+    l_.pango_font_description_set_style(text.font, StyleOf(style.slant));
+    l_.pango_font_description_set_size(text.font, PangoUnits(style.size));
     if (style.letterSpacing != 0) {
-        text.attributes = p_.pango_attr_list_new();
-        p_.pango_attr_list_insert(text.attributes, p_.pango_attr_letter_spacing_new(PangoUnits(style.letterSpacing)));
+        text.attributes = l_.pango_attr_list_new();
+        l_.pango_attr_list_insert(text.attributes, l_.pango_attr_letter_spacing_new(PangoUnits(style.letterSpacing)));
     }
     texts_.push_back(text);
     return texts_.size() - 1;
@@ -71,21 +71,21 @@ std::size_t PangoTextPainter::Add(const PlainSvgText& style, const Affine& toPag
 PangoTextPainter::Laid PangoTextPainter::Lay(const Prepared& text, std::string_view characters) const {
     const std::string normalized = SvgSpacesNormalized(characters, text.style.preserveSpaces);
     Laid laid;
-    laid.layout = p_.pango_layout_new(text.context);
-    p_.pango_layout_set_font_description(laid.layout, text.font);
-    if (text.attributes != nullptr) p_.pango_layout_set_attributes(laid.layout, text.attributes);
-    p_.pango_layout_set_auto_dir(laid.layout, FALSE);
-    p_.pango_layout_set_text(laid.layout, normalized.data(), static_cast<int>(normalized.size()));
+    laid.layout = l_.pango_layout_new(text.context);
+    l_.pango_layout_set_font_description(laid.layout, text.font);
+    if (text.attributes != nullptr) l_.pango_layout_set_attributes(laid.layout, text.attributes);
+    l_.pango_layout_set_auto_dir(laid.layout, FALSE);
+    l_.pango_layout_set_text(laid.layout, normalized.data(), static_cast<int>(normalized.size()));
     int width = 0, height = 0;
-    p_.pango_layout_get_size(laid.layout, &width, &height);
+    l_.pango_layout_get_size(laid.layout, &width, &height);
     const double advance = FromPango(width);
     const double shift = text.style.anchor == TextAnchor::kMiddle ? -advance / 2
                          : text.style.anchor == TextAnchor::kEnd  ? -advance
                                                                   : 0;
     laid.originX = text.style.x + shift;
-    laid.originY = text.style.y - FromPango(p_.pango_layout_get_baseline(laid.layout));
+    laid.originY = text.style.y - FromPango(l_.pango_layout_get_baseline(laid.layout));
     PangoRectangle ink{};
-    p_.pango_layout_get_extents(laid.layout, &ink, nullptr);
+    l_.pango_layout_get_extents(laid.layout, &ink, nullptr);
     if (ink.width > 0 && ink.height > 0)
         laid.ink = {laid.originX + FromPango(ink.x), laid.originY + FromPango(ink.y),
                     laid.originX + FromPango(ink.x + ink.width), laid.originY + FromPango(ink.y + ink.height)};
@@ -94,13 +94,13 @@ PangoTextPainter::Laid PangoTextPainter::Lay(const Prepared& text, std::string_v
 
 void PangoTextPainter::SetMatrix(cairo_t* cr, const Affine& m) const {
     const cairo_matrix_t matrix{m.a, m.b, m.c, m.d, m.e, m.f};
-    c_.cairo_set_matrix(cr, &matrix);
+    l_.cairo_set_matrix(cr, &matrix);
 }
 
 Box PangoTextPainter::InkBox(std::size_t index, std::string_view characters) {
     const Prepared& text = texts_[index];
     const Laid laid = Lay(text, characters);
-    c_.g_object_unref(laid.layout);
+    l_.g_object_unref(laid.layout);
     return Carried(text.toPage, laid.ink);
 }
 
@@ -112,15 +112,15 @@ void PangoTextPainter::Draw(cairo_t* cr, std::size_t index, std::string_view cha
         const double factor = ShrinkFactor(laid.ink, x, text.field);
         const Affine narrowed = text.toPage * Affine::Translation(x, y) * Affine::Scaling(factor, factor) *
                                 Affine::Translation(-x, -y);
-        c_.cairo_save(cr);
+        l_.cairo_save(cr);
         SetMatrix(cr, narrowed);
-        c_.cairo_set_source_rgba(cr, text.style.fill.red / 255.0, text.style.fill.green / 255.0,
+        l_.cairo_set_source_rgba(cr, text.style.fill.red / 255.0, text.style.fill.green / 255.0,
                                  text.style.fill.blue / 255.0, text.style.opacity);
-        c_.cairo_move_to(cr, laid.originX, laid.originY);
-        p_.pango_cairo_show_layout(cr, laid.layout);
-        c_.cairo_restore(cr);
+        l_.cairo_move_to(cr, laid.originX, laid.originY);
+        l_.pango_cairo_show_layout(cr, laid.layout);
+        l_.cairo_restore(cr);
     }
-    c_.g_object_unref(laid.layout);
+    l_.g_object_unref(laid.layout);
 }
 
 }  // namespace vivure

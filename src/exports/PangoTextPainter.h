@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "exports/PangoLibrary.h"
 #include "exports/PlainSvgText.h"
 #include "exports/RsvgLibrary.h"
 
@@ -15,7 +14,7 @@ namespace vivure {
 
 class PangoTextPainter {
 public:
-    PangoTextPainter(const RsvgLibrary& cairo, const PangoLibrary& pango);
+    explicit PangoTextPainter(const RsvgLibrary& library);
     ~PangoTextPainter();
     PangoTextPainter(const PangoTextPainter&) = delete;
     PangoTextPainter& operator=(const PangoTextPainter&) = delete;
@@ -45,8 +44,7 @@ private:
     Laid Lay(const Prepared& text, std::string_view characters) const;
     void SetMatrix(cairo_t* cr, const Affine& matrix) const;
 
-    const RsvgLibrary& c_;
-    const PangoLibrary& p_;
+    const RsvgLibrary& l_;
     cairo_font_options_t* options_ = nullptr;
     cairo_surface_t* scratchSurface_ = nullptr;
     cairo_t* scratch_ = nullptr;

@@ -168,18 +168,11 @@ std::optional<std::string> FamilyList(std::string_view value) {
 
 enum class Paint { kColor, kCurrentColor };
 
+// What the elements from the root down have said so far.
 struct Computed {
-    std::string family = "Times New Roman";
-    double size = 12;
-    int weight = 400;
-    FontSlant slant = FontSlant::kNormal;
-    double letterSpacing = 0;
-    TextAnchor anchor = TextAnchor::kStart;
+    PlainSvgText text;
     Paint paint = Paint::kColor;
-    Rgb fill;
-    double fillOpacity = 1;
     Rgb color;
-    bool preserve = false;
 };
 
 // One declaration on one element; false when librsvg must draw the text.
@@ -193,54 +186,54 @@ bool Apply(Computed& c, std::string_view name, std::string_view rawValue) {
         case Rule::kFamily: {
             const std::optional<std::string> list = FamilyList(value);
             if (!list) return false;
-            c.family = *list;
+            c.text.family = *list;
             return true;
         }
         case Rule::kSize: {
             const std::optional<double> size = ParsePlainLength(value);
             if (!size || *size <= 0) return false;
-            c.size = *size;
+            c.text.size = *size;
             return true;
         }
         case Rule::kWeight: {
             if (lower == "normal")
-                c.weight = 400;
+                c.text.weight = 400;
             else if (lower == "bold")
-                c.weight = 700;
+                c.text.weight = 700;
             else if (const std::optional<double> weight = Number(lower);
                      weight && *weight >= 1 && *weight <= 1000 && *weight == std::floor(*weight))
-                c.weight = static_cast<int>(*weight);
+                c.text.weight = static_cast<int>(*weight);
             else
                 return false;
             return true;
         }
         case Rule::kSlant:
             if (lower == "normal")
-                c.slant = FontSlant::kNormal;
+                c.text.slant = FontSlant::kNormal;
             else if (lower == "italic")
-                c.slant = FontSlant::kItalic;
+                c.text.slant = FontSlant::kItalic;
             else if (lower == "oblique")
-                c.slant = FontSlant::kOblique;
+                c.text.slant = FontSlant::kOblique;
             else
                 return false;
             return true;
         case Rule::kLetterSpacing: {
             if (lower == "normal") {
-                c.letterSpacing = 0;
+                c.text.letterSpacing = 0;
                 return true;
             }
             const std::optional<double> spacing = ParsePlainLength(value);
             if (!spacing) return false;
-            c.letterSpacing = *spacing;
+            c.text.letterSpacing = *spacing;
             return true;
         }
         case Rule::kAnchor:
             if (lower == "start")
-                c.anchor = TextAnchor::kStart;
+                c.text.anchor = TextAnchor::kStart;
             else if (lower == "middle")
-                c.anchor = TextAnchor::kMiddle;
+                c.text.anchor = TextAnchor::kMiddle;
             else if (lower == "end")
-                c.anchor = TextAnchor::kEnd;
+                c.text.anchor = TextAnchor::kEnd;
             else
                 return false;
             return true;
@@ -252,13 +245,13 @@ bool Apply(Computed& c, std::string_view name, std::string_view rawValue) {
             const std::optional<Rgb> rgb = ParseSvgColor(value);
             if (!rgb) return false;
             c.paint = Paint::kColor;
-            c.fill = *rgb;
+            c.text.fill = *rgb;
             return true;
         }
         case Rule::kFillOpacity: {
             const std::optional<double> opacity = Number(lower);
             if (!opacity) return false;
-            c.fillOpacity = std::clamp(*opacity, 0.0, 1.0);
+            c.text.opacity = std::clamp(*opacity, 0.0, 1.0);
             return true;
         }
         case Rule::kColor: {
@@ -286,7 +279,7 @@ bool ApplyElement(Computed& c, const SvgNode& node) {
     for (const auto& [name, value] : node.attributes) {
         if (name == "xml:space") {
             if (value != "preserve" && value != "default") return false;
-            c.preserve = value == "preserve";
+            c.text.preserveSpaces = value == "preserve";
         } else if (name.find(':') != std::string::npos) {
             // Namespaced attributes of editors change nothing; a language does.
             if (name == "xml:lang") return false;
@@ -345,8 +338,8 @@ std::optional<PlainSvgText> PlainSvgTextReader::Read(int text) const {
     }
     if (node(characters).kind != SvgNode::Kind::kText) return std::nullopt;
 
-    PlainSvgText plain;
     Computed computed;
+    PlainSvgText& plain = computed.text;
     for (std::size_t i = 0; i < chain.size(); ++i) {
         const SvgNode& link = node(chain[i]);
         const bool allowed = i == 0 ? link.IsSvg("svg") && link.Attribute("transform") == nullptr
@@ -373,16 +366,8 @@ std::optional<PlainSvgText> PlainSvgTextReader::Read(int text) const {
         }
     }
     plain.characters = characters;
-    plain.preserveSpaces = computed.preserve;
-    plain.family = computed.family;
-    plain.weight = computed.weight;
-    plain.slant = computed.slant;
-    plain.size = computed.size;
-    plain.letterSpacing = computed.letterSpacing;
-    plain.anchor = computed.anchor;
-    plain.fill = computed.paint == Paint::kCurrentColor ? computed.color : computed.fill;
-    plain.opacity = computed.fillOpacity;
-    return plain;
+    if (computed.paint == Paint::kCurrentColor) plain.fill = computed.color;
+    return std::move(plain);
 }
 
 namespace {

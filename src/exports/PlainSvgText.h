@@ -21,7 +21,7 @@ enum class FontSlant { kNormal, kItalic, kOblique };
 struct PlainSvgText {
     int characters = -1;  // the node of its characters
     bool preserveSpaces = false;
-    std::string family;  // as Pango takes a list: "DejaVu Sans,sans-serif"
+    std::string family = "Times New Roman";  // as Pango takes a list: "DejaVu Sans,sans-serif"
     int weight = 400;
     FontSlant slant = FontSlant::kNormal;
     double size = 12;  // in its user units

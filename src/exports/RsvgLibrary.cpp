@@ -11,6 +11,12 @@ namespace {
 #ifndef VIVURE_CAIRO_SONAME
 #define VIVURE_CAIRO_SONAME "libcairo.so.2"
 #endif
+#ifndef VIVURE_PANGO_SONAME
+#define VIVURE_PANGO_SONAME "libpango-1.0.so.0"
+#endif
+#ifndef VIVURE_PANGOCAIRO_SONAME
+#define VIVURE_PANGOCAIRO_SONAME "libpangocairo-1.0.so.0"
+#endif
 
 template <class Function>
 bool Resolve(void* handle, const char* name, Function& function) {
@@ -19,12 +25,14 @@ bool Resolve(void* handle, const char* name, Function& function) {
 }
 
 bool Load(RsvgLibrary& l) {
-    // Both stay loaded for the rest of the process; GLib's functions come
+    // They stay loaded for the rest of the process; GLib's functions come
     // with librsvg, whose dependencies they are. Bound lazily: of the many
     // functions of their fifty libraries a few hundred are ever called.
     void* rsvg = ::dlopen(VIVURE_RSVG_SONAME, RTLD_LAZY | RTLD_LOCAL);
     void* cairo = ::dlopen(VIVURE_CAIRO_SONAME, RTLD_LAZY | RTLD_LOCAL);
-    if (rsvg == nullptr || cairo == nullptr) return false;
+    void* pango = ::dlopen(VIVURE_PANGO_SONAME, RTLD_LAZY | RTLD_LOCAL);
+    void* pangocairo = ::dlopen(VIVURE_PANGOCAIRO_SONAME, RTLD_LAZY | RTLD_LOCAL);
+    if (rsvg == nullptr || cairo == nullptr || pango == nullptr || pangocairo == nullptr) return false;
     return Resolve(rsvg, "rsvg_handle_new_from_data", l.rsvg_handle_new_from_data) &&
            Resolve(rsvg, "rsvg_handle_set_dpi", l.rsvg_handle_set_dpi) &&
            Resolve(rsvg, "rsvg_handle_get_intrinsic_size_in_pixels", l.rsvg_handle_get_intrinsic_size_in_pixels) &&
@@ -53,7 +61,34 @@ bool Load(RsvgLibrary& l) {
            Resolve(cairo, "cairo_font_options_create", l.cairo_font_options_create) &&
            Resolve(cairo, "cairo_font_options_destroy", l.cairo_font_options_destroy) &&
            Resolve(cairo, "cairo_font_options_set_hint_style", l.cairo_font_options_set_hint_style) &&
-           Resolve(cairo, "cairo_font_options_set_hint_metrics", l.cairo_font_options_set_hint_metrics);
+           Resolve(cairo, "cairo_font_options_set_hint_metrics", l.cairo_font_options_set_hint_metrics) &&
+           Resolve(pangocairo, "pango_cairo_font_map_get_default", l.pango_cairo_font_map_get_default) &&
+           Resolve(pango, "pango_font_map_create_context", l.pango_font_map_create_context) &&
+           Resolve(pangocairo, "pango_cairo_context_set_font_options", l.pango_cairo_context_set_font_options) &&
+           Resolve(pangocairo, "pango_cairo_context_set_resolution", l.pango_cairo_context_set_resolution) &&
+           Resolve(pango, "pango_context_set_round_glyph_positions", l.pango_context_set_round_glyph_positions) &&
+           Resolve(pango, "pango_context_set_matrix", l.pango_context_set_matrix) &&
+           Resolve(pango, "pango_context_set_base_dir", l.pango_context_set_base_dir) &&
+           Resolve(pango, "pango_font_description_new", l.pango_font_description_new) &&
+           Resolve(pango, "pango_font_description_free", l.pango_font_description_free) &&
+           Resolve(pango, "pango_font_description_set_family", l.pango_font_description_set_family) &&
+           Resolve(pango, "pango_font_description_set_weight", l.pango_font_description_set_weight) &&
+           Resolve(pango, "pango_font_description_set_style", l.pango_font_description_set_style) &&
+           Resolve(pango, "pango_font_description_set_size", l.pango_font_description_set_size) &&
+           Resolve(pango, "pango_attr_list_new", l.pango_attr_list_new) &&
+           Resolve(pango, "pango_attr_list_unref", l.pango_attr_list_unref) &&
+           Resolve(pango, "pango_attr_list_insert", l.pango_attr_list_insert) &&
+           Resolve(pango, "pango_attr_letter_spacing_new", l.pango_attr_letter_spacing_new) &&
+           Resolve(pango, "pango_layout_new", l.pango_layout_new) &&
+           Resolve(pango, "pango_layout_set_font_description", l.pango_layout_set_font_description) &&
+           Resolve(pango, "pango_layout_set_attributes", l.pango_layout_set_attributes) &&
+           Resolve(pango, "pango_layout_set_auto_dir", l.pango_layout_set_auto_dir) &&
+           Resolve(pango, "pango_layout_set_text", l.pango_layout_set_text) &&
+           Resolve(pango, "pango_layout_get_size", l.pango_layout_get_size) &&
+           Resolve(pango, "pango_layout_get_extents", l.pango_layout_get_extents) &&
+           Resolve(pango, "pango_layout_get_baseline", l.pango_layout_get_baseline) &&
+           Resolve(pangocairo, "pango_cairo_show_layout", l.pango_cairo_show_layout) &&
+           Resolve(pangocairo, "pango_cairo_layout_path", l.pango_cairo_layout_path);
 }
 
 }  // namespace

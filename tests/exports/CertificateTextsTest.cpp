@@ -15,12 +15,10 @@
 
 #include "exports/CertificateTemplate.h"
 #include "exports/Certificates.h"
-#include "files/ExportDispatch.h"
 #include "files/LXFile.h"
-#include "model/AgeClass.h"
-#include "model/Competition.h"
 #include "output/PdfReport.h"
 #include "output/RealReaders.h"
+#include "support/CertificateCompetition.h"
 #include "support/TestSupport.h"
 
 namespace vivure {
@@ -28,53 +26,14 @@ namespace {
 
 using test::TempDir;
 
-struct Person {
-    std::string name, firstName;  // code page 850
-    int32_t time;
-};
+using test::CertificatePerson;
 
-struct Texts {
-    std::string title = "Stadtmeisterschaft", venue = "Hallenbad West", organiser = "Kreisverband Nord",
-                host = "Ortsgruppe Ufer", ageClass = "AK Eins", branch = "NORD";
-};
-
-// A result file written and read back, so that places and points are the file's.
-std::unique_ptr<TLXFile> ResultFile(const TempDir& dir, const Texts& texts, const std::vector<Person>& people,
+// The file written and read back, so that places and points are the file's.
+std::unique_ptr<TLXFile> ResultFile(const TempDir& dir, const test::CompetitionTexts& texts,
+                                    const std::string& ageClass, const std::vector<CertificatePerson>& people,
                                     bool individual = true) {
-    Competition competition;
-    competition.SetTitle(texts.title);
-    competition.SetKind(individual ? competition_kind::kIndividual : competition_kind::kTeam);
-    competition.SetOrganiser(texts.organiser);
-    competition.SetHost(texts.host);
-    competition.SetDateText("3. Mai 1997");
-    competition.SetVenue(texts.venue);
-    std::array<DisciplineRecord, 5> records;
-    for (int n = 0; n < 5; ++n) {
-        records[static_cast<std::size_t>(n)].SetName("Strecke " + std::to_string(n + 1));
-        records[static_cast<std::size_t>(n)].SetKind(scoring_kind::kCurve);
-        records[static_cast<std::size_t>(n)].SetValue(1, 2700);
-    }
-    auto ageClass = std::make_unique<AgeClass>();
-    ageClass->SetAgeClassPreset(texts.ageClass, 80, 81, 0, 2, records);
-    AgeClass* inserted = ageClass.get();
-    competition.Insert(std::move(ageClass));
-    for (const Person& person : people) {
-        auto p = std::make_unique<Participant>();
-        if (individual) {
-            p->SetName(person.name);
-            p->SetFirstName(person.firstName);
-            p->SetBirthDateText("01.01.1980");
-        } else {
-            p->SetTeamName(person.name);
-        }
-        p->SetBranchCode(texts.branch);
-        p->SetTime(1, person.time);
-        p->SetTime(2, person.time + 100);
-        inserted->Insert(std::move(p));
-    }
-    const std::string file = dir.File("wettkampf.erg");
-    EXPECT_TRUE(SaveCompetition(file, competition, save_format::kResultFile, {}));
-    return std::make_unique<TLXFile>(nullptr, file);
+    return std::make_unique<TLXFile>(nullptr,
+                                     test::WriteCertificateCompetition(dir, {{ageClass, people}}, individual, texts));
 }
 
 std::vector<uint8_t> Certificates(const TLXFile& file, const std::shared_ptr<const std::string>& svg,
@@ -160,7 +119,7 @@ protected:
 // blanks, blanks at their ends and non-breaking spaces, which both must
 // treat alike.
 TEST_F(CertificateTexts, PangoSetsThemAsLibrsvgDrawsThem) {
-    const std::vector<Person> people = {
+    const std::vector<CertificatePerson> people = {
         {"Alpha", "Anna", 2800},
         {"Be  ta", " Berta ", 2900},
         {"\xFF"
@@ -210,7 +169,7 @@ TEST_F(CertificateTexts, PangoSetsThemAsLibrsvgDrawsThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::unique_ptr<TLXFile> file = ResultFile(dir_, {}, people, c.individual);
+        const std::unique_ptr<TLXFile> file = ResultFile(dir_, {}, "AK Eins", people, c.individual);
         CertificateDrawing fastest, librsvg;
         librsvg.allByLibrsvg = true;
         const std::string ours = Write(dir_, "pango.pdf", Certificates(*file, c.svg, fastest));
@@ -252,20 +211,19 @@ TEST_F(CertificateTexts, TooWideTextsAreNarrowedToTheirFields) {
         return text.substr(0, 70);
     }();
     const std::string sentence = "Landesmeisterschaften im Rettungsschwimmen der Ortsgruppe Musterstadt";
-    Texts texts;
+    test::CompetitionTexts texts;
     texts.title = wide;
     texts.venue = sentence + "s";
     texts.organiser = wide;
     texts.host = sentence + ".";
-    texts.ageClass = "AK " + std::string(27, 'W');
     texts.branch = "WWWWW";
     ASSERT_EQ(texts.venue.size(), 70u);
-    const std::vector<Person> people = {
+    const std::vector<CertificatePerson> people = {
         {std::string(20, 'W'), std::string(20, 'M'), 2800},
         {"Wolkenmeier-Wellmann", "Maximilian-Wilhelm", 2900},
         {"Kurz", "Li", 3000},
     };
-    const std::unique_ptr<TLXFile> file = ResultFile(dir_, texts, people);
+    const std::unique_ptr<TLXFile> file = ResultFile(dir_, texts, "AK " + std::string(27, 'W'), people);
     struct Field {
         double left, right;            // the texts' field, in millimetres
         double top, bottom;            // where the bands beside it are checked
@@ -302,7 +260,7 @@ TEST_F(CertificateTexts, TooWideTextsAreNarrowedToTheirFields) {
                 const std::string text =
                     test::RunCommand("pdftotext -f " + n + " -l " + n + " " + Quote(pdf) + " -").output;
                 std::vector<std::string> whole = c.whole;
-                const Person& person = people[static_cast<std::size_t>(page) - 1];
+                const CertificatePerson& person = people[static_cast<std::size_t>(page) - 1];
                 whole.push_back(person.firstName + " " + person.name);
                 for (const std::string& expected : whole) EXPECT_NE(text.find(expected), std::string::npos) << expected;
                 // Every word within the field: a word's box is its letters'
