@@ -287,7 +287,7 @@ private:
                     AppendEscapedText(out, CompetitionValue(*placeholder, planner_.competition_));
                     return;
                 }
-                layer_->pieces.push_back({std::move(out), placeholder});
+                layer_->pieces.push_back({std::move(out), placeholder, -1, FitOf(node)});
                 out.clear();
             });
             AppendEscapedText(out, std::string_view(text.text).substr(done));
@@ -306,6 +306,14 @@ private:
         bool Fitted(int element) const {
             const int unit = planner_.unitOf_[static_cast<std::size_t>(element)];
             return planner_.fitted_[static_cast<std::size_t>(element)] && (unit < 0 || !Outside(unit));
+        }
+        // The fit of the text element a node is in, or -1.
+        int FitOf(int node) const {
+            for (int at = Parent(node); at >= 0; at = Parent(at))
+                if (planner_.Node(at).IsSvg("text"))
+                    for (std::size_t fit = 0; fit < layer_->fits.size(); ++fit)
+                        if (layer_->fits[fit].text == at) return static_cast<int>(fit);
+            return -1;
         }
         bool InsideText(int index) const {
             for (int at = Parent(index); at >= 0; at = Parent(at))
@@ -417,6 +425,17 @@ std::string LayerText(const PageLayer& layer, const CertificateSubject* subject,
         }
     }
     return text;
+}
+
+std::string FitValues(const PageLayer& layer, std::size_t fit, const CertificateSubject* subject,
+                      const std::vector<std::string>& gridKeys) {
+    std::string values;
+    for (const PagePiece& piece : layer.pieces)
+        if (piece.slot && piece.inFit == static_cast<int>(fit) && subject != nullptr) {
+            values += PlaceholderValue(*piece.slot, *subject, gridKeys);
+            values += '\0';
+        }
+    return values;
 }
 
 }  // namespace vivure

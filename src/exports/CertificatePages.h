@@ -23,6 +23,7 @@ struct PagePiece {
     std::string literal;              // written as it is
     std::optional<Placeholder> slot;  // then the value of this
     int fit = -1;                     // or the transform attribute of this fit of the layer
+    int inFit = -1;                   // the fit whose text holds the slot
 };
 
 // A text with a placeholder in a layer librsvg draws: measured by its id,
@@ -55,6 +56,10 @@ std::vector<PageLayer> PlanPageLayers(const SvgDocument& document, const Competi
 // its values escaped and each fit narrowed by its factor (1 or none: as the
 // template has it), or a Pango text's characters.
 std::string LayerText(const PageLayer& layer, const CertificateSubject* subject, const std::vector<double>& factors,
+                      const std::vector<std::string>& gridKeys);
+// The values a fit's text holds for one certificate: texts of the same
+// values are as wide.
+std::string FitValues(const PageLayer& layer, std::size_t fit, const CertificateSubject* subject,
                       const std::vector<std::string>& gridKeys);
 
 }  // namespace vivure

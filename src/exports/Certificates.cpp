@@ -1,10 +1,13 @@
 #include "exports/Certificates.h"
 
+#include <algorithm>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "exports/CertificatePages.h"
 #include "exports/CertificateSelection.h"
@@ -95,7 +98,8 @@ private:
     std::vector<cairo_pattern_t*> layers_;
 };
 
-// The layers librsvg draws, narrowed to their fields where their texts need it.
+// The layers librsvg draws, narrowed to their fields where their texts need
+// it. A text is measured once for each set of values it holds.
 class LayerDrawer {
 public:
     LayerDrawer(const RsvgPainter& painter, const std::optional<Affine>& rootToPage)
@@ -103,21 +107,29 @@ public:
 
     // The layer's document parsed, its texts narrowed; none after a problem.
     std::unique_ptr<ParsedSvg> Parse(const PageLayer& layer, const CertificateSubject* subject,
-                                     const std::vector<std::string>& gridKeys, std::string& problem) const {
-        std::unique_ptr<ParsedSvg> parsed = painter_.Parse(LayerText(layer, subject, {}, gridKeys), problem);
-        if (!parsed || layer.fits.empty() || !rootToPage_) return parsed;
-        std::vector<double> factors;
-        bool narrowed = false;
-        for (const LayerFit& fit : layer.fits) {
-            const std::optional<Box> ink = painter_.Measure(*parsed, fit.id);
-            factors.push_back(ink ? Factor(fit, *ink) : 1);
-            narrowed = narrowed || factors.back() < 1;
+                                     const std::vector<std::string>& gridKeys, std::string& problem) {
+        if (layer.fits.empty() || !rootToPage_) return painter_.Parse(LayerText(layer, subject, {}, gridKeys), problem);
+        std::vector<double> factors(layer.fits.size(), 1);
+        std::unique_ptr<ParsedSvg> whole;
+        for (std::size_t fit = 0; fit < layer.fits.size(); ++fit) {
+            const Key key{&layer, fit, FitValues(layer, fit, subject, gridKeys)};
+            const auto known = factors_.find(key);
+            if (known != factors_.end()) {
+                factors[fit] = known->second;
+                continue;
+            }
+            if (!whole && !(whole = painter_.Parse(LayerText(layer, subject, {}, gridKeys), problem))) return nullptr;
+            const std::optional<Box> ink = painter_.Measure(*whole, layer.fits[fit].id);
+            factors[fit] = factors_[key] = ink ? Factor(layer.fits[fit], *ink) : 1;
         }
-        if (!narrowed) return parsed;
+        if (std::all_of(factors.begin(), factors.end(), [](double factor) { return !(factor < 1); }))
+            return whole ? std::move(whole) : painter_.Parse(LayerText(layer, subject, {}, gridKeys), problem);
         return painter_.Parse(LayerText(layer, subject, factors, gridKeys), problem);
     }
 
 private:
+    using Key = std::tuple<const PageLayer*, std::size_t, std::string>;
+
     double Factor(const LayerFit& fit, const Box& pageInk) const {
         const Affine toPage = *rootToPage_ * fit.place.transform;
         const std::optional<Affine> fromPage = toPage.Inverse();
@@ -130,6 +142,7 @@ private:
 
     const RsvgPainter& painter_;
     const std::optional<Affine>& rootToPage_;
+    std::map<Key, double> factors_;
 };
 
 }  // namespace
@@ -172,7 +185,7 @@ bool ExportCertificates(const Competition& competition, Stream& stream, const Ce
     if (drawing != nullptr) drawing->textsByPango = static_cast<int>(byPango.size());
 
     const std::vector<PageLayer> layers = PlanPageLayers(*document, competition, byPango);
-    const LayerDrawer drawer(painter, probed.rootToPage);
+    LayerDrawer drawer(painter, probed.rootToPage);
     Document pdf(*library, stream, painter.Width(), painter.Height());
     pdf.Describe(competition, info);
     std::vector<std::size_t> shared(layers.size(), 0);
