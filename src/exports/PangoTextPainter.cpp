@@ -7,6 +7,10 @@
 namespace vivure {
 namespace {
 
+// Laid out texts kept for each text: the values that recur (an age class, a
+// place, a year) are laid out once.
+constexpr std::size_t kRemembered = 32;
+
 int PangoUnits(double value) { return static_cast<int>(value * PANGO_SCALE + 0.5); }
 double FromPango(int value) { return static_cast<double>(value) / PANGO_SCALE; }
 
@@ -31,7 +35,8 @@ PangoTextPainter::PangoTextPainter(const RsvgLibrary& library) : l_(library) {
 }
 
 PangoTextPainter::~PangoTextPainter() {
-    for (const Prepared& text : texts_) {
+    for (Prepared& text : texts_) {
+        Forget(text);
         if (text.attributes != nullptr) l_.pango_attr_list_unref(text.attributes);
         l_.pango_font_description_free(text.font);
         l_.g_object_unref(text.context);
@@ -68,8 +73,7 @@ std::size_t PangoTextPainter::Add(const PlainSvgText& style, const Affine& toPag
     return texts_.size() - 1;
 }
 
-PangoTextPainter::Laid PangoTextPainter::Lay(const Prepared& text, std::string_view characters) const {
-    const std::string normalized = SvgSpacesNormalized(characters, text.style.preserveSpaces);
+PangoTextPainter::Laid PangoTextPainter::Lay(const Prepared& text, const std::string& normalized) const {
     Laid laid;
     laid.layout = l_.pango_layout_new(text.context);
     l_.pango_layout_set_font_description(laid.layout, text.font);
@@ -99,28 +103,38 @@ void PangoTextPainter::SetMatrix(cairo_t* cr, const Affine& m) const {
 
 Box PangoTextPainter::InkBox(std::size_t index, std::string_view characters) {
     const Prepared& text = texts_[index];
-    const Laid laid = Lay(text, characters);
+    const Laid laid = Lay(text, SvgSpacesNormalized(characters, text.style.preserveSpaces));
     l_.g_object_unref(laid.layout);
     return Carried(text.toPage, laid.ink);
 }
 
 void PangoTextPainter::Draw(cairo_t* cr, std::size_t index, std::string_view characters) {
-    const Prepared& text = texts_[index];
-    const Laid laid = Lay(text, characters);
-    if (!laid.ink.Empty()) {
-        const double x = text.style.x, y = text.style.y;
-        const double factor = ShrinkFactor(laid.ink, x, text.field);
-        const Affine narrowed = text.toPage * Affine::Translation(x, y) * Affine::Scaling(factor, factor) *
-                                Affine::Translation(-x, -y);
-        l_.cairo_save(cr);
-        SetMatrix(cr, narrowed);
-        l_.cairo_set_source_rgba(cr, text.style.fill.red / 255.0, text.style.fill.green / 255.0,
-                                 text.style.fill.blue / 255.0, text.style.opacity);
-        l_.cairo_move_to(cr, laid.originX, laid.originY);
-        l_.pango_cairo_show_layout(cr, laid.layout);
-        l_.cairo_restore(cr);
+    Prepared& text = texts_[index];
+    std::string normalized = SvgSpacesNormalized(characters, text.style.preserveSpaces);
+    auto known = text.recent.find(normalized);
+    if (known == text.recent.end()) {
+        if (text.recent.size() >= kRemembered) Forget(text);
+        Laid laid = Lay(text, normalized);
+        known = text.recent.emplace(std::move(normalized), laid).first;
     }
-    l_.g_object_unref(laid.layout);
+    const Laid& laid = known->second;
+    if (laid.ink.Empty()) return;
+    const double x = text.style.x, y = text.style.y;
+    const double factor = ShrinkFactor(laid.ink, x, text.field);
+    const Affine narrowed = text.toPage * Affine::Translation(x, y) * Affine::Scaling(factor, factor) *
+                            Affine::Translation(-x, -y);
+    l_.cairo_save(cr);
+    SetMatrix(cr, narrowed);
+    l_.cairo_set_source_rgba(cr, text.style.fill.red / 255.0, text.style.fill.green / 255.0,
+                             text.style.fill.blue / 255.0, text.style.opacity);
+    l_.cairo_move_to(cr, laid.originX, laid.originY);
+    l_.pango_cairo_show_layout(cr, laid.layout);
+    l_.cairo_restore(cr);
+}
+
+void PangoTextPainter::Forget(Prepared& text) {
+    for (const auto& [characters, laid] : text.recent) l_.g_object_unref(laid.layout);
+    text.recent.clear();
 }
 
 }  // namespace vivure

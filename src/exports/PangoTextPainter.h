@@ -4,6 +4,8 @@
 // without a document to parse and a bounding box of outlines to compute for
 // every page. One font map, one context and one font for each text, kept for
 // all pages, so that fonts are looked up once.
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +30,11 @@ public:
     void Draw(cairo_t* cr, std::size_t text, std::string_view characters);
 
 private:
+    struct Laid {
+        PangoLayout* layout = nullptr;
+        double originX = 0, originY = 0;  // its top left corner in the text's user space
+        Box ink;
+    };
     struct Prepared {
         PlainSvgText style;
         Affine toPage;
@@ -35,13 +42,10 @@ private:
         PangoContext* context = nullptr;
         PangoFontDescription* font = nullptr;
         PangoAttrList* attributes = nullptr;
+        std::map<std::string, Laid> recent;  // by the normalised characters
     };
-    struct Laid {
-        PangoLayout* layout = nullptr;
-        double originX = 0, originY = 0;  // its top left corner in the text's user space
-        Box ink;
-    };
-    Laid Lay(const Prepared& text, std::string_view characters) const;
+    Laid Lay(const Prepared& text, const std::string& normalized) const;
+    void Forget(Prepared& text);
     void SetMatrix(cairo_t* cr, const Affine& matrix) const;
 
     const RsvgLibrary& l_;
