@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/QuotedName.h"
+#include "exports/SiteAddress.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
 #include "foundation/CodePage850.h"
@@ -83,9 +84,11 @@ enum OptionCode {
     kSettle,
     kUpload,
     kNetrcFile,
+    kSiteUrl,
+    kChangedSince,
 };
 
-constexpr std::array<option, 25> kOptions = {{
+constexpr std::array<option, 27> kOptions = {{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"format", required_argument, nullptr, kFormat},
@@ -110,6 +113,8 @@ constexpr std::array<option, 25> kOptions = {{
     {"settle", required_argument, nullptr, kSettle},
     {"upload", required_argument, nullptr, kUpload},
     {"netrc-file", required_argument, nullptr, kNetrcFile},
+    {"site-url", required_argument, nullptr, kSiteUrl},
+    {"changed-since", required_argument, nullptr, kChangedSince},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -308,6 +313,10 @@ std::string UsageText() {
            "                            dahinter Abstand von Kopf- und Fußzeile (0 bis 30); 0 = Vorgabe\n"
            "  --header-text=TEXT        print: Text der Kopfzeile\n"
            "  --footer-text=TEXT        print: Text der Fußzeile\n"
+           "  --changed-since=ALT.erg   print: nur die Altersklassen, deren Zeilen sich gegenüber ALT.erg\n"
+           "                            geändert haben\n"
+           "  --site-url=ADRESSE        print, web: QR-Codes mit der öffentlichen Adresse der\n"
+           "                            Ergebnis-Webseite (http:// oder https://)\n"
            "  -h, --help                diese Hilfe\n"
            "  --version                 Programmversion\n"
            "  --                        Ende der Optionen (für Dateinamen, die mit - beginnen)\n"
@@ -394,6 +403,16 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
                 if (value.empty()) return Failure("--netrc-file braucht eine Datei");
                 options.NetrcFile = value;
                 break;
+            case kSiteUrl:
+                if (!IsSiteAddress(value))
+                    return Failure("--site-url braucht eine absolute http- oder https-Adresse ohne ? und #: " +
+                                   QuotedName(value));
+                options.SiteUrl = value;
+                break;
+            case kChangedSince:
+                if (value.empty()) return Failure("--changed-since braucht eine Ergebnisdatei");
+                options.ChangedSince = value;
+                break;
             case ':': return Failure(QuotedName(argv[static_cast<std::size_t>(optind) - 1]) + " braucht einen Wert");
             default: return Failure(RefusedOption(optopt, argv[static_cast<std::size_t>(optind) - 1]));
         }
@@ -401,6 +420,10 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
     }
     if (options.Help || options.Version) return {options, {}};
     const std::vector<std::string> positional(argv.begin() + optind, argv.end() - 1);
+    // One layout against one earlier version of its file.
+    if (!options.ChangedSince.empty() &&
+        (options.Formats != std::vector<int>{save_format::kPrint} || !options.OutputDir.empty() || options.Watch))
+        return Failure("--changed-since nur mit --format print, einer EINGABE und AUSGABE");
 
     if (!options.OutputDir.empty()) {
         if (!formatGiven) return Failure("--output-dir braucht --format");

@@ -24,6 +24,8 @@ ExportOptions ExportOptionsFor(const ConvertOptions& options, const Competition&
     print.FooterText = CutText(Utf8ToCp850(options.Print.FooterText));
     for (std::string& name : print.AgeClassNames) name = Utf8ToCp850(name);
     SetPrintTime(print);
+    print.SiteAddress = options.SiteUrl;
+    exportOptions.SiteAddress = options.SiteUrl;
     return exportOptions;
 }
 

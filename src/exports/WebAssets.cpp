@@ -93,7 +93,15 @@ th[aria-sort="descending"] button::after { content: " \25BC"; }
   border-radius: 0.2rem;
 }
 .status { margin: 0.25rem 0; color: var(--muted); min-height: 1.5em; }
+/* The QR code stays black on white in either scheme, with its white round it. */
+.qr { margin: 1rem 0 0; display: flex; flex-wrap: wrap; align-items: center; gap: 0.5rem 1rem; }
+.qr-code { display: block; width: 10rem; height: 10rem; flex: none; }
+.qr figcaption { overflow-wrap: anywhere; min-width: 0; }
+.nur-druck { display: none; }
 @media print {
+  .nur-druck { display: flex; }
+  .qr { break-inside: avoid; }
+  .qr-code { width: 30mm; height: 30mm; }
   header, .suche, .status { display: none; }
   body { max-width: none; padding: 0; font-size: 9pt; color: #000; background: #fff; }
   a { color: #000; text-decoration: none; }

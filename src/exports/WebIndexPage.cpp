@@ -113,7 +113,7 @@ void AppendMedalTable(std::string& out, const Competition& competition) {
 }  // namespace
 
 void AppendIndexPage(std::string& out, const Competition& competition, const std::vector<std::string>& pageNames,
-                     std::string_view standText) {
+                     std::string_view standText, std::string_view qrFigure) {
     const std::string title = CompetitionTitle(competition);
     AppendPageStart(out, {title, false, false}, competition);
     out += "<h1>";
@@ -122,7 +122,7 @@ void AppendIndexPage(std::string& out, const Competition& competition, const std
     AppendDetails(out, competition);
     AppendAgeClasses(out, competition, pageNames);
     AppendMedalTable(out, competition);
-    AppendPageEnd(out, standText);
+    AppendPageEnd(out, standText, qrFigure);
 }
 
 }  // namespace vivure

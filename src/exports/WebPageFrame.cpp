@@ -94,10 +94,12 @@ void AppendPageStart(std::string& out, const PageFrame& frame, const Competition
     out += "<main>\n";
 }
 
-void AppendPageEnd(std::string& out, std::string_view standText) {
+void AppendPageEnd(std::string& out, std::string_view standText, std::string_view qrFigure) {
     out += "</main>\n<footer>\n<p>";
     AppendHtmlUtf8(out, standText);
-    out += "</p>\n</footer>\n</body>\n</html>\n";
+    out += "</p>\n";
+    out += qrFigure;
+    out += "</footer>\n</body>\n</html>\n";
 }
 
 }  // namespace vivure

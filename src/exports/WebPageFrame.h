@@ -22,7 +22,8 @@ struct PageFrame {
 };
 
 void AppendPageStart(std::string& out, const PageFrame& frame, const Competition& competition);
-void AppendPageEnd(std::string& out, std::string_view standText);
+// qrFigure: the site's QR code for the page (QrFigure), or empty.
+void AppendPageEnd(std::string& out, std::string_view standText, std::string_view qrFigure = {});
 
 // A model text as UTF-8, or the fallback when it holds nothing but blanks:
 // an empty heading, title or link would tell a reader nothing.

@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "exports/JsonExport.h"
+#include "exports/SiteAddress.h"
 #include "exports/WebAgeClassPage.h"
 #include "exports/WebAssets.h"
 #include "exports/WebIndexPage.h"
 #include "exports/WebPageFrame.h"
 #include "exports/WebPageNames.h"
+#include "exports/WebQrCode.h"
 #include "exports/WebTimestamp.h"
 #include "foundation/Stream.h"
 #include "model/Competition.h"
@@ -22,17 +24,30 @@ bool WriteText(const SiteFileWriter& writeFile, const std::string& name, std::st
     });
 }
 
+// The QR code of a page, or empty without a site address; false when one
+// could not be made.
+bool PageQrFigure(const std::string& siteAddress, const std::string& pageName, QrShown shown, std::string& figure) {
+    figure.clear();
+    if (siteAddress.empty()) return true;
+    figure = QrFigure(pageName.empty() ? siteAddress : SitePageAddress(siteAddress, pageName), shown);
+    return !figure.empty();
+}
+
 }  // namespace
 
-bool ExportWebSite(const Competition& competition, const SiteFileWriter& writeFile) {
+bool ExportWebSite(const Competition& competition, const SiteFileWriter& writeFile, const std::string& siteAddress) {
     const std::string stand = StandText(SiteTime());
     const std::vector<std::string> pageNames = AgeClassPageNames(competition);
     std::string page;
-    AppendIndexPage(page, competition, pageNames, stand);
+    std::string figure;
+    if (!PageQrFigure(siteAddress, {}, QrShown::kAlways, figure)) return false;
+    AppendIndexPage(page, competition, pageNames, stand, figure);
     if (!WriteText(writeFile, site_file::kIndex, page)) return false;
     for (int a = 0; a < competition.Count(); ++a) {
+        const std::string& name = pageNames[static_cast<std::size_t>(a)];
+        if (!PageQrFigure(siteAddress, name, QrShown::kPrintOnly, figure)) return false;
         page.clear();
-        AppendAgeClassPage(page, competition, *competition.AgeClassAt(a), a, stand);
+        AppendAgeClassPage(page, competition, *competition.AgeClassAt(a), a, stand, figure);
         if (!WriteText(writeFile, pageNames[static_cast<std::size_t>(a)], page)) return false;
     }
     return WriteText(writeFile, site_file::kStyleSheet, SiteStyleSheet()) &&

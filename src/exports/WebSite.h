@@ -15,7 +15,9 @@ class Stream;
 using SiteFileWriter =
     std::function<bool(const std::string& fileName, const std::function<bool(Stream& stream)>& content)>;
 
-// False as soon as a file could not be written.
-bool ExportWebSite(const Competition& competition, const SiteFileWriter& writeFile);
+// False as soon as a file could not be written. siteAddress: the site's
+// public address (checked, IsSiteAddress) for its QR codes, or empty.
+bool ExportWebSite(const Competition& competition, const SiteFileWriter& writeFile,
+                   const std::string& siteAddress = {});
 
 }  // namespace vivure

@@ -48,8 +48,7 @@ bool WriteXlsx(const Competition& c, Stream& s, const ExportOptions&) { return E
 bool WriteCsv(const Competition& c, Stream& s, const ExportOptions&) { return ExportCsv(c, s); }
 bool WriteJson(const Competition& c, Stream& s, const ExportOptions&) { return ExportJson(c, s); }
 bool WritePrint(const Competition& c, Stream& s, const ExportOptions& o) {
-    ExportPrintLayout(c, s, o.Print, o.Pdf);
-    return true;
+    return ExportPrintLayout(c, s, o.Print, o.Pdf);
 }
 
 struct FormatEntry {
@@ -90,11 +89,14 @@ bool WriteFormat(int format, Competition& competition, Stream& stream, const Exp
     return entry->writer(competition, stream, options);
 }
 
-bool WriteFolderFormat(int format, Competition& competition, const std::string& folder, const ExportOptions&) {
+bool WriteFolderFormat(int format, Competition& competition, const std::string& folder, const ExportOptions& options) {
     if (format != save_format::kWeb) return false;
-    return ExportWebSite(competition, [&](const std::string& name, const std::function<bool(Stream&)>& content) {
-        return WriteFileInFolder(folder, name, content);
-    });
+    return ExportWebSite(
+        competition,
+        [&](const std::string& name, const std::function<bool(Stream&)>& content) {
+            return WriteFileInFolder(folder, name, content);
+        },
+        options.SiteAddress);
 }
 
 }  // namespace vivure

@@ -32,6 +32,9 @@ struct ExportOptions {
     HtmlExportSettings Html;
     PdfDocumentInfo Pdf;
     PrintLayoutOptions Print;
+    // The results web site's public address, for its QR codes; empty: none.
+    // The print layout takes its own (PrintLayoutOptions::SiteAddress).
+    std::string SiteAddress;
 };
 
 }  // namespace vivure
