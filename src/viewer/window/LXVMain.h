@@ -63,6 +63,8 @@ public:
     void FileSaveAsItemClick();
     void FileOptionsItemClick();
     void FilePrintItemClick();
+    // In window/SiteAddressCommand.cpp.
+    void FileSiteAddressItemClick();
     void FileReloadItemClick();
     void FileFollowItemClick();
     void FileExitItemClick();

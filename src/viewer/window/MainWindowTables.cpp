@@ -11,7 +11,7 @@ const std::array<MenuTitle, 3> kMenus = {{
     {"&Hilfe", "Hilfe zum Programm"},
 }};
 
-const std::array<MenuEntry, 10> kMenuEntries = {{
+const std::array<MenuEntry, 11> kMenuEntries = {{
     {0, "FileOpenItem", "Ö&ffnen...", "F3", "Existierende Wettkampfdatei öffnen", true, &TMainForm::FileOpenItemClick},
     {0, "FileSaveAsItem", "&Speichern unter...", "", "Wettkampf in einer anderen Datei speichern", true,
      &TMainForm::FileSaveAsItemClick},
@@ -21,6 +21,8 @@ const std::array<MenuEntry, 10> kMenuEntries = {{
     {0, "FileFollowItem", "&Automatisch aktualisieren", "", "Wettkampfdatei neu laden, sobald sie sich ändert", true,
      &TMainForm::FileFollowItemClick, true},
     {0, "FilePrintItem", "&Drucken...", "F4", "Drucken", true, &TMainForm::FilePrintItemClick},
+    {0, "FileSiteAddressItem", "Adresse der &Ergebnis-Webseite...", "",
+     "Öffentliche Adresse der Ergebnis-Webseite für die QR-Codes", true, &TMainForm::FileSiteAddressItemClick},
     {0, nullptr, "", "", "", true, nullptr},
     {0, "FileExitItem", "&Beenden", "Alt+X", "Programm beenden", true, &TMainForm::FileExitItemClick},
     {1, "EditCopyItem", "&Kopieren", "Ctrl+Ins", "In die Zwischenablage kopieren", true, &TMainForm::EditCopyItemClick},

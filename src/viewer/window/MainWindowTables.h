@@ -40,7 +40,7 @@ struct Panel {
 };
 
 extern const std::array<MenuTitle, 3> kMenus;
-extern const std::array<MenuEntry, 10> kMenuEntries;
+extern const std::array<MenuEntry, 11> kMenuEntries;
 extern const std::array<ToolButtonEntry, 6> kToolButtons;
 // The status line, InfoIndicator, ModifiedIndicator, ActivityIndicator.
 extern const std::array<Panel, 4> kPanels;

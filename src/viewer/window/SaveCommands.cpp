@@ -13,6 +13,7 @@
 #include "viewer/dialogs/FileDialogs.h"
 #include "viewer/dialogs/OptHTML.h"
 #include "viewer/dialogs/WindowHooks.h"
+#include "viewer/printing/ChangedSincePrint.h"
 #include "viewer/printing/LayoutPrinting.h"
 #include "viewer/settings/SaveProposal.h"
 #include "viewer/settings/ViewerSettings.h"
@@ -38,6 +39,7 @@ void SaveCompetitionAs(QWidget* parent, Competition* competition, const QString&
         options.Html = dialog.Settings();
     }
     if (filter->step == SaveStep::kPdfInfoFirst) options.Pdf = StandardPdfDocumentInfo(*competition);
+    options.SiteAddress = SiteAddress().toStdString();
     MessageBatch batch;
     {
         BusyPhase busy;
@@ -47,12 +49,23 @@ void SaveCompetitionAs(QWidget* parent, Competition* competition, const QString&
     batch.Finish();
 }
 
-void RunPrintDialog(QWidget* parent, Competition& competition, int ageTab, LayoutPrinting& printing) {
-    TErgebnisDruckDlg dialog(parent, competition, ageTab, printing.Choices());
+void RunPrintDialog(QWidget* parent, Competition& competition, int ageTab, LayoutPrinting& printing,
+                    const std::string& documentFileName) {
+    const QString file = PrintedFileKey(documentFileName);
+    PrintChoices start = printing.Choices();
+    start.layout.SiteAddress = SiteAddress().toStdString();
+    TErgebnisDruckDlg dialog(parent, competition, ageTab, start, ChangedSinceLastPrint(competition, file));
     dialog.setWindowTitle(QStringLiteral("Zwischen-, Teil- oder Endergebnis drucken"));
     if (RunModal(dialog) != QDialog::Accepted) return;
     printing.KeepChoices(dialog.Choices());
-    printing.Print(competition, printing.Choices(), ageTab);
+    std::function<void()> remember;
+    if (!file.isEmpty()) {
+        // The state as it is sent: the file may be reloaded before the printer answers.
+        const PrintDigests state = StateAfterPrint(competition, file,
+                                                   LayoutOptionsFor(printing.Choices(), competition, ageTab));
+        remember = [file, state] { SetLastPrint(file, state); };
+    }
+    printing.Print(competition, printing.Choices(), ageTab, remember);
 }
 
 }  // namespace vivure::viewer

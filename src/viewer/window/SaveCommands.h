@@ -1,6 +1,8 @@
 #pragma once
 // The commands that write the competition somewhere: save or export through
 // the save dialog's filters (FileDialogs), and print through the print dialog.
+#include <string>
+
 class QString;
 class QWidget;
 
@@ -21,7 +23,9 @@ void RunSaveDialog(QWidget* parent, Competition* competition, const QString& doc
 void SaveCompetitionAs(QWidget* parent, Competition* competition, const QString& name, int position);
 // ageTab: the selected tab position, the age class printed alone. The
 // dialog starts from the choices printing keeps; "OK" keeps the new ones
-// and prints, "Abbrechen" forgets them.
-void RunPrintDialog(QWidget* parent, Competition& competition, int ageTab, LayoutPrinting& printing);
+// and prints, "Abbrechen" forgets them. documentFileName: the open file,
+// whose last print is remembered (the changed age classes are offered).
+void RunPrintDialog(QWidget* parent, Competition& competition, int ageTab, LayoutPrinting& printing,
+                    const std::string& documentFileName);
 
 }  // namespace vivure::viewer
