@@ -98,6 +98,24 @@ th[aria-sort="descending"] button::after { content: " \25BC"; }
 .qr-code { display: block; width: 10rem; height: 10rem; flex: none; }
 .qr figcaption { overflow-wrap: anywhere; min-width: 0; }
 .nur-druck { display: none; }
+/* The scoreboard on the hall's screen: dark and large whatever the reader's
+   scheme, one screen at a time, a row a sixteenth of the screen's height. */
+html.tafeln, html.tafeln body { background: #000; color: #fff; }
+html.tafeln body { max-width: none; margin: 0; padding: 0; height: 100vh; overflow: hidden; cursor: pointer; }
+html.tafeln header, html.tafeln footer, html.tafeln .anzeige > h1, html.tafeln .tafel { display: none; }
+html.tafeln .tafel.jetzt { display: block; height: 100vh; padding: 2vh 3vw 5vh; }
+html.tafeln .tafel h2 { font-size: 5.5vh; line-height: 8vh; margin: 0 0 1vh; color: #ffd84d; overflow: hidden; white-space: nowrap; text-overflow: ellipsis; }
+html.tafeln .tafel table { width: 100%; table-layout: fixed; font-size: 3.8vh; }
+html.tafeln .tafel th, html.tafeln .tafel td { height: 6.2vh; padding: 0 1vw; border-bottom: 0.2vh solid #666; overflow: hidden; text-overflow: ellipsis; }
+html.tafeln .tafel thead th { height: 5vh; font-size: 3vh; color: #ffd84d; background: #1c1c1c; }
+html.tafeln .tafel tbody tr:nth-child(even) { background: none; }
+html.tafeln .tafel p { font-size: 4vh; }
+html.tafeln .handy.jetzt { display: flex; flex-direction: column; align-items: center; }
+html.tafeln .handy .qr-code { width: 62vh; height: 62vh; }
+html.tafeln .handy p { margin: 2vh 0 0; font-size: 3.5vh; overflow-wrap: anywhere; text-align: center; }
+.anzeige-hilfe, .anzeige-meldung { margin: 0.5rem 0; }
+html.tafeln .anzeige-hilfe { position: fixed; left: 3vw; bottom: 1vh; margin: 0; font-size: 2.2vh; color: #c8c8c8; }
+html.tafeln .anzeige-meldung { position: fixed; right: 3vw; bottom: 1vh; margin: 0; font-size: 2.2vh; color: #fff; }
 @media print {
   .nur-druck { display: flex; }
   .qr { break-inside: avoid; }
@@ -216,6 +234,160 @@ constexpr std::string_view kScript = R"js("use strict";
     });
     status.textContent = wanted ? shown + " von " + rows.length + " Zeilen" : "";
   });
+})();
+
+// The scoreboard (anzeige.html): one screen after another, each an age class
+// or up to twelve of its rows, then the QR code; "sekunden", "ak" and "gl"
+// in the address choose the time per screen, the age classes and the branch.
+// Over http it fetches the page again between screens and shows a new version
+// from the next screen on. F or a click: full screen; arrows: turn; space: hold.
+(function () {
+  var board = document.querySelector(".anzeige");
+  if (!board) return;
+  var root = document.documentElement;
+  var perScreen = 12;
+  var refreshMs = 15000;
+  var params = new URLSearchParams(location.search);
+  var seconds = Number(params.get("sekunden"));
+  if (!(seconds >= 1 && seconds <= 3600)) seconds = 8;
+  var listed = function (value) {
+    return (value || "").split(",").map(function (w) { return w.trim().toLowerCase(); })
+      .filter(function (w) { return w; });
+  };
+  var wanted = listed(params.get("ak"));
+  var branch = listed(params.get("gl"))[0] || "";
+  var screens = [];
+  var at = -1;
+  var timer = 0;
+  var held = false;
+  var shown = board.innerHTML;
+  var fresh = null;
+  var fetching = false;
+  var fetched = Date.now();
+
+  function each(list, action) { Array.prototype.forEach.call(list, action); }
+
+  // The screens of a round, and the line on the names not found.
+  function plan() {
+    var classes = Array.prototype.slice.call(board.querySelectorAll(".tafel[data-ak]"));
+    var known = classes.map(function (s) { return s.getAttribute("data-ak"); });
+    var missing = wanted.filter(function (w) { return known.indexOf(w) < 0; });
+    var message = board.querySelector(".anzeige-meldung");
+    if (message) message.textContent = missing.length ? "Nicht gefunden: " + missing.join(", ") : "";
+    // None of the names known: every age class rather than a black screen.
+    var chosen = wanted.length > missing.length ? wanted : [];
+    var list = [];
+    classes.forEach(function (section) {
+      var name = section.getAttribute("data-ak");
+      if (chosen.length && chosen.indexOf(name) < 0) return;
+      var rows = Array.prototype.slice.call(section.querySelectorAll("tbody tr"));
+      if (branch) {
+        rows = rows.filter(function (r) { return r.getAttribute("data-gl") === branch; });
+        if (!rows.length) return;
+      }
+      var pages = Math.max(1, Math.ceil(rows.length / perScreen));
+      for (var p = 0; p < pages; ++p)
+        list.push({ section: section, rows: rows.slice(p * perScreen, (p + 1) * perScreen),
+          page: p + 1, pages: pages, key: name + "/" + (p + 1) });
+    });
+    var phone = board.querySelector(".tafel.handy");
+    if (phone) list.push({ section: phone, rows: [], page: 1, pages: 1, key: "handy" });
+    return list;
+  }
+
+  function show(screen) {
+    each(board.querySelectorAll(".tafel.jetzt"), function (s) { s.classList.remove("jetzt"); });
+    each(screen.section.querySelectorAll("tbody tr"), function (r) { r.hidden = screen.rows.indexOf(r) < 0; });
+    var heading = screen.section.querySelector("h2");
+    var count = heading.querySelector(".seite");
+    if (screen.pages > 1) {
+      if (!count) {
+        count = document.createElement("span");
+        count.className = "seite";
+        heading.appendChild(count);
+      }
+      count.textContent = " (" + screen.page + "/" + screen.pages + ")";
+    } else if (count) {
+      heading.removeChild(count);
+    }
+    screen.section.classList.add("jetzt");
+    root.setAttribute("data-tafel", screen.key);
+  }
+
+  // A new version takes the place of the old one; the round goes on with
+  // the screen that was to come next.
+  function takeFresh(nextKey) {
+    board.replaceChildren.apply(board, Array.prototype.map.call(fresh.childNodes, function (n) {
+      return document.importNode(n, true);
+    }));
+    fresh = null;
+    screens = plan();
+    var found = screens.findIndex(function (s) { return s.key === nextKey; });
+    return found >= 0 ? found - 1 : at % Math.max(1, screens.length);
+  }
+
+  function refresh() {
+    if (fetching || !/^https?:$/.test(location.protocol) || Date.now() - fetched < refreshMs) return;
+    fetching = true;
+    fetched = Date.now();
+    fetch(location.pathname + location.search, { cache: "no-cache" })
+      .then(function (r) { return r.ok ? r.text() : null; })
+      .then(function (text) {
+        if (!text) return;
+        var other = new DOMParser().parseFromString(text, "text/html").querySelector(".anzeige");
+        if (other && other.innerHTML !== shown) {
+          shown = other.innerHTML;
+          fresh = other;
+        }
+      })
+      .catch(function () {})
+      .then(function () { fetching = false; });
+  }
+
+  function turn(step) {
+    clearTimeout(timer);
+    if (fresh && screens.length) {
+      var coming = screens[(at + 1) % screens.length].key;
+      at = takeFresh(coming);
+      step = 1;
+    }
+    if (!screens.length) return;
+    at = (at + step + screens.length) % screens.length;
+    show(screens[at]);
+    if (!held) timer = setTimeout(function () { turn(1); }, seconds * 1000);
+    refresh();
+  }
+
+  function toggleFullScreen() {
+    var ignore = function () {};
+    if (document.fullscreenElement) document.exitFullscreen().catch(ignore);
+    else if (root.requestFullscreen) root.requestFullscreen().catch(ignore);
+  }
+
+  function keepAwake() {
+    if (!navigator.wakeLock || document.visibilityState !== "visible") return;
+    navigator.wakeLock.request("screen").catch(function () {});
+  }
+
+  document.addEventListener("keydown", function (event) {
+    if (event.altKey || event.ctrlKey || event.metaKey) return;
+    if (event.key === "f" || event.key === "F") toggleFullScreen();
+    else if (event.key === "ArrowRight" || event.key === "PageDown") turn(1);
+    else if (event.key === "ArrowLeft" || event.key === "PageUp") turn(-1);
+    else if (event.key === " ") {
+      held = !held;
+      turn(0);
+    } else return;
+    event.preventDefault();
+  });
+  document.addEventListener("click", toggleFullScreen);
+  // The lock ends when the page is hidden; it is asked for again when it comes back.
+  document.addEventListener("visibilitychange", keepAwake);
+  keepAwake();
+
+  root.classList.add("tafeln");
+  screens = plan();
+  turn(1);
 })();
 )js";
 

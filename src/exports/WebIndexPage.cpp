@@ -120,6 +120,9 @@ void AppendIndexPage(std::string& out, const Competition& competition, const std
     AppendHtmlUtf8(out, title);
     out += "</h1>\n";
     AppendDetails(out, competition);
+    out += "<p><a href=\"";
+    out += site_file::kScoreboard;
+    out += "\">Anzeige f\xC3\xBCr den Bildschirm in der Halle</a></p>\n";
     AppendAgeClasses(out, competition, pageNames);
     AppendMedalTable(out, competition);
     AppendPageEnd(out, standText, qrFigure);

@@ -13,12 +13,14 @@ constexpr const char* kIndex = "index.html";
 constexpr const char* kStyleSheet = "style.css";
 constexpr const char* kScript = "tabelle.js";
 constexpr const char* kData = "ergebnisse.json";
+constexpr const char* kScoreboard = "anzeige.html";
 }  // namespace site_file
 
 struct PageFrame {
     std::string title;  // UTF-8, not yet escaped; cut to what a title holds
     bool withScript = false;
-    bool withBackLink = false;  // to the overview, named by the competition
+    bool withBackLink = false;   // to the overview, named by the competition
+    bool fetchesItself = false;  // the policy lets the page fetch the site's own files
 };
 
 void AppendPageStart(std::string& out, const PageFrame& frame, const Competition& competition);

@@ -62,7 +62,7 @@ std::string PageStemOf(const std::string& cp850Name) {
 }
 
 std::vector<std::string> AgeClassPageNames(const Competition& competition) {
-    std::set<std::string> taken = {"index"};
+    std::set<std::string> taken = {"index", "anzeige"};
     std::vector<std::string> names;
     for (int a = 0; a < competition.Count(); ++a) {
         const std::string stem = PageStemOf(competition.AgeClassAt(a)->Name());

@@ -10,6 +10,7 @@
 #include "exports/WebPageFrame.h"
 #include "exports/WebPageNames.h"
 #include "exports/WebQrCode.h"
+#include "exports/WebScoreboardPage.h"
 #include "exports/WebTimestamp.h"
 #include "foundation/Stream.h"
 #include "model/Competition.h"
@@ -50,6 +51,10 @@ bool ExportWebSite(const Competition& competition, const SiteFileWriter& writeFi
         AppendAgeClassPage(page, competition, *competition.AgeClassAt(a), a, stand, figure);
         if (!WriteText(writeFile, pageNames[static_cast<std::size_t>(a)], page)) return false;
     }
+    page.clear();
+    if (!PageQrFigure(siteAddress, {}, QrShown::kPrintOnly, figure)) return false;
+    AppendScoreboardPage(page, competition, pageNames, stand, siteAddress, figure);
+    if (!WriteText(writeFile, site_file::kScoreboard, page)) return false;
     return WriteText(writeFile, site_file::kStyleSheet, SiteStyleSheet()) &&
            WriteText(writeFile, site_file::kScript, SiteScript()) &&
            writeFile(site_file::kData, [&](Stream& stream) { return ExportJson(competition, stream); });

@@ -104,10 +104,10 @@ async function validate(sites) {
   for (const site of sites) {
     const names = fs.readdirSync(site.folder).sort();
     const pages = pagesOf(site.folder);
-    const ageClassPages = pages.filter((p) => p !== "index.html");
-    for (const name of ["index.html", "style.css", "tabelle.js", "ergebnisse.json"])
+    const ageClassPages = pages.filter((p) => p !== "index.html" && p !== "anzeige.html");
+    for (const name of ["index.html", "anzeige.html", "style.css", "tabelle.js", "ergebnisse.json"])
       check(names.includes(name), `${site.base}: ${name} is missing`);
-    check(names.length === ageClassPages.length + 4, `${site.base}: unexpected files ${names.join(", ")}`);
+    check(names.length === ageClassPages.length + 5, `${site.base}: unexpected files ${names.join(", ")}`);
     for (const page of ageClassPages)
       check(/^[a-z0-9-]+\.html$/.test(page), `${site.base}: page name ${page} holds more than [a-z0-9-]`);
     const expected = JSON.parse(execFileSync(gridTexts, [site.input], { encoding: "utf8" }));
@@ -135,7 +135,8 @@ async function validate(sites) {
         check(names.includes(href), `${site.base}/${page}: link ${href} leads nowhere`);
       }
       if (page === "index.html") {
-        const links = hrefsOf(html).filter((h) => h.endsWith(".html"));
+        check(hrefsOf(html).includes("anzeige.html"), `${site.base}: the index does not link the scoreboard`);
+        const links = hrefsOf(html).filter((h) => h.endsWith(".html") && h !== "anzeige.html");
         check(
           JSON.stringify([...links].sort()) === JSON.stringify(ageClassPages),
           `${site.base}: the index links ${links.join(", ")}, not exactly the age-class pages`,
@@ -308,7 +309,7 @@ async function checkPage(browser, axeSource, site, page, expected, screenshots) 
   check(elements.foreign === 0, `${where}: an element made from a model text`);
   if (site.base === "markup" && page === "index.html")
     check(elements.title.startsWith('<script>alert("Titel")</script> & \'Poka'), `${where}: title reads ${elements.title}`);
-  if (page !== "index.html") {
+  if (page !== "index.html" && page !== "anzeige.html") {
     const texts = await cellTexts(tab);
     check(JSON.stringify(texts) === JSON.stringify(expected[page]), `${where}: cells differ from the grid:\n  page ${JSON.stringify(texts)}\n  grid ${JSON.stringify(expected[page])}`);
   }
