@@ -118,6 +118,15 @@ html.tafeln .anzeige-hilfe { position: fixed; left: 3vw; bottom: 1vh; margin: 0;
 html.tafeln .anzeige-meldung { position: fixed; right: 3vw; bottom: 1vh; margin: 0; font-size: 2.2vh; color: #fff; }
 @media print {
   .nur-druck { display: flex; }
+  /* On paper the scoreboard is a list of every age class and every row. */
+  html.tafeln body { height: auto; overflow: visible; background: #fff; color: #000; }
+  html.tafeln footer, html.tafeln .anzeige > h1, html.tafeln .tafel { display: block; }
+  html.tafeln .tafel { height: auto; padding: 0; }
+  html.tafeln .tafel tr[hidden] { display: table-row; }
+  html.tafeln .tafel h2, html.tafeln .tafel thead th { color: #000; background: none; }
+  html.tafeln .tafel table { font-size: 9pt; }
+  html.tafeln .tafel th, html.tafeln .tafel td { height: auto; border-bottom: 1px solid #000; }
+  html.tafeln .tafel .seite, html.tafeln .tafel.handy, .anzeige-hilfe, .anzeige-meldung { display: none; }
   .qr { break-inside: avoid; }
   .qr-code { width: 30mm; height: 30mm; }
   header, .suche, .status { display: none; }
