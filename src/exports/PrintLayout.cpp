@@ -225,53 +225,90 @@ std::string RecordText(const RecordEntryView& entry) {
     return text;
 }
 
-// The QR codes of a layout: one of the site for pages without an age class,
-// one per printed age class of its page; all drawn at the same size.
+// The QR codes of a layout: of the site for pages without an age class, of
+// its page for the first age class on a page; all drawn at the same size.
+// Making a code takes a while (libqrencode tries every mask): only those
+// some page shows are made, once the pages are known.
 class FooterCodes {
 public:
-    // False when a code could not be made.
-    bool Make(const Competition& competition, const std::vector<int>& printed, const std::string& siteAddress) {
+    // The addresses, and the size from the longest and the shortest of them;
+    // false when a code could not be made.
+    bool Plan(const Competition& competition, const std::vector<int>& printed, const std::string& siteAddress) {
         const std::vector<std::string> pageNames = AgeClassPageNames(competition);
-        if (!Add(-1, siteAddress)) return false;
+        addresses_.emplace_back(-1, siteAddress);
         for (const int position : printed)
-            if (!Add(position, SitePageAddress(siteAddress, pageNames[static_cast<std::size_t>(position)])))
-                return false;
-        int most = 0;
-        int fewest = codes_.front().second.size;
-        for (const auto& [position, code] : codes_) {
-            most = std::max(most, code.size);
-            fewest = std::min(fewest, code.size);
-        }
-        side_ = std::max(kQrSmallestSide, most * kQrSmallestModule);
-        quiet_ = kQrQuietModules * side_ / fewest;
+            addresses_.emplace_back(position,
+                                    SitePageAddress(siteAddress, pageNames[static_cast<std::size_t>(position)]));
+        const auto byLength = [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); };
+        const auto most = std::max_element(addresses_.begin(), addresses_.end(), byLength);
+        const auto fewest = std::min_element(addresses_.begin(), addresses_.end(), byLength);
+        // Sizes, not pointers: a code made after another may move it.
+        const QrCode* code = Code(most->first, most->second);
+        if (code == nullptr) return false;
+        const int mostModules = code->size;
+        code = Code(fewest->first, fewest->second);
+        if (code == nullptr) return false;
+        side_ = std::max(kQrSmallestSide, mostModules * kQrSmallestModule);
+        quiet_ = kQrQuietModules * side_ / code->size;
         return true;
     }
-    bool Empty() const { return codes_.empty(); }
+    // The codes of the pages' age classes (-1: the site).
+    bool Make(const std::vector<int>& pageClasses) {
+        const auto shown = [&](int position) {
+            return std::find(pageClasses.begin(), pageClasses.end(), position) != pageClasses.end();
+        };
+        for (const auto& [position, address] : addresses_)
+            if (shown(position) && Code(position, address) == nullptr) return false;
+        // Those the size was taken from, where no page shows them, are left out.
+        std::erase_if(codes_, [&](const auto& code) { return !shown(code.first); });
+        return true;
+    }
+    bool Empty() const { return addresses_.empty(); }
     double Side() const { return side_; }
     double Quiet() const { return quiet_; }
 
-    // The filled squares of the code of the age class (-1: the site), its
-    // lower left corner at x, y.
-    void Draw(std::string& out, int position, double x, double y) const {
-        const QrCode* code = &codes_.front().second;
-        for (const auto& [at, made] : codes_)
-            if (at == position) code = &made;
-        const double module = side_ / code->size;
-        out += "q 0 g\n";
-        for (const QrRun& run : code->runs) {
-            out += Number(x + run.x * module) + " " + Number(y + side_ - (run.y + 1) * module) + " " +
-                   Number(run.length * module) + " " + Number(module) + " re\n";
+    // Each code once, as a form of filled squares, its lower left corner at
+    // the origin; Show draws the one of the age class.
+    std::vector<PdfForm> Forms() const {
+        std::vector<PdfForm> forms;
+        for (const auto& [position, code] : codes_) {
+            // In module units, rows counted from the bottom, scaled to the side.
+            const std::string scale = Number(side_ / code.size);
+            PdfForm form{side_, side_, "0 g " + scale + " 0 0 " + scale + " 0 0 cm\n"};
+            for (const QrRun& run : code.runs) {
+                form.content += std::to_string(run.x);
+                form.content += ' ';
+                form.content += std::to_string(code.size - 1 - run.y);
+                form.content += ' ';
+                form.content += std::to_string(run.length);
+                form.content += " 1 re\n";
+            }
+            form.content += "f\n";
+            forms.push_back(std::move(form));
         }
-        out += "f Q\n";
+        return forms;
+    }
+    void Show(std::string& out, int position, double x, double y) const {
+        for (std::size_t k = 0; k < codes_.size(); ++k)
+            if (codes_[k].first == position)
+                out += "q 1 0 0 1 " + Number(x) + " " + Number(y) + " cm /X" + std::to_string(k + 1) + " Do Q\n";
     }
 
 private:
-    bool Add(int position, const std::string& address) {
-        std::optional<QrCode> code = QrCodeOf(address);
-        if (!code) return false;
-        codes_.emplace_back(position, std::move(*code));
-        return true;
+    const QrCode* Find(int position) const {
+        for (const auto& [at, code] : codes_)
+            if (at == position) return &code;
+        return nullptr;
     }
+    // The code of the age class, made at the first call; none when it cannot be made.
+    const QrCode* Code(int position, const std::string& address) {
+        if (const QrCode* made = Find(position)) return made;
+        std::optional<QrCode> code = QrCodeOf(address);
+        if (!code) return nullptr;
+        codes_.emplace_back(position, std::move(*code));
+        return &codes_.back().second;
+    }
+    std::vector<std::pair<int, std::string>> addresses_;
     std::vector<std::pair<int, QrCode>> codes_;
     double side_ = 0;
     double quiet_ = 0;
@@ -284,7 +321,7 @@ public:
         for (const int position : printed_)
             tables_.push_back(GridTableColumns(*competition_.AgeClassAt(position), competition_.IsIndividual()));
         if (options_.WithFooter && !options_.SiteAddress.empty() &&
-            !codes_.Make(competition_, printed_, options_.SiteAddress)) {
+            !codes_.Plan(competition_, printed_, options_.SiteAddress)) {
             codesFailed_ = true;
             codes_ = FooterCodes();
         }
@@ -307,7 +344,8 @@ public:
             pages_.emplace_back();
             pageClasses_.push_back(-1);
         }
-        PdfWriter writer(stream, info);
+        if (!codes_.Empty() && !codes_.Make(pageClasses_)) codesFailed_ = true;
+        PdfWriter writer(stream, info, codes_.Forms());
         if (landscape_) writer.SetPageSize(static_cast<int64_t>(kA4Long), static_cast<int64_t>(kA4Short));
         for (std::size_t p = 0; p < pages_.size(); ++p) {
             writer.BeginPage();
@@ -355,7 +393,7 @@ private:
             const double rule = lineTop + std::min(kRuleGap, (bodyBottom_ - lineTop) / 2);
             out += "0.5 w " + from + " " + Number(rule) + " m " + to + " " + Number(rule) + " l S\n";
             if (!codes_.Empty())
-                codes_.Draw(out, pageClasses_[static_cast<std::size_t>(n - 1)], right_ - codes_.Side(), bottom_);
+                codes_.Show(out, pageClasses_[static_cast<std::size_t>(n - 1)], right_ - codes_.Side(), bottom_);
         }
         out += "BT\n";
         font_ = 0;

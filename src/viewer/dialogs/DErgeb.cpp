@@ -79,7 +79,7 @@ TErgebnisDruckDlg::TErgebnisDruckDlg(QWidget* parent, const Competition& competi
         // Nothing changed: nothing to print alone.
         onlyChanged_->setEnabled(count > 0);
         onlyChanged_->setChecked(count > 0 && choices_.onlyChanged);
-        Place(onlyChanged_, 16, 200, 281, 17);
+        Place(onlyChanged_, 16, 200, 366, 17);
         connect(onlyChanged_, &QCheckBox::toggled, this, Guarded([this](bool) { UpdatePreview(); }));
     }
 
