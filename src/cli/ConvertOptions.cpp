@@ -421,8 +421,8 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
     if (options.Help || options.Version) return {options, {}};
     const std::vector<std::string> positional(argv.begin() + optind, argv.end() - 1);
     // One layout against one earlier version of its file.
-    if (!options.ChangedSince.empty() &&
-        (options.Formats != std::vector<int>{save_format::kPrint} || !options.OutputDir.empty() || options.Watch))
+    if (!options.ChangedSince.empty() && (options.Formats != std::vector<int>{save_format::kPrint} ||
+                                          !options.OutputDir.empty() || options.Watch || !options.UploadUrl.empty()))
         return Failure("--changed-since nur mit --format print, einer EINGABE und AUSGABE");
 
     if (!options.OutputDir.empty()) {
