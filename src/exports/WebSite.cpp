@@ -5,10 +5,10 @@
 #include "exports/JsonExport.h"
 #include "exports/WebAgeClassPage.h"
 #include "exports/WebAssets.h"
+#include "exports/WebDataFiles.h"
 #include "exports/WebIndexPage.h"
 #include "exports/WebPageFrame.h"
-#include "exports/WebPageNames.h"
-#include "exports/WebTimestamp.h"
+#include "exports/WebSiteContent.h"
 #include "foundation/Stream.h"
 #include "model/Competition.h"
 
@@ -24,20 +24,27 @@ bool WriteText(const SiteFileWriter& writeFile, const std::string& name, std::st
 
 }  // namespace
 
-bool ExportWebSite(const Competition& competition, const SiteFileWriter& writeFile) {
-    const std::string stand = StandText(SiteTime());
-    const std::vector<std::string> pageNames = AgeClassPageNames(competition);
+bool ExportWebSite(const Competition& competition, const SiteFileWriter& writeFile, const WebSiteOptions& options) {
+    const std::unique_ptr<SiteContent> content = SiteContentOf(competition, options);
+    std::vector<std::string> pageNames;
+    for (const AgeClassContent& c : content->classes) pageNames.push_back(c.page);
     std::string page;
-    AppendIndexPage(page, competition, pageNames, stand);
+    AppendIndexPage(page, competition, pageNames, content->standText);
     if (!WriteText(writeFile, site_file::kIndex, page)) return false;
     for (int a = 0; a < competition.Count(); ++a) {
+        const AgeClassContent& c = content->classes[static_cast<std::size_t>(a)];
         page.clear();
-        AppendAgeClassPage(page, competition, *competition.AgeClassAt(a), a, stand);
-        if (!WriteText(writeFile, pageNames[static_cast<std::size_t>(a)], page)) return false;
+        AppendAgeClassPage(page, competition, *competition.AgeClassAt(a), a, content->standText);
+        if (!WriteText(writeFile, c.page, page)) return false;
+        if (!WriteText(writeFile, c.id + site_file::kDataExtension, c.data)) return false;
     }
-    return WriteText(writeFile, site_file::kStyleSheet, SiteStyleSheet()) &&
-           WriteText(writeFile, site_file::kScript, SiteScript()) &&
-           writeFile(site_file::kData, [&](Stream& stream) { return ExportJson(competition, stream); });
+    const bool written = WriteText(writeFile, site_file::kStyleSheet, SiteStyleSheet()) &&
+                         WriteText(writeFile, site_file::kScript, SiteScript()) &&
+                         writeFile(site_file::kData, [&](Stream& stream) { return ExportJson(competition, stream); }) &&
+                         WriteText(writeFile, site_file::kNewest, content->newestData) &&
+                         WriteText(writeFile, site_file::kVersion, VersionFileOf(*content));
+    if (written && options.Written) options.Written(content->published);
+    return written;
 }
 
 }  // namespace vivure
