@@ -25,7 +25,9 @@ ExportOptions ExportOptionsFor(const ConvertOptions& options, const Competition&
     for (std::string& name : print.AgeClassNames) name = Utf8ToCp850(name);
     SetPrintTime(print);
     print.SiteAddress = options.SiteUrl;
-    exportOptions.SiteAddress = options.SiteUrl;
+    exportOptions.Web.SiteAddress = options.SiteUrl;
+    // A watching converter's site is live: its pages follow the versions it publishes.
+    exportOptions.Web.Live = options.Watch;
     return exportOptions;
 }
 

@@ -245,17 +245,44 @@ constexpr std::string_view kScript = R"js("use strict";
   });
 })();
 
+// Follows the published versions while the site is live: asks for stand.json
+// every refreshSeconds and hands each new version to changed(stand); without
+// a connection it asks again after growing pauses, up to ten times the interval.
+function followSite(live, refreshSeconds, version, changed, offline) {
+  if (!live || !(refreshSeconds > 0) || !/^https?:$/.test(location.protocol)) return;
+  var pause = refreshSeconds * 1000;
+  function ask() {
+    fetch("stand.json", { cache: "no-store" })
+      .then(function (r) { if (!r.ok) throw new Error(String(r.status)); return r.json(); })
+      .then(function (stand) {
+        pause = refreshSeconds * 1000;
+        offline(false);
+        if (stand.version !== version) {
+          version = stand.version;
+          changed(stand);
+        }
+        if (stand.live && stand.refreshSeconds > 0) refreshSeconds = stand.refreshSeconds;
+        else pause = 0;
+      })
+      .catch(function () {
+        offline(true);
+        pause = Math.min(pause * 2, refreshSeconds * 10000);
+      })
+      .then(function () { if (pause > 0) setTimeout(ask, pause); });
+  }
+  setTimeout(ask, pause);
+}
+
 // The scoreboard (anzeige.html): one screen after another, each an age class
 // or up to twelve of its rows, then the QR code; "sekunden", "ak" and "gl"
 // in the address choose the time per screen, the age classes and the branch.
-// Over http it fetches the page again between screens and shows a new version
-// from the next screen on. F or a click: full screen; arrows: turn; space: hold.
+// While the site is live a changed age class is fetched and shown from the
+// next screen on. F or a click: full screen; arrows: turn; space: hold.
 (function () {
   var board = document.querySelector(".anzeige");
   if (!board) return;
   var root = document.documentElement;
   var perScreen = 12;
-  var refreshMs = 15000;
   var params = new URLSearchParams(location.search);
   var seconds = Number(params.get("sekunden"));
   if (!(seconds >= 1 && seconds <= 3600)) seconds = 8;
@@ -269,24 +296,38 @@ constexpr std::string_view kScript = R"js("use strict";
   var at = -1;
   var timer = 0;
   var held = false;
-  var shown = board.innerHTML;
-  var fresh = null;
-  var fetching = false;
-  var fetched = Date.now();
+  var fresh = {};  // age class id -> its data file, shown from the next screen on
+  var connection = "";
 
   function each(list, action) { Array.prototype.forEach.call(list, action); }
 
-  // The screens of a round, and the line on the names not found.
-  function plan() {
-    var classes = Array.prototype.slice.call(board.querySelectorAll(".tafel[data-ak]"));
-    var known = classes.map(function (s) { return s.getAttribute("data-ak"); });
-    var missing = wanted.filter(function (w) { return known.indexOf(w) < 0; });
+  // A branch as the address names it, as the site names its pages.
+  function slug(text) {
+    return text.toLowerCase().replace(/ä/g, "ae").replace(/ö/g, "oe").replace(/ü/g, "ue").replace(/ß/g, "ss")
+      .replace(/æ/g, "ae").normalize("NFD").replace(/[\u0300-\u036f]/g, "").replace(/[^a-z0-9]+/g, "-")
+      .replace(/^-+/, "").slice(0, 60).replace(/-+$/, "");
+  }
+
+  function say() {
     var message = board.querySelector(".anzeige-meldung");
-    if (message) message.textContent = missing.length ? "Nicht gefunden: " + missing.join(", ") : "";
+    var known = Array.prototype.map.call(board.querySelectorAll(".tafel[data-ak]"), function (s) {
+      return s.getAttribute("data-ak");
+    });
+    var missing = wanted.filter(function (w) { return known.indexOf(w) < 0; });
+    var lines = [];
+    if (missing.length) lines.push("Nicht gefunden: " + missing.join(", "));
+    if (connection) lines.push(connection);
+    if (message) message.textContent = lines.join(" \u2013 ");
+    return missing;
+  }
+
+  // The screens of a round.
+  function plan() {
+    var missing = say();
     // None of the names known: every age class rather than a black screen.
     var chosen = wanted.length > missing.length ? wanted : [];
     var list = [];
-    classes.forEach(function (section) {
+    each(board.querySelectorAll(".tafel[data-ak]"), function (section) {
       var name = section.getAttribute("data-ak");
       if (chosen.length && chosen.indexOf(name) < 0) return;
       var rows = Array.prototype.slice.call(section.querySelectorAll("tbody tr"));
@@ -323,48 +364,93 @@ constexpr std::string_view kScript = R"js("use strict";
     root.setAttribute("data-tafel", screen.key);
   }
 
-  // A new version takes the place of the old one; the round goes on with
-  // the screen that was to come next.
-  function takeFresh(nextKey) {
-    board.replaceChildren.apply(board, Array.prototype.map.call(fresh.childNodes, function (n) {
-      return document.importNode(n, true);
-    }));
-    fresh = null;
-    screens = plan();
-    var found = screens.findIndex(function (s) { return s.key === nextKey; });
-    return found >= 0 ? found - 1 : at % Math.max(1, screens.length);
+  function element(name, text, className) {
+    var e = document.createElement(name);
+    if (text !== undefined) e.textContent = text;
+    if (className) e.className = className;
+    return e;
   }
 
-  function refresh() {
-    if (fetching || !/^https?:$/.test(location.protocol) || Date.now() - fetched < refreshMs) return;
-    fetching = true;
-    fetched = Date.now();
-    fetch(location.pathname + location.search, { cache: "no-cache" })
-      .then(function (r) { return r.ok ? r.text() : null; })
-      .then(function (text) {
-        if (!text) return;
-        var other = new DOMParser().parseFromString(text, "text/html").querySelector(".anzeige");
-        if (other && other.innerHTML !== shown) {
-          shown = other.innerHTML;
-          fresh = other;
-        }
-      })
-      .catch(function () {})
-      .then(function () { fetching = false; });
+  // An age class's section made anew from its data file: the columns of the
+  // scoreboard, by the keys of the table's columns.
+  function rebuild(section, data) {
+    var columns = data.table.columns.map(function (c) { return c.key; });
+    var team = columns.indexOf("MANNSCHAFT") >= 0;
+    var shown = team ? [["PLATZ", "Platz"], ["MANNSCHAFT", "Mannschaft"], ["GLIEDERUNG", "Gliederung"], ["GESAMTPKT", "Punkte"]]
+      : [["PLATZ", "Platz"], ["NAME", "Name"], ["VORNAME", "Vorname"], ["GLIEDERUNG", "Gliederung"], ["GESAMTPKT", "Punkte"]];
+    var numbers = ["PLATZ", "GESAMTPKT"];
+    var parts = [element("h2", data.name)];
+    if (!data.table.rows.length) {
+      parts.push(element("p", "Keine Teilnehmer."));
+    } else {
+      var table = element("table");
+      var head = table.createTHead().insertRow();
+      shown.forEach(function (c) {
+        var th = element("th", c[1], numbers.indexOf(c[0]) >= 0 ? "n" : "");
+        th.scope = "col";
+        head.appendChild(th);
+      });
+      var body = table.createTBody();
+      data.table.rows.forEach(function (row) {
+        var tr = body.insertRow();
+        var code = row.cells[columns.indexOf("GLIEDERUNG")] || "";
+        tr.setAttribute("data-gl", code.trim() ? slug(code) : "");
+        shown.forEach(function (c, n) {
+          var cell = element(n === 0 ? "th" : "td", row.cells[columns.indexOf(c[0])] || "",
+            numbers.indexOf(c[0]) >= 0 ? "n" : "");
+          if (n === 0) cell.scope = "row";
+          tr.appendChild(cell);
+        });
+      });
+      parts.push(table);
+    }
+    section.replaceChildren.apply(section, parts);
+    section.setAttribute("data-hash", data.hash);
+  }
+
+  function changed(stand) {
+    (stand.ageClasses || []).forEach(function (entry) {
+      var section = board.querySelector('.tafel[data-ak="' + entry.id + '"]');
+      if (!section || section.getAttribute("data-hash") === entry.hash) return;
+      fetch(entry.id + ".json", { cache: "no-store" })
+        .then(function (r) { return r.ok ? r.json() : null; })
+        .then(function (data) { if (data && data.id === entry.id && data.table) fresh[data.id] = data; })
+        .catch(function () {});
+    });
+  }
+
+  function offline(gone) {
+    var was = connection;
+    connection = gone ? "keine Verbindung" : "";
+    if (was !== connection) say();
+  }
+
+  // New data files take their places between two screens; the round goes on
+  // with the screen that was to come next.
+  function takeFresh() {
+    var ids = Object.keys(fresh);
+    if (!ids.length) return;
+    var coming = screens.length ? screens[(at + 1) % screens.length].key : null;
+    ids.forEach(function (id) {
+      var section = board.querySelector('.tafel[data-ak="' + id + '"]');
+      if (section) rebuild(section, fresh[id]);
+    });
+    fresh = {};
+    screens = plan();
+    var found = screens.findIndex(function (s) { return s.key === coming; });
+    at = found >= 0 ? found - 1 : at % Math.max(1, screens.length);
   }
 
   function turn(step) {
     clearTimeout(timer);
-    if (fresh && screens.length) {
-      var coming = screens[(at + 1) % screens.length].key;
-      at = takeFresh(coming);
+    if (Object.keys(fresh).length) {
+      takeFresh();
       step = 1;
     }
     if (!screens.length) return;
     at = (at + step + screens.length) % screens.length;
     show(screens[at]);
     if (!held) timer = setTimeout(function () { turn(1); }, seconds * 1000);
-    refresh();
   }
 
   function toggleFullScreen() {
@@ -397,6 +483,8 @@ constexpr std::string_view kScript = R"js("use strict";
   root.classList.add("tafeln");
   screens = plan();
   turn(1);
+  followSite(board.getAttribute("data-live") === "1", Number(board.getAttribute("data-refresh")),
+    board.getAttribute("data-version"), changed, offline);
 })();
 )js";
 

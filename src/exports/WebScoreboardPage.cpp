@@ -7,6 +7,7 @@
 #include "exports/WebPageFrame.h"
 #include "exports/WebPageNames.h"
 #include "exports/WebQrCode.h"
+#include "exports/WebSiteContent.h"
 #include "model/Competition.h"
 #include "output/CellTexts.h"
 
@@ -63,25 +64,31 @@ void AppendBoardTable(std::string& out, const AgeClass& ageClass, const std::arr
     out += "</tbody>\n</table>\n";
 }
 
-std::string StemOf(const std::string& pageName) { return pageName.substr(0, pageName.rfind('.')); }
-
 }  // namespace
 
-void AppendScoreboardPage(std::string& out, const Competition& competition, const std::vector<std::string>& pageNames,
-                          std::string_view standText, std::string_view siteAddress, std::string_view qrFigure) {
+void AppendScoreboardPage(std::string& out, const Competition& competition, const SiteContent& content,
+                          std::string_view siteAddress, std::string_view qrFigure) {
     const std::string title = CompetitionTitle(competition);
     AppendPageStart(out, {"Anzeige \xE2\x80\x93 " + title, true, true, true}, competition);
-    out += "<div class=\"anzeige\">\n<h1>";
+    out += "<div class=\"anzeige\" data-version=\"";
+    out += content.version;
+    out += "\" data-live=\"";
+    out += content.live ? "1" : "0";
+    out += "\" data-refresh=\"";
+    out += std::to_string(content.refreshSeconds);
+    out += "\">\n<h1>";
     AppendHtmlUtf8(out, title);
     out +=
         "</h1>\n<p class=\"anzeige-hilfe\">F oder ein Klick: Vollbild. Pfeiltasten: bl\xC3\xA4ttern. "
         "Leertaste: anhalten.</p>\n<p class=\"anzeige-meldung\" role=\"status\"></p>\n";
     for (int a = 0; a < competition.Count(); ++a) {
         const AgeClass& ageClass = *competition.AgeClassAt(a);
-        const std::string stem = StemOf(pageNames[static_cast<std::size_t>(a)]);
+        const AgeClassContent& c = content.classes[static_cast<std::size_t>(a)];
         // No landmarks: two age classes may share a name, and landmarks need names of their own.
         out += "<section class=\"tafel\" data-ak=\"";
-        AppendHtmlUtf8(out, stem);
+        out += c.id;
+        out += "\" data-hash=\"";
+        out += c.hash;
         out += "\">\n<h2>";
         AppendHtmlUtf8(out, AgeClassTitle(ageClass, a));
         out += "</h2>\n";
@@ -101,7 +108,7 @@ void AppendScoreboardPage(std::string& out, const Competition& competition, cons
         out += "</p>\n</section>\n";
     }
     out += "</div>\n";
-    AppendPageEnd(out, standText, qrFigure);
+    AppendPageEnd(out, content.standText, qrFigure);
 }
 
 }  // namespace vivure

@@ -6,12 +6,12 @@
 #include "exports/SiteAddress.h"
 #include "exports/WebAgeClassPage.h"
 #include "exports/WebAssets.h"
+#include "exports/WebDataFiles.h"
 #include "exports/WebIndexPage.h"
 #include "exports/WebPageFrame.h"
-#include "exports/WebPageNames.h"
 #include "exports/WebQrCode.h"
 #include "exports/WebScoreboardPage.h"
-#include "exports/WebTimestamp.h"
+#include "exports/WebSiteContent.h"
 #include "foundation/Stream.h"
 #include "model/Competition.h"
 
@@ -36,28 +36,35 @@ bool PageQrFigure(const std::string& siteAddress, const std::string& pageName, Q
 
 }  // namespace
 
-bool ExportWebSite(const Competition& competition, const SiteFileWriter& writeFile, const std::string& siteAddress) {
-    const std::string stand = StandText(SiteTime());
-    const std::vector<std::string> pageNames = AgeClassPageNames(competition);
+bool ExportWebSite(const Competition& competition, const SiteFileWriter& writeFile, const WebSiteOptions& options) {
+    const std::unique_ptr<SiteContent> content = SiteContentOf(competition, options);
+    const std::string& siteAddress = options.SiteAddress;
+    std::vector<std::string> pageNames;
+    for (const AgeClassContent& c : content->classes) pageNames.push_back(c.page);
     std::string page;
     std::string figure;
     if (!PageQrFigure(siteAddress, {}, QrShown::kAlways, figure)) return false;
-    AppendIndexPage(page, competition, pageNames, stand, figure);
+    AppendIndexPage(page, competition, pageNames, content->standText, figure);
     if (!WriteText(writeFile, site_file::kIndex, page)) return false;
     for (int a = 0; a < competition.Count(); ++a) {
-        const std::string& name = pageNames[static_cast<std::size_t>(a)];
-        if (!PageQrFigure(siteAddress, name, QrShown::kPrintOnly, figure)) return false;
+        const AgeClassContent& c = content->classes[static_cast<std::size_t>(a)];
+        if (!PageQrFigure(siteAddress, c.page, QrShown::kPrintOnly, figure)) return false;
         page.clear();
-        AppendAgeClassPage(page, competition, *competition.AgeClassAt(a), a, stand, figure);
-        if (!WriteText(writeFile, pageNames[static_cast<std::size_t>(a)], page)) return false;
+        AppendAgeClassPage(page, competition, *competition.AgeClassAt(a), a, content->standText, figure);
+        if (!WriteText(writeFile, c.page, page)) return false;
+        if (!WriteText(writeFile, c.id + site_file::kDataExtension, c.data)) return false;
     }
     page.clear();
     if (!PageQrFigure(siteAddress, {}, QrShown::kPrintOnly, figure)) return false;
-    AppendScoreboardPage(page, competition, pageNames, stand, siteAddress, figure);
+    AppendScoreboardPage(page, competition, *content, siteAddress, figure);
     if (!WriteText(writeFile, site_file::kScoreboard, page)) return false;
-    return WriteText(writeFile, site_file::kStyleSheet, SiteStyleSheet()) &&
-           WriteText(writeFile, site_file::kScript, SiteScript()) &&
-           writeFile(site_file::kData, [&](Stream& stream) { return ExportJson(competition, stream); });
+    const bool written = WriteText(writeFile, site_file::kStyleSheet, SiteStyleSheet()) &&
+                         WriteText(writeFile, site_file::kScript, SiteScript()) &&
+                         writeFile(site_file::kData, [&](Stream& stream) { return ExportJson(competition, stream); }) &&
+                         WriteText(writeFile, site_file::kNewest, content->newestData) &&
+                         WriteText(writeFile, site_file::kVersion, VersionFileOf(*content));
+    if (written && options.Written) options.Written(content->published);
+    return written;
 }
 
 }  // namespace vivure

@@ -7,6 +7,7 @@
 #include "exports/PrintLayout.h"
 #include "exports/WebSite.h"
 #include "exports/XlsxExport.h"
+#include "files/PreviousSite.h"
 #include "files/ResultFileWriter.h"
 #include "files/SafeFolderSave.h"
 #include "model/Competition.h"
@@ -89,14 +90,17 @@ bool WriteFormat(int format, Competition& competition, Stream& stream, const Exp
     return entry->writer(competition, stream, options);
 }
 
-bool WriteFolderFormat(int format, Competition& competition, const std::string& folder, const ExportOptions& options) {
+bool WriteFolderFormat(int format, Competition& competition, const std::string& folder, const std::string& target,
+                       const ExportOptions& options) {
     if (format != save_format::kWeb) return false;
+    WebSiteOptions web = options.Web;
+    if (!web.Previous) web.Previous = ReadPreviousSite(target);
     return ExportWebSite(
         competition,
         [&](const std::string& name, const std::function<bool(Stream&)>& content) {
             return WriteFileInFolder(folder, name, content);
         },
-        options.SiteAddress);
+        web);
 }
 
 }  // namespace vivure

@@ -1,11 +1,13 @@
 #pragma once
 // What an export needs besides the competition: the choices of the HTML
-// options, the PDF document information and the print dialog's choices.
+// options, the PDF document information, the print dialog's choices and
+// the web site's live settings.
 // Filled by the caller (viewer or converter) and handed to the save as a
 // value.
 #include <string>
 
 #include "output/PrintLayoutOptions.h"
+#include "output/WebSiteOptions.h"
 
 namespace vivure {
 
@@ -32,9 +34,7 @@ struct ExportOptions {
     HtmlExportSettings Html;
     PdfDocumentInfo Pdf;
     PrintLayoutOptions Print;
-    // The results web site's public address, for its QR codes; empty: none.
-    // The print layout takes its own (PrintLayoutOptions::SiteAddress).
-    std::string SiteAddress;
+    WebSiteOptions Web;
 };
 
 }  // namespace vivure

@@ -20,6 +20,7 @@
 #include "exports/JsonExport.h"
 #include "exports/WebPageNames.h"
 #include "exports/WebSite.h"
+#include "exports/WebSiteFiles.h"
 #include "exports/WebTimestamp.h"
 #include "foundation/MemoryStream.h"
 #include "output/CellTexts.h"
@@ -28,57 +29,10 @@
 namespace vivure {
 namespace {
 
-using Site = std::map<std::string, std::string>;
-
-Site WriteSite(const Competition& competition, const std::string& siteAddress = {}) {
-    Site site;
-    const bool written = ExportWebSite(
-        competition,
-        [&](const std::string& name, const std::function<bool(Stream&)>& content) {
-            MemoryStream stream;
-            if (!content(stream) || site.count(name) != 0) return false;
-            site[name] = std::string(stream.Bytes().begin(), stream.Bytes().end());
-            return true;
-        },
-        siteAddress);
-    EXPECT_TRUE(written);
-    return site;
-}
-
-// An environment variable set for one case, then as it was.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-        ::tzset();
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-        ::tzset();
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-std::string Unescaped(std::string text) {
-    static const std::pair<const char*, const char*> kReferences[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
-    for (const auto& [reference, character] : kReferences)
-        for (std::size_t at = 0; (at = text.find(reference, at)) != std::string::npos; ++at)
-            text.replace(at, std::strlen(reference), character);
-    return text;
-}
+using test::ScopedEnv;
+using test::Site;
+using test::Unescaped;
+using test::WriteSite;
 
 // The rows of the page's results table, heading row first, each cell's text unescaped.
 std::vector<std::vector<std::string>> TableRows(const std::string& page) {
@@ -221,8 +175,14 @@ TEST(WebSite, FilesOfTheSiteAndTheSameBytesTwice) {
     const auto sample = test::MixedIndividualSample();
     const Site first = WriteSite(*sample.competition);
     EXPECT_EQ(WriteSite(*sample.competition), first);
-    std::vector<std::string> expected = AgeClassPageNames(*sample.competition);
-    for (const char* name : {"index.html", "anzeige.html", "style.css", "tabelle.js", "ergebnisse.json"})
+    std::vector<std::string> expected;
+    // Each age class's page and its data file beside it.
+    for (const std::string& page : AgeClassPageNames(*sample.competition)) {
+        expected.push_back(page);
+        expected.push_back(StemOfPage(page) + ".json");
+    }
+    for (const char* name :
+         {"index.html", "anzeige.html", "style.css", "tabelle.js", "ergebnisse.json", "stand.json", "neueste.json"})
         expected.emplace_back(name);
     std::sort(expected.begin(), expected.end());
     std::vector<std::string> names;
@@ -269,7 +229,9 @@ TEST(WebSite, SiteAddressInTheQrCodesOfEveryPage) {
     const auto sample = test::MixedIndividualSample();
     const std::string address = "https://a.example/wk&1/o'k/";
     const std::string escaped = "https://a.example/wk&amp;1/o&#39;k/";
-    const Site site = WriteSite(*sample.competition, address);
+    WebSiteOptions options;
+    options.SiteAddress = address;
+    const Site site = WriteSite(*sample.competition, options);
     const std::vector<std::string> pages = AgeClassPageNames(*sample.competition);
     EXPECT_NE(site.at("index.html").find("<figure class=\"qr\"><svg"), std::string::npos);
     EXPECT_NE(site.at("index.html").find("aria-label=\"QR-Code: " + escaped + "\""), std::string::npos);

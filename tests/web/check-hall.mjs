@@ -7,11 +7,12 @@
 //   node check-hall.mjs scoreboard  headless Chromium at 1920x1080 and 1280x720
 //                                   against a server of its own on 127.0.0.1:
 //                                   every age class in order, "sekunden", "ak"
-//                                   (with a name it does not know), "gl", a new
-//                                   version shown, row height and count, axe-core
+//                                   (with a name it does not know), "gl", row
+//                                   height and count, axe-core; the next version
+//                                   of a watching converter's site shown
 // Exit 0 passed, 1 failed, 77 skipped (Chromium cannot start here).
 // VIVURE_WEB_SCREENSHOTS=FOLDER keeps the screenshots.
-import { execFileSync, spawnSync } from "node:child_process";
+import { execFileSync, spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
@@ -334,31 +335,63 @@ async function scoreboard(browser, axeSource) {
       for (const problem of problems) fail(`?${c.query}: ${problem}`);
       await tab.close();
     }
-
-    // A new version of the served site: the changed age class shows it the
-    // next time it comes round, without a reload.
-    const problems = [];
-    const tab = await openTab(browser, origin, problems, viewport);
-    await tab.goto(`${origin}anzeige.html?sekunden=1&ak=ak-13-14-maennlich`, { waitUntil: "load" });
-    const firstName = async () => (await screenNow(tab)).rows.map((r) => r.cells[1])[0];
-    check((await firstName()) === "Name16", `before the new version the first is ${await firstName()}`);
-    const next = writeSite(version(2), path.join(work, "next"));
-    fs.rmSync(served, { recursive: true });
-    fs.renameSync(next, served);
-    const start = Date.now();
-    let shown = await firstName();
-    while (shown !== "Name19" && Date.now() - start < 25000) {
-      await sleep(200);
-      shown = (await screenKey(tab)) === "ak-13-14-maennlich/1" ? await firstName() : shown;
-    }
-    check(shown === "Name19", `the new version is not shown: the first is still ${shown}`);
-    const loads = await tab.evaluate(() => performance.getEntriesByType("navigation").length);
-    check(loads === 1, "the page was loaded again");
-    for (const problem of problems) fail(`new version: ${problem}`);
-    await tab.close();
   } finally {
     server.close();
   }
+  await followsTheLiveSite(browser);
+}
+
+// A watching converter's site is live: when it publishes the next version,
+// the changed age class shows it the next time it comes round, without a
+// reload of the page.
+async function followsTheLiveSite(browser) {
+  const live = path.join(work, "live");
+  const out = path.join(work, "out");
+  fs.mkdirSync(live);
+  const input = path.join(live, "halle.erg");
+  fs.copyFileSync(version(1), input);
+  const watcher = spawn(convert, ["--watch", "--settle", "100", "--format", "web", "--site-url", siteUrl, "--output-dir", out, input], {
+    env: siteEnv,
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  let said = "";
+  watcher.stdout.on("data", (d) => (said += d));
+  watcher.stderr.on("data", (d) => (said += d));
+  const published = async (count) => {
+    const start = Date.now();
+    while (said.split("\n").filter((l) => l.includes("halle.erg: web")).length < count && Date.now() - start < 20000) await sleep(100);
+  };
+  const server = await serve(path.join(out, "halle"));
+  const origin = `http://127.0.0.1:${server.address().port}/`;
+  const problems = [];
+  try {
+    await published(1);
+    const stand = JSON.parse(fs.readFileSync(path.join(out, "halle", "stand.json"), "utf8"));
+    check(stand.live === true && stand.refreshSeconds > 0, `the watching converter's site is not live: ${JSON.stringify(stand).slice(0, 120)}`);
+    const tab = await openTab(browser, origin, problems, { width: 1920, height: 1080 });
+    await tab.goto(`${origin}anzeige.html?sekunden=1&ak=ak-13-14-maennlich`, { waitUntil: "load" });
+    const firstName = async () => (await screenNow(tab)).rows.map((r) => r.cells[1])[0];
+    check((await firstName()) === "Name16", `before the new version the first is ${await firstName()}`);
+    // The timing program writes its file anew.
+    fs.copyFileSync(version(2), `${input}.neu`);
+    fs.renameSync(`${input}.neu`, input);
+    await published(2);
+    const start = Date.now();
+    let shown = await firstName();
+    while (shown !== "Name19" && Date.now() - start < (stand.refreshSeconds + 10) * 1000) {
+      await sleep(200);
+      if ((await screenKey(tab)) === "ak-13-14-maennlich/1") shown = await firstName();
+    }
+    check(shown === "Name19", `the new version is not shown: the first is still ${shown}; the converter said: ${said}`);
+    const loads = await tab.evaluate(() => performance.getEntriesByType("navigation").length);
+    check(loads === 1, "the page was loaded again");
+    await tab.close();
+  } finally {
+    server.close();
+    watcher.kill("SIGTERM");
+    await new Promise((resolve) => watcher.once("exit", resolve));
+  }
+  for (const problem of problems) fail(`live site: ${problem}`);
 }
 
 // The site's codes: the index on the screen, every page on paper.

@@ -93,6 +93,37 @@ function hrefsOf(html) {
   return [...html.matchAll(/\s(?:href|src)="([^"]*)"/g)].map((m) => m[1]);
 }
 
+const ownFiles = ["index.html", "anzeige.html", "style.css", "tabelle.js", "ergebnisse.json", "stand.json", "neueste.json"];
+const readJson = (folder, name) => JSON.parse(fs.readFileSync(path.join(folder, name), "utf8"));
+
+// stand.json names every age class's data file, in the order of the
+// overview, with the hash and counts the file itself holds.
+function checkVersionFile(site, ageClassPages) {
+  let stand;
+  try {
+    stand = readJson(site.folder, "stand.json");
+  } catch (error) {
+    fail(`${site.base}: stand.json is no JSON: ${error.message}`);
+    return;
+  }
+  check(stand.format === "vivure-site-stand" && stand.formatVersion === 1, `${site.base}: stand.json format ${stand.format}`);
+  check(/^[0-9a-f]{16}$/.test(stand.version), `${site.base}: stand.json version ${stand.version}`);
+  check(stand.live === false && stand.refreshSeconds === 0, `${site.base}: a site written once is live`);
+  check(
+    JSON.stringify(stand.ageClasses.map((c) => `${c.id}.html`).sort()) === JSON.stringify(ageClassPages),
+    `${site.base}: stand.json names ${stand.ageClasses.map((c) => c.id).join(", ")}`,
+  );
+  for (const entry of stand.ageClasses) {
+    const file = readJson(site.folder, `${entry.id}.json`);
+    check(file.format === "vivure-site-class" && file.id === entry.id, `${site.base}/${entry.id}.json: format or id`);
+    check(file.hash === entry.hash, `${site.base}/${entry.id}.json: hash ${file.hash}, stand.json says ${entry.hash}`);
+    check(file.counted === entry.counted && file.participants === entry.participants, `${site.base}/${entry.id}.json: counts`);
+    check(file.table.rows.length === file.participants, `${site.base}/${entry.id}.json: ${file.table.rows.length} rows`);
+  }
+  const newest = readJson(site.folder, "neueste.json");
+  check(newest.format === "vivure-site-newest" && Array.isArray(newest.results), `${site.base}: neueste.json`);
+}
+
 async function validate(sites) {
   const { HtmlValidate } = await import("html-validate");
   const validator = new HtmlValidate({
@@ -105,9 +136,15 @@ async function validate(sites) {
     const names = fs.readdirSync(site.folder).sort();
     const pages = pagesOf(site.folder);
     const ageClassPages = pages.filter((p) => p !== "index.html" && p !== "anzeige.html");
-    for (const name of ["index.html", "anzeige.html", "style.css", "tabelle.js", "ergebnisse.json"])
-      check(names.includes(name), `${site.base}: ${name} is missing`);
-    check(names.length === ageClassPages.length + 5, `${site.base}: unexpected files ${names.join(", ")}`);
+    for (const name of ownFiles) check(names.includes(name), `${site.base}: ${name} is missing`);
+    // Beside the pages: each age class's data file, named after its page.
+    const dataFiles = names.filter((n) => n.endsWith(".json") && !ownFiles.includes(n));
+    check(
+      JSON.stringify(dataFiles) === JSON.stringify(ageClassPages.map((p) => p.replace(/\.html$/, ".json")).sort()),
+      `${site.base}: data files ${dataFiles.join(", ")} are not one per age-class page`,
+    );
+    check(names.length === ageClassPages.length + dataFiles.length + ownFiles.length, `${site.base}: unexpected files ${names.join(", ")}`);
+    checkVersionFile(site, ageClassPages);
     for (const page of ageClassPages)
       check(/^[a-z0-9-]+\.html$/.test(page), `${site.base}: page name ${page} holds more than [a-z0-9-]`);
     const expected = JSON.parse(execFileSync(gridTexts, [site.input], { encoding: "utf8" }));

@@ -39,7 +39,7 @@ void SaveCompetitionAs(QWidget* parent, Competition* competition, const QString&
         options.Html = dialog.Settings();
     }
     if (filter->step == SaveStep::kPdfInfoFirst) options.Pdf = StandardPdfDocumentInfo(*competition);
-    options.SiteAddress = SiteAddress().toStdString();
+    options.Web.SiteAddress = SiteAddress().toStdString();
     MessageBatch batch;
     {
         BusyPhase busy;
