@@ -7,17 +7,14 @@
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
-import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
+// The browser checks' Chromium and packages (npm ci in tests/web).
+import { withChromium } from "../tests/web/chromium.mjs";
+
 const build = path.resolve(process.argv[2] || "build");
 const window = Number(process.argv[3] || 20);
-// The browser checks' packages (npm ci in tests/web).
-const require = createRequire(path.join(here, "..", "tests", "web", "package.json"));
-const puppeteer = require("puppeteer-core");
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "vivure-board-"));
 process.on("exit", () => fs.rmSync(work, { recursive: true, force: true }));
@@ -65,14 +62,10 @@ function treeTicks(root) {
   return total;
 }
 
-const profile = fs.mkdtempSync(path.join(work, "profile-"));
-const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update", `--user-data-dir=${profile}`];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({ executablePath: process.env.VIVURE_CHROMIUM || "/usr/bin/chromium", headless: true, args });
-const root = browser.process().pid;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function measure(query) {
+async function measure(browser, query) {
+  const root = browser.process().pid;
   const tab = await browser.newPage();
   await tab.setViewport({ width: 1920, height: 1080 });
   await tab.goto(`${origin}anzeige.html?${query}`, { waitUntil: "load" });
@@ -88,11 +81,15 @@ async function measure(query) {
   return { chromium: (100 * ticks) / ticksPerSecond / seconds, page: (100 * tasks) / seconds };
 }
 
-// Idle: one screen for longer than the window.
-const idle = await measure(`sekunden=${window + 30}`);
-const turning = await measure("sekunden=8");
-await browser.close();
+let idle;
+let turning;
+await withChromium(work, (text) => console.log(text), async (browser) => {
+  // Idle: one screen for longer than the window.
+  idle = await measure(browser, `sekunden=${window + 30}`);
+  turning = await measure(browser, "sekunden=8");
+});
 server.close();
+if (!idle) process.exit(1);
 console.log(`scoreboard in Chromium 1920x1080, ${window} s each; target: under 1 % of one core while idle`);
 console.log(`${"".padEnd(28)} ${"Chromium".padStart(10)} ${"page".padStart(8)}`);
 console.log(`${"idle between screens".padEnd(28)} ${idle.chromium.toFixed(2).padStart(8)} % ${idle.page.toFixed(3).padStart(6)} %`);

@@ -19,6 +19,8 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
+import { axeTags, withChromium } from "./chromium.mjs";
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 const env = (name) => {
   const value = process.env[name];
@@ -113,50 +115,6 @@ function printLayoutCodes() {
 
 // ---- in the browser ----
 
-async function launch(puppeteer) {
-  const profile = fs.mkdtempSync(path.join(work, "profile-"));
-  const args = [
-    "--headless",
-    "--disable-gpu",
-    "--disable-quic",
-    "--no-first-run",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-    `--user-data-dir=${profile}`,
-  ];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({
-    executablePath: process.env.VIVURE_CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args,
-    ignoreDefaultArgs: ["--enable-automation"],
-  });
-}
-
-async function withBrowser(action) {
-  let puppeteer;
-  let axeSource;
-  try {
-    puppeteer = (await import("puppeteer-core")).default;
-    axeSource = (await import("axe-core")).default.source;
-  } catch (error) {
-    fail(`the npm packages are missing (npm ci in tests/web): ${error.message}`);
-    return;
-  }
-  let chromium;
-  try {
-    chromium = await launch(puppeteer);
-  } catch (error) {
-    console.log(`SKIP: Chromium cannot start here: ${error.message.split("\n")[0]}`);
-    process.exit(77);
-  }
-  try {
-    await action(chromium, axeSource);
-  } finally {
-    await chromium.close();
-  }
-}
 
 // Serves the folder (looked up anew at every request, so that it can be
 // replaced) on a free port of 127.0.0.1, as a static web server would.
@@ -235,8 +193,9 @@ const screenNow = (tab) =>
 
 async function axeViolations(tab, axeSource) {
   await tab.evaluate(axeSource);
-  const result = await tab.evaluate(() =>
-    window.axe.run(document, { runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] }, preload: false }),
+  const result = await tab.evaluate(
+    (tags) => window.axe.run(document, { runOnly: { type: "tag", values: tags }, preload: false }),
+    axeTags,
   );
   return result.violations.map((v) => `${v.id}: ${v.help} at ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
 }
@@ -426,9 +385,9 @@ if (mode !== "qr" && mode !== "scoreboard") {
 process.chdir(here);
 if (mode === "qr") {
   printLayoutCodes();
-  await withBrowser(siteCodes);
+  await withChromium(work, fail, siteCodes);
 } else {
-  await withBrowser(scoreboard);
+  await withChromium(work, fail, scoreboard);
 }
 if (failures.length) {
   console.log(`${failures.length} failure(s)`);

@@ -15,6 +15,8 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
+import { axeTags, withChromium } from "./chromium.mjs";
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 const env = (name) => {
   const value = process.env[name];
@@ -239,28 +241,6 @@ async function validate(sites) {
 
 const widths = [1280, 360];
 const schemes = ["light", "dark"];
-const axeTags = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"];
-
-async function launch(puppeteer) {
-  const profile = fs.mkdtempSync(path.join(work, "profile-"));
-  const args = [
-    "--headless",
-    "--disable-gpu",
-    "--disable-quic",
-    "--no-first-run",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-    `--user-data-dir=${profile}`,
-  ];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({
-    executablePath: process.env.VIVURE_CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args,
-    ignoreDefaultArgs: ["--enable-automation"],
-  });
-}
 
 // A page that logs every request outside the site and every refusal of the
 // security policy, and lets nothing outside through.
@@ -418,24 +398,8 @@ async function checkScript(browser, site, page, expected) {
 let mostSheets = 0;
 
 async function browser(sites) {
-  let puppeteer;
-  let axeSource;
-  try {
-    puppeteer = (await import("puppeteer-core")).default;
-    axeSource = (await import("axe-core")).default.source;
-  } catch (error) {
-    fail(`the npm packages are missing (npm ci in tests/web): ${error.message}`);
-    return;
-  }
-  let chromium;
-  try {
-    chromium = await launch(puppeteer);
-  } catch (error) {
-    console.log(`SKIP: Chromium cannot start here: ${error.message.split("\n")[0]}`);
-    process.exit(77);
-  }
   const screenshots = process.env.VIVURE_WEB_SCREENSHOTS;
-  try {
+  await withChromium(work, fail, async (chromium, axeSource) => {
     for (const site of sites) {
       const expected = JSON.parse(execFileSync(gridTexts, [site.input], { encoding: "utf8" }));
       for (const page of pagesOf(site.folder)) await checkPage(chromium, axeSource, site, page, expected, screenshots);
@@ -443,9 +407,7 @@ async function browser(sites) {
       const longest = Object.keys(expected).reduce((a, p) => (!a || expected[p].length > expected[a].length ? p : a), null);
       if (longest && expected[longest].length > 3) await checkScript(chromium, site, longest, expected);
     }
-  } finally {
-    await chromium.close();
-  }
+  });
   check(mostSheets > 1, "no checked page was long enough to print on two sheets");
 }
 

@@ -11,21 +11,18 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <mutex>
-
 #include "support/TestSupport.h"
 #include "viewer/ViewerTestSupport.h"
 #include "viewer/dialogs/DErgeb.h"
 #include "viewer/dialogs/SiteAddressDlg.h"
 #include "viewer/dialogs/WindowHooks.h"
+#include "viewer/printing/RecordedJobs.h"
 #include "viewer/settings/ViewerSettings.h"
 #include "viewer/window/LXVMain.h"
 
-using vivure::CupsPrintResult;
-using vivure::CupsPrintSettings;
-using vivure::CupsPrintStatus;
 using vivure::test::AgeClassSpec;
 using vivure::test::DialogScript;
+using vivure::test::RecordedJobs;
 using vivure::test::TempDir;
 using vivure::viewer::TErgebnisDruckDlg;
 using vivure::viewer::TMainForm;
@@ -34,32 +31,11 @@ namespace {
 
 constexpr int kJobTimeoutMs = 30000;
 
-// The print service's stand-in: every job's PDF.
-class Jobs {
-public:
-    Jobs() {
-        vivure::viewer::SetPrintJobHook([this](const std::vector<uint8_t>& pdf, const CupsPrintSettings&) {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            pdfs_.emplace_back(reinterpret_cast<const char*>(pdf.data()), qsizetype(pdf.size()));
-            return CupsPrintResult{CupsPrintStatus::kPrinted, 1, ""};
-        });
-    }
-    ~Jobs() { vivure::viewer::SetPrintJobHook({}); }
-    Jobs(const Jobs&) = delete;
-    Jobs& operator=(const Jobs&) = delete;
-    QByteArray Last() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return pdfs_.empty() ? QByteArray() : pdfs_.back();
-    }
-    std::size_t Count() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return pdfs_.size();
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<QByteArray> pdfs_;
-};
+// The PDF of the last job the print service took.
+QByteArray LastPdf(RecordedJobs& jobs) {
+    const std::vector<RecordedJobs::Job> all = jobs.Jobs();
+    return all.empty() ? QByteArray() : all.back().pdf;
+}
 
 // The age classes a layout prints, by their headings (the PDF's text is plain).
 QStringList PrintedAgeClasses(const QByteArray& pdf) {
@@ -87,7 +63,7 @@ struct Offer {
 
 // Opens the file, looks at the print dialog's offer; with print, checks
 // the offer (where it is enabled) and prints.
-Offer PrintDialog(DialogScript& script, const std::string& file, bool print, bool onlyChanged, Jobs& jobs) {
+Offer PrintDialog(DialogScript& script, const std::string& file, bool print, bool onlyChanged, RecordedJobs& jobs) {
     TMainForm window({QString::fromStdString(file)});
     Offer offer;
     script.Then([&](QDialog& dialog) {
@@ -100,12 +76,12 @@ Offer PrintDialog(DialogScript& script, const std::string& file, bool print, boo
         }
         return int(print ? QDialog::Accepted : QDialog::Rejected);
     });
-    const std::size_t before = jobs.Count();
+    const std::size_t before = jobs.Jobs().size();
     window.ShowPrintDialog();
     // A job that does not come fails the test, which goes on to tell what else it sees.
     if (print)
         QTest::qVerify(
-            QTest::qWaitFor([&] { return jobs.Count() == before + 1 && window.Printing().JobsInFlight() == 0; },
+            QTest::qWaitFor([&] { return jobs.Jobs().size() == before + 1 && window.Printing().JobsInFlight() == 0; },
                             kJobTimeoutMs),
             "job", "printed", __FILE__, __LINE__);
     return offer;
@@ -122,7 +98,7 @@ private slots:
     void init() { ForgetSettings(); }
 
     void theDialogOffersAndPrintsOnlyTheChangedAgeClasses() {
-        Jobs jobs;
+        RecordedJobs jobs;
         DialogScript script;
         TempDir folder;
         const std::string file = folder.File("wk.erg");
@@ -130,7 +106,7 @@ private slots:
 
         // Never printed: no offer; printing remembers every age class.
         QCOMPARE(PrintDialog(script, file, true, false, jobs).shown, false);
-        QCOMPARE(PrintedAgeClasses(jobs.Last()), (QStringList{"AK Eins", "AK Zwei", "AK Drei"}));
+        QCOMPARE(PrintedAgeClasses(LastPdf(jobs)), (QStringList{"AK Eins", "AK Zwei", "AK Drei"}));
         const Offer none = PrintDialog(script, file, false, false, jobs);
         QVERIFY(none.shown);
         QCOMPARE(none.text, QStringLiteral("nur seit dem letzten Druck geänderte Altersklassen (0)"));
@@ -141,7 +117,7 @@ private slots:
         const Offer one = PrintDialog(script, file, true, true, jobs);
         QCOMPARE(one.text, QStringLiteral("nur seit dem letzten Druck geänderte Altersklassen (1)"));
         QVERIFY(one.enabled);
-        QCOMPARE(PrintedAgeClasses(jobs.Last()), QStringList{"AK Drei"});
+        QCOMPARE(PrintedAgeClasses(LastPdf(jobs)), QStringList{"AK Drei"});
         // Printed, it is the state now.
         QCOMPARE(PrintDialog(script, file, false, false, jobs).text,
                  QStringLiteral("nur seit dem letzten Druck geänderte Altersklassen (0)"));
@@ -149,7 +125,7 @@ private slots:
         // Changed again but printed without the choice: printing all of it is remembered too.
         WriteVersion(file, 4);
         PrintDialog(script, file, true, false, jobs);
-        QCOMPARE(PrintedAgeClasses(jobs.Last()), (QStringList{"AK Eins", "AK Zwei", "AK Drei"}));
+        QCOMPARE(PrintedAgeClasses(LastPdf(jobs)), (QStringList{"AK Eins", "AK Zwei", "AK Drei"}));
         QCOMPARE(PrintDialog(script, file, false, false, jobs).text,
                  QStringLiteral("nur seit dem letzten Druck geänderte Altersklassen (0)"));
 
@@ -163,7 +139,7 @@ private slots:
 
     // Only the tab's age class printed: the others still count as changed.
     void aPrintOfOneTabLeavesTheOthersToBePrinted() {
-        Jobs jobs;
+        RecordedJobs jobs;
         DialogScript script;
         TempDir folder;
         const std::string file = folder.File("wk.erg");
@@ -175,15 +151,15 @@ private slots:
         });
         window.ShowPrintDialog();
         QTRY_COMPARE_WITH_TIMEOUT(window.Printing().JobsInFlight(), 0, kJobTimeoutMs);
-        QCOMPARE(jobs.Count(), std::size_t{1});
-        QStringList all = PrintedAgeClasses(jobs.Last());
+        QCOMPARE(jobs.Jobs().size(), std::size_t{1});
+        QStringList all = PrintedAgeClasses(LastPdf(jobs));
         QCOMPARE(all.size(), 1);
         const QString first = all.front();
         const Offer rest = PrintDialog(script, file, true, true, jobs);
         QCOMPARE(rest.text, QStringLiteral("nur seit dem letzten Druck geänderte Altersklassen (2)"));
         all = QStringList{"AK Eins", "AK Zwei", "AK Drei"};
         all.removeAll(first);
-        QCOMPARE(PrintedAgeClasses(jobs.Last()), all);
+        QCOMPARE(PrintedAgeClasses(LastPdf(jobs)), all);
     }
 
     // What is kept cannot be read: no print is remembered, and the next
@@ -195,7 +171,7 @@ private slots:
     }
     void aDamagedSettingsFileCountsAsNoPrint() {
         QFETCH(bool, wholeFile);
-        Jobs jobs;
+        RecordedJobs jobs;
         DialogScript script;
         TempDir folder;
         const std::string file = folder.File("wk.erg");
@@ -224,7 +200,7 @@ private slots:
     // "Datei" > "Adresse der Ergebnis-Webseite...": a wrong address is told
     // and not kept; a right one is, and the print layout gets its QR codes.
     void theSiteAddressIsKeptAndPutsTheQrCodesIntoThePrint() {
-        Jobs jobs;
+        RecordedJobs jobs;
         DialogScript script;
         TempDir folder;
         const std::string file = folder.File("wk.erg");
@@ -254,10 +230,10 @@ private slots:
 
         // The footer's code: filled squares, which the layout has nowhere else.
         PrintDialog(script, file, true, false, jobs);
-        QVERIFY(jobs.Last().contains(" re\n"));
+        QVERIFY(LastPdf(jobs).contains(" re\n"));
         vivure::viewer::SetSiteAddress({});
         PrintDialog(script, file, true, false, jobs);
-        QVERIFY(!jobs.Last().contains(" re\n"));
+        QVERIFY(!LastPdf(jobs).contains(" re\n"));
     }
 };
 
