@@ -28,6 +28,13 @@ ExportOptions ExportOptionsFor(const ConvertOptions& options, const Competition&
     exportOptions.Web.SiteAddress = options.SiteUrl;
     // A watching converter's site is live: its pages follow the versions it publishes.
     exportOptions.Web.Live = options.Watch;
+    CertificateOptions& certificates = exportOptions.Certificates;
+    certificates.TemplateSvg = options.CheckedTemplate;
+    certificates.AllAgeClasses = print.AllAgeClasses;
+    certificates.AgeClassNames = print.AgeClassNames;
+    certificates.PlaceFrom = options.PlaceFrom;
+    certificates.PlaceTo = options.PlaceTo;
+    certificates.WithOutOfCompetition = options.WithOutOfCompetition;
     return exportOptions;
 }
 

@@ -25,12 +25,12 @@ struct JobOutcome {
     std::exception_ptr error;
 };
 
-std::string JobTitle(const Competition& competition) {
+}  // namespace
+
+std::string LayoutPrinting::JobTitle(const Competition& competition) {
     const QString title = OemToWin(competition.Title()).trimmed();
     return title.isEmpty() ? std::string("LX Dateibetrachter") : title.toStdString();
 }
-
-}  // namespace
 
 LayoutPrinting::LayoutPrinting(QObject* parent) : QObject(parent) {}
 
@@ -46,9 +46,7 @@ QByteArray LayoutPrinting::LayoutPdf(const Competition& competition, const Print
 void LayoutPrinting::Print(Competition& competition, const PrintChoices& choices, int ageTab,
                            std::function<void()> printed) {
     if (!choices.printer.outputFile.isEmpty()) {
-        ExportOptions options;
-        options.Pdf = StandardPdfDocumentInfo(competition);
-        options.Print = LayoutOptionsFor(choices, competition, ageTab);
+        const ExportOptions options = LayoutExportOptions(choices, competition, ageTab);
         MessageBatch batch;
         bool saved = false;
         {
@@ -62,7 +60,11 @@ void LayoutPrinting::Print(Competition& competition, const PrintChoices& choices
     }
     const std::vector<uint8_t> pdf = PrintLayoutPdf(competition, LayoutOptionsFor(choices, competition, ageTab),
                                                     StandardPdfDocumentInfo(competition));
-    const CupsPrintSettings settings = CupsSettingsFor(choices.printer, JobTitle(competition));
+    SendToPrinter(pdf, CupsSettingsFor(choices.printer, JobTitle(competition)), std::move(printed));
+}
+
+void LayoutPrinting::SendToPrinter(const std::vector<uint8_t>& pdf, const CupsPrintSettings& settings,
+                                   std::function<void()> printed) {
     const PrintJobHook job = CurrentPrintJob();
     auto* watcher = new QFutureWatcher<JobOutcome>(this);
     ++jobsInFlight_;

@@ -13,6 +13,10 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "viewer/printing/PrintChoices.h"
 
 namespace vivure {
@@ -38,6 +42,11 @@ public:
     // when the print service has answered. printed runs once the file is
     // written or the print service has taken the job.
     void Print(Competition& competition, const PrintChoices& choices, int ageTab, std::function<void()> printed = {});
+    // Any PDF to the printer the same way (the certificates).
+    void SendToPrinter(const std::vector<uint8_t>& pdf, const CupsPrintSettings& settings,
+                       std::function<void()> printed = {});
+    // The queue's name of a job about the competition.
+    static std::string JobTitle(const Competition& competition);
     int JobsInFlight() const { return jobsInFlight_; }
 
 signals:

@@ -5,6 +5,7 @@
 // the print job's settings here.
 #include <QString>
 
+#include "output/ExportOptions.h"
 #include "output/PrintLayoutOptions.h"
 #include "viewer/printing/CupsPrintJob.h"
 
@@ -40,6 +41,9 @@ struct PrintChoices {
 // einbeziehen" the age class of the tab; the footer's time now. With the
 // changed age classes chosen (layout.OnlyPositions) those of all age classes.
 PrintLayoutOptions LayoutOptionsFor(const PrintChoices& choices, const Competition& competition, int ageTab);
+// What the save of the print layout as a PDF file takes: those options and
+// the competition's document information.
+ExportOptions LayoutExportOptions(const PrintChoices& choices, const Competition& competition, int ageTab);
 CupsPrintSettings CupsSettingsFor(const PrinterChoice& choice, const std::string& title);
 
 // What the printer setup dialog left in the printer, and back.

@@ -31,6 +31,7 @@ QString LastPrintKey(const QString& file) {
     return kLastPrintGroup +
            QString::fromLatin1(QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
 }
+const QString kCertificateTemplateKey = QStringLiteral("Certificates/Template");
 
 // A plain text file of our own, whatever the platform keeps elsewhere.
 std::unique_ptr<QSettings> Settings() {
@@ -141,6 +142,12 @@ void SetLastPrint(const QString& file, const PrintDigests& digests) {
     Settings()->setValue(LastPrintKey(file),
                          file + QLatin1Char('\n') + QString::fromStdString(PrintDigestsText(digests)));
 }
+QString CertificateTemplate() {
+    const QVariant value = Settings()->value(kCertificateTemplateKey);
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+void SetCertificateTemplate(const QString& file) { Settings()->setValue(kCertificateTemplateKey, file); }
 
 QRect WithinArea(QRect wanted, const QRect& area) {
     if (area.isEmpty()) return wanted;
