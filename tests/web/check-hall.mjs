@@ -1,7 +1,8 @@
 // Checks the hall kit from outside: the QR codes and the scoreboard.
-//   node check-hall.mjs qr          zbarimg reads the QR code of every page of the
+//   node check-hall.mjs qr          the site with QR codes html-validate clean;
+//                                   zbarimg reads the QR code of every page of the
 //                                   print layout (pdftoppm) and of the site (the
-//                                   index on the screen, every page printed, the
+//                                   index on the screen (axe clean), every page printed, the
 //                                   scoreboard's last screen): each the address
 //                                   of its age class's page, or of the site
 //   node check-hall.mjs scoreboard  headless Chromium at 1920x1080 and 1280x720
@@ -20,6 +21,7 @@ import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
 import { axeTags, withChromium } from "./chromium.mjs";
+import { siteValidator } from "./validator.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const env = (name) => {
@@ -354,12 +356,30 @@ async function followsTheLiveSite(browser) {
 }
 
 // The site's codes: the index on the screen, every page on paper.
-async function siteCodes(browser) {
+async function siteCodes(browser, axeSource) {
   const folder = writeSite(version(1), path.join(work, "site"));
+  // The codes are inline SVG: the pages stay valid.
+  const validator = await siteValidator();
+  for (const page of fs.readdirSync(folder).filter((f) => f.endsWith(".html"))) {
+    const report = await validator.validateFile(path.join(folder, page));
+    for (const result of report.results)
+      for (const m of result.messages) fail(`${page}:${m.line}:${m.column} ${m.ruleId}: ${m.message}`);
+  }
   const folderUrl = pathToFileURL(folder).href + "/";
   const tab = await browser.newPage();
   await tab.setViewport({ width: 1280, height: 900 });
   await tab.goto(`${folderUrl}index.html`, { waitUntil: "load" });
+  // The overview shows its code on the screen: still axe clean, in either scheme, also at 360 px.
+  for (const scheme of ["light", "dark"])
+    for (const width of [1280, 360]) {
+      await tab.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
+      await tab.setViewport({ width, height: 900 });
+      for (const v of await axeViolations(tab, axeSource)) fail(`index.html ${width} px ${scheme}: ${v}`);
+      const wide = await tab.evaluate(() => document.documentElement.scrollWidth);
+      check(wide <= width, `index.html at ${width} px: ${wide} px wide`);
+    }
+  await tab.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "light" }]);
+  await tab.setViewport({ width: 1280, height: 900 });
   const picture = path.join(work, "index.png");
   await tab.screenshot({ path: picture, fullPage: true });
   check(same(codesIn(picture), [siteUrl]), `index.html on the screen: codes ${codesIn(picture)}`);

@@ -16,6 +16,7 @@ import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
 import { axeTags, withChromium } from "./chromium.mjs";
+import { siteValidator } from "./validator.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const env = (name) => {
@@ -127,13 +128,7 @@ function checkVersionFile(site, ageClassPages) {
 }
 
 async function validate(sites) {
-  const { HtmlValidate } = await import("html-validate");
-  const validator = new HtmlValidate({
-    extends: ["html-validate:recommended", "html-validate:document", "html-validate:a11y"],
-    // Integrity hashes only for files from elsewhere: the site has none, and
-    // from file:// a browser may refuse hashed files of the folder itself.
-    rules: { "require-sri": ["error", { target: "crossorigin" }] },
-  });
+  const validator = await siteValidator();
   for (const site of sites) {
     const names = fs.readdirSync(site.folder).sort();
     const pages = pagesOf(site.folder);

@@ -219,7 +219,7 @@ private slots:
             address.accept();
             return address.result();
         });
-        script.ThenAccept();  // the box about the wrong address
+        // The box about the wrong address needs no answer: the script gives boxes "OK".
         QMetaObject::invokeMethod(
             &window, [item] { item->trigger(); }, Qt::DirectConnection);
         // The box came first, then the dialog was left with the right address.
@@ -227,6 +227,8 @@ private slots:
         QCOMPARE(script.MessageTexts().size(), 1);
         QVERIFY(script.MessageTexts().front().contains(QStringLiteral("ftp://ergebnisse.example.org/")));
         QCOMPARE(vivure::viewer::SiteAddress(), QStringLiteral("https://ergebnisse.example.org/wk/"));
+
+        QCOMPARE(script.PendingAnswers(), std::size_t{0});
 
         // The footer's code: filled squares, which the layout has nowhere else.
         PrintDialog(script, file, true, false, jobs);
