@@ -80,7 +80,7 @@ void ShowModelMessage(const std::string& text, const std::string& detail) {
     ShowInformationBox(OemToWin(text), BoxText(OemToWin(detail)));
 }
 
-void ShowInformation(const QString& text) { ShowInformationBox(text); }
+void ShowInformation(const QString& text, const QString& detail) { ShowInformationBox(text, detail); }
 
 void SetBusy(bool on) {
     SetApplicationCursor(on ? std::optional<Qt::CursorShape>(Qt::WaitCursor) : std::nullopt);

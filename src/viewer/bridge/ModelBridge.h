@@ -42,8 +42,9 @@ void FillAgeClassNames(const Competition* competition, QStringList& names);
 // Box texts are always plain text: model texts come from files.
 QString BoxText(QString text);
 
-// An information box of our own (printing, ...), shown like a model message.
-void ShowInformation(const QString& text);
+// An information box of our own (printing, ...), shown like a model message;
+// detail, when given, as its detailed text.
+void ShowInformation(const QString& text, const QString& detail = {});
 
 // The application-wide cursor: none means each widget's own (the arrow).
 std::optional<Qt::CursorShape> ApplicationCursor();

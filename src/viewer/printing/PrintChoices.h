@@ -8,8 +8,6 @@
 #include "output/PrintLayoutOptions.h"
 #include "viewer/printing/CupsPrintJob.h"
 
-class QPrinter;
-
 namespace vivure {
 class Competition;
 }
@@ -38,9 +36,5 @@ struct PrintChoices {
 // einbeziehen" the age class of the tab; the footer's time now.
 PrintLayoutOptions LayoutOptionsFor(const PrintChoices& choices, const Competition& competition, int ageTab);
 CupsPrintSettings CupsSettingsFor(const PrinterChoice& choice, const std::string& title);
-
-// What the printer setup dialog left in the printer, and back.
-PrinterChoice PrinterChoiceOf(const QPrinter& printer);
-void ApplyPrinterChoice(const PrinterChoice& choice, QPrinter& printer);
 
 }  // namespace vivure::viewer

@@ -305,7 +305,7 @@ bool TMainForm::DrawGridKeyDown(QKeyEvent& event) {
 void TMainForm::DrawGridClick() { UpdateInfo(); }
 
 void TMainForm::FirstGridPaint() {
-    if (QuitIfBenchmarkAfterFirstPaint()) return;
+    if (BenchmarkAfterFirstPaint(*this)) return;
     // Reading the icon's pictures loads Qt's image plugins: not before the results are on screen.
     QTimer::singleShot(0, this, Guarded([this] {
                            setWindowIcon(ProgramIcon());
