@@ -1,6 +1,7 @@
 #include "viewer/window/FirstPaintBenchmark.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -51,6 +52,11 @@ bool BenchmarkAfterFirstPaint(TMainForm& window) {
         return true;
     }
     if (qEnvironmentVariableIntValue("VIVURE_EXIT_AFTER_FIRST_PAINT") != 1) return false;
+    // The moment on the wall clock, for the script that started the program.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("first paint: %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stdout);
     // Queued: the paint that is under way finishes first.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     return true;
