@@ -19,6 +19,26 @@
 namespace vivure::viewer {
 namespace {
 
+// What a start up to the first paint loads (LD_DEBUG=files, Debian 12, xcb),
+// the same as a bare Qt window: libQt6Widgets, libQt6Gui, libQt6Core,
+// libstdc++, libm, libgcc_s, libc, libEGL, libfontconfig, libX11, libglib-2.0,
+// libQt6DBus, libxkbcommon, libGLX, libOpenGL, libpng16, libharfbuzz, libmd4c,
+// libfreetype, libz, libicui18n, libicuuc, libdouble-conversion, libb2,
+// libpcre2-16, libzstd, libGLdispatch, libexpat, libxcb, libpcre2-8,
+// libdbus-1, libgraphite2, libbrotlidec, libicudata, libgomp, libXau,
+// libXdmcp, libsystemd, libbrotlicommon, libbsd, libcap, libgcrypt, liblzma,
+// liblz4, libmd, libgpg-error; the platform plugin libqxcb with
+// libQt6XcbQpa, libxcb-icccm, -image, -keysyms, -randr, -render,
+// -render-util, -shape, -shm, -sync, -xfixes, -xkb, -util, libX11-xcb, libSM,
+// libICE, libxkbcommon-x11, libuuid, libXcursor, libXrender, libXfixes; the
+// input context plugin libcomposeplatforminputcontextplugin.
+// What the module adds at the first preview or printer setup: vivure-print.so,
+// libQt6PdfWidgets, libQt6PrintSupport, libQt6Pdf, libopenjp2, libQt6Network,
+// libgssapi_krb5, libproxy, libkrb5, libk5crypto, libcom_err, libkrb5support,
+// libkeyutils, libresolv (and the print support's CUPS plugin with libcups
+// when the printer setup opens). libcups at the first print job: see
+// CupsLibrary.cpp.
+
 QString& TestFile() {
     static QString file;
     return file;
