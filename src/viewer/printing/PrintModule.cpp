@@ -90,7 +90,7 @@ const PrintModule* PrintModuleOrBox(const QString& what) {
     if (module == nullptr)
         ShowInformation(what + QStringLiteral("\nDer Programmteil für Vorschau und Druckereinrichtung (") +
                             QStringLiteral(VIVURE_PRINT_MODULE_NAME) + QStringLiteral(") lässt sich nicht laden."),
-                        why);
+                        {}, why);
     return module;
 }
 
