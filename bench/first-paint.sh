@@ -77,7 +77,7 @@ awk "${figures[@]}" -v preview="$(median <"$work/preview")" -v previews="$(wc -l
          runs, pairs_paint, pairs_end
   printf "  vivure, %d bytes, formula scoring         %8.1f ms  %.2f x bare  %8.1f ms  %.2f x bare\n",
          size, formulas_paint / 1000, formulas_paint / bare_paint, formulas_end / 1000, formulas_end / bare_end
-  printf "  target: the %d-byte file at most 1.15 x bare\n", size
+  printf "  target: the %d-byte file to its first paint at most 1.15 x bare\n", size
   printf "first \"Vorschau\" after a start, %d bytes, click to first page on screen\n", size
   printf "  median of %d starts                           %8.1f ms   (target: at most 300 ms)\n", previews, preview
 }'
