@@ -1,6 +1,6 @@
 #include "exports/QrCodeLibrary.h"
 
-#include <dlfcn.h>
+#include "foundation/RuntimeLibrary.h"
 
 namespace vivure {
 namespace {
@@ -9,18 +9,11 @@ namespace {
 #define VIVURE_QRENCODE_SONAME "libqrencode.so.4"
 #endif
 
-template <class Function>
-bool Resolve(void* handle, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(::dlsym(handle, name));
-    return function != nullptr;
-}
-
 bool Load(QrCodeLibrary& library) {
-    void* handle = ::dlopen(VIVURE_QRENCODE_SONAME, RTLD_NOW | RTLD_LOCAL);
+    void* handle = OpenRuntimeLibrary(VIVURE_QRENCODE_SONAME);
     if (handle == nullptr) return false;
-    // The library stays loaded for the rest of the process.
-    return Resolve(handle, "QRcode_encodeString", library.QRcode_encodeString) &&
-           Resolve(handle, "QRcode_free", library.QRcode_free);
+    return ResolveFunction(handle, "QRcode_encodeString", library.QRcode_encodeString) &&
+           ResolveFunction(handle, "QRcode_free", library.QRcode_free);
 }
 
 }  // namespace
