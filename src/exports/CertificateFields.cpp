@@ -52,8 +52,9 @@ int ElementWithId(const SvgDocument& document, const std::string& id) {
 std::string Line(int line) { return " (Zeile " + std::to_string(line) + ")"; }
 std::string Quoted(const std::string& text) { return "\xE2\x80\x9E" + text + "\xE2\x80\x9C"; }
 
-// The rect's box in the root's user space; false when it is none.
+// The rect's box in the root's user space; false when it is none (or -1).
 bool RectBox(const SvgDocument& document, int rect, Box& box) {
+    if (rect < 0) return false;
     const SvgNode& node = Node(document, rect);
     if (!node.IsSvg("rect")) return false;
     const auto length = [&](const char* name) -> std::optional<double> {

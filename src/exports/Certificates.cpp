@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 
+#include "exports/CertificateLayerDrawer.h"
 #include "exports/CertificatePages.h"
 #include "exports/CertificateSelection.h"
 #include "exports/CertificateTemplate.h"
@@ -96,53 +97,6 @@ private:
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     std::vector<cairo_pattern_t*> layers_;
-};
-
-// The layers librsvg draws, narrowed to their fields where their texts need
-// it. A text is measured once for each set of values it holds.
-class LayerDrawer {
-public:
-    LayerDrawer(const RsvgPainter& painter, const std::optional<Affine>& rootToPage)
-        : painter_(painter), rootToPage_(rootToPage) {}
-
-    // The layer's document parsed, its texts narrowed; none after a problem.
-    std::unique_ptr<ParsedSvg> Parse(const PageLayer& layer, const CertificateSubject* subject,
-                                     const std::vector<std::string>& gridKeys, std::string& problem) {
-        if (layer.fits.empty() || !rootToPage_) return painter_.Parse(LayerText(layer, subject, {}, gridKeys), problem);
-        std::vector<double> factors(layer.fits.size(), 1);
-        std::unique_ptr<ParsedSvg> whole;
-        for (std::size_t fit = 0; fit < layer.fits.size(); ++fit) {
-            const Key key{&layer, fit, FitValues(layer, fit, subject, gridKeys)};
-            const auto known = factors_.find(key);
-            if (known != factors_.end()) {
-                factors[fit] = known->second;
-                continue;
-            }
-            if (!whole && !(whole = painter_.Parse(LayerText(layer, subject, {}, gridKeys), problem))) return nullptr;
-            const std::optional<Box> ink = painter_.Measure(*whole, layer.fits[fit].id);
-            factors[fit] = factors_[key] = ink ? Factor(layer.fits[fit], *ink) : 1;
-        }
-        if (std::all_of(factors.begin(), factors.end(), [](double factor) { return !(factor < 1); }))
-            return whole ? std::move(whole) : painter_.Parse(LayerText(layer, subject, {}, gridKeys), problem);
-        return painter_.Parse(LayerText(layer, subject, factors, gridKeys), problem);
-    }
-
-private:
-    using Key = std::tuple<const PageLayer*, std::size_t, std::string>;
-
-    double Factor(const LayerFit& fit, const Box& pageInk) const {
-        const Affine toPage = *rootToPage_ * fit.place.transform;
-        const std::optional<Affine> fromPage = toPage.Inverse();
-        const std::optional<Affine> fromRoot = fit.place.transform.Inverse();
-        if (!fromPage || !fromRoot) return 1;
-        const Box field = fit.field ? Carried(*fromRoot, *fit.field)
-                                    : Carried(*fromPage, PageField(painter_.Width(), painter_.Height()));
-        return ShrinkFactor(Carried(*fromPage, pageInk), fit.place.x, field);
-    }
-
-    const RsvgPainter& painter_;
-    const std::optional<Affine>& rootToPage_;
-    std::map<Key, double> factors_;
 };
 
 }  // namespace
