@@ -32,14 +32,17 @@ bool RsvgPainter::SetPageSize(std::string_view svg, std::string& error) {
         error = "die Seitengröße der Vorlage ist keine Papiergröße";
         return false;
     }
-    // A page measured in physical units is measured and drawn in points:
-    // no length of the page depends on the resolution then, and librsvg's
-    // fonts are the same when it measures and when it draws.
+    // Lengths in inches, millimetres or points inside a page in CSS pixels
+    // count 96 pixels to the inch, as the page size does (and CSS and
+    // Inkscape), not librsvg's own 90. A page measured in physical units is
+    // measured and drawn in points: no length of it depends on the
+    // resolution then, and librsvg's fonts are the same when it measures and
+    // when it draws.
     const auto physical = [](const RsvgLength& length) {
         return length.unit == RSVG_UNIT_MM || length.unit == RSVG_UNIT_CM || length.unit == RSVG_UNIT_IN ||
                length.unit == RSVG_UNIT_PT || length.unit == RSVG_UNIT_PC;
     };
-    if (hasWidth && hasHeight && physical(lw) && physical(lh)) dpi_ = 72;
+    dpi_ = hasWidth && hasHeight && physical(lw) && physical(lh) ? 72 : 96;
     return true;
 }
 

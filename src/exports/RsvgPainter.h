@@ -46,7 +46,7 @@ private:
 
     const RsvgLibrary& l_;
     double width_ = 0, height_ = 0;
-    double dpi_ = 0;  // 0: librsvg's own
+    double dpi_ = 0;  // of every document parsed after the page size; 0: librsvg's own
 };
 
 }  // namespace vivure

@@ -187,6 +187,26 @@ TEST_F(CertificateTexts, PangoSetsThemAsLibrsvgDrawsThem) {
     }
 }
 
+// A template in CSS pixels counts 96 of them to the inch inside as its page
+// size does: 12pt are 16 pixels, an inch 96, for librsvg and Pango alike.
+TEST_F(CertificateTexts, PhysicalLengthsInAPixelTemplateAreCssInches) {
+    const std::unique_ptr<TLXFile> file = ResultFile(dir_, {}, "AK Eins", {{"Alpha", "Anna", 2800}});
+    const auto page = [&](const std::string& font, const std::string& width, bool allByLibrsvg) {
+        CertificateDrawing drawing;
+        drawing.allByLibrsvg = allByLibrsvg;
+        const std::shared_ptr<const std::string> svg = Template(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"300\"><text x=\"20\" "
+            "y=\"100\" font-family=\"DejaVu Sans\" font-size=\"" +
+            font + "\">Schwimmen {Name}</text><rect x=\"20\" y=\"120\" width=\"" + width + "\" height=\"10\"/></svg>");
+        return Draw(Write(dir_, "px.pdf", Certificates(*file, svg, drawing)), 1, 150).pixels;
+    };
+    const std::string pixels = page("16", "96", false);
+    EXPECT_TRUE(page("12pt", "1in", false) == pixels);
+    EXPECT_TRUE(page("12pt", "1in", true) == pixels);
+    EXPECT_TRUE(page("16px", "25.4mm", true) == pixels);
+    EXPECT_FALSE(page("15", "96", true) == pixels);
+}
+
 // The words pdftotext finds on a page, with their left and right edges in millimetres.
 std::vector<std::tuple<std::string, double, double>> Words(const std::string& pdf, int page) {
     const std::string n = std::to_string(page);
