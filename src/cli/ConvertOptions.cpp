@@ -52,6 +52,11 @@ constexpr std::array<Extension, 10> kExtensions = {{
     {".json", save_format::kJson},
     {".pdf", save_format::kPrint},  // a .pdf name alone stays the result report
 }};
+// In an output folder every format needs a name of its own: where two share
+// an extension, the one named here has its ending instead.
+constexpr std::array<Extension, 1> kOutputEndings = {{
+    {"-druck.pdf", save_format::kPrint},
+}};
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -83,9 +88,11 @@ enum OptionCode {
     kSettle,
     kUpload,
     kNetrcFile,
+    kStopTimeout,
+    kAllowCleartext,
 };
 
-constexpr std::array<option, 25> kOptions = {{
+constexpr std::array<option, 27> kOptions = {{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"format", required_argument, nullptr, kFormat},
@@ -110,6 +117,8 @@ constexpr std::array<option, 25> kOptions = {{
     {"settle", required_argument, nullptr, kSettle},
     {"upload", required_argument, nullptr, kUpload},
     {"netrc-file", required_argument, nullptr, kNetrcFile},
+    {"stop-timeout", required_argument, nullptr, kStopTimeout},
+    {"allow-cleartext", no_argument, nullptr, kAllowCleartext},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -158,6 +167,7 @@ std::string RefusedOption(int optionCode, const std::string& word) {
 }
 
 constexpr int kLongestSettle = 600000;
+constexpr int kLongestStopTimeout = 3600;
 
 // "html,pdf" or "html": each word once, in the order given; false for an unknown word.
 bool AddFormats(const std::string& value, std::vector<int>& formats, std::string& unknown) {
@@ -176,13 +186,13 @@ bool AddFormats(const std::string& value, std::vector<int>& formats, std::string
     }
 }
 
-// Whole milliseconds from 0 to kLongestSettle; -1 otherwise.
-int SettleOf(const std::string& value) {
+// A whole number from 0 to largest; -1 otherwise.
+int WholeNumberOf(const std::string& value, int largest) {
     if (value.empty() || value.size() > 6) return -1;
     for (char c : value)
         if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
-    const int milliseconds = std::stoi(value);
-    return milliseconds <= kLongestSettle ? milliseconds : -1;
+    const int number = std::stoi(value);
+    return number <= largest ? number : -1;
 }
 
 // The largest margins the layout takes, in millimetres.
@@ -237,6 +247,12 @@ const char* FormatExtension(int format) {
     return "";
 }
 
+const char* OutputNameEnding(int format) {
+    for (const auto& e : kOutputEndings)
+        if (e.format == format) return e.extension;
+    return FormatExtension(format);
+}
+
 int FormatOfFileName(const std::string& fileName) {
     const std::size_t slash = fileName.find_last_of('/');
     const std::string name = Lower(slash == std::string::npos ? fileName : fileName.substr(slash + 1));
@@ -252,7 +268,7 @@ std::string OutputFileIn(const std::string& folder, const std::string& input, in
     // The new competition has no file; "<unbenannt>" is no name for one.
     const std::filesystem::path name = input == kUnnamedDocument ? "unbenannt"
                                                                  : std::filesystem::path(input).filename();
-    return (std::filesystem::path(folder) / name.stem()).string() + FormatExtension(format);
+    return (std::filesystem::path(folder) / name.stem()).string() + OutputNameEnding(format);
 }
 
 std::string BackgroundColourList() {
@@ -272,9 +288,10 @@ std::string UsageText() {
            "sie als Ergebnisdatei oder exportiert sie (AUSGABE). Das Format kommt aus --format, sonst aus\n"
            "der Endung von AUSGABE: .erg, .dbf, .xls, .htm/.html, .pdf, .xlsx, .csv, .json. Das Format\n"
            "print ist die Drucklayout-PDF mit den Einstellungen des Druckdialogs (nur mit --format).\n"
-           "Mit --format web ist AUSGABE ein Ordner: die Ergebnis-Webseite, als Ganzes ersetzt.\n"
+           "Mit --format web ist AUSGABE ein Ordner: die Ergebnis-Webseite, als Ganzes ersetzt; ein\n"
+           "vorhandener Ordner nur, wenn er leer ist oder eine frühere Ergebnis-Webseite hält.\n"
            "Mit --output-dir wird jede EINGABE in ORDNER gespeichert, unter ihrem eigenen Namen mit der\n"
-           "Endung des Formats (web: als Ordner ORDNER/Name); was misslingt, steht auf der\n"
+           "Endung des Formats (print: Name-druck.pdf, web: als Ordner ORDNER/Name); was misslingt, steht auf der\n"
            "Standardfehlerausgabe, die anderen Dateien werden trotzdem geschrieben.\n"
            "Eine schon vorhandene AUSGABE bleibt als Sicherung erhalten: wk.erg als wk.BAK, jedes andere\n"
            "Format unter seinem ganzen Namen mit .BAK (wk.pdf als wk.pdf.BAK).\n"
@@ -287,7 +304,11 @@ std::string UsageText() {
            "  --settle=MS               so lange muss eine geänderte EINGABE ruhen (Voreinstellung 300)\n"
            "  --upload=ADRESSE          die geschriebenen Dateien hochladen: ftp://, ftps://, sftp://,\n"
            "                            http(s):// (WebDAV) oder file://\n"
-           "  --netrc-file=DATEI        Zugangsdaten für --upload aus DATEI statt aus ~/.netrc\n"
+           "  --netrc-file=DATEI        Zugangsdaten für --upload aus DATEI statt aus ~/.netrc (nur für den\n"
+           "                            Benutzer lesbar)\n"
+           "  --allow-cleartext         Zugangsdaten auch unverschlüsselt über ftp:// und http:// senden\n"
+           "  --stop-timeout=S          so lange darf die laufende Veröffentlichung nach dem ersten Signal\n"
+           "                            dauern (Voreinstellung 30)\n"
            "  --html-text               HTML: Teilnehmer in Textform statt Tabellenform\n"
            "  --no-jump-targets         HTML: keine Sprungziele für Altersklassen\n"
            "  --no-disciplines          HTML: ohne Ergebnisse der Disziplinen\n"
@@ -316,7 +337,9 @@ std::string UsageText() {
            "nennt (etwa: Datei nicht gefunden, Keine Berechtigung).\n"
            "\n"
            "Ende-Status: 0 alles gespeichert, 1 Laden oder Speichern misslungen, 2 falscher Aufruf.\n"
-           "Mit --watch endet das Programm mit SIGINT oder SIGTERM, nach der laufenden Veröffentlichung, mit 0.\n";
+           "Mit --watch endet das Programm mit SIGINT, SIGTERM oder SIGHUP nach der laufenden Veröffentlichung:\n"
+           "mit 0, wenn die letzte vollständige Fassung in jeder Ausgabe und auf dem Server ist, sonst mit 1\n"
+           "nach einer Zeile, die sagt, was fehlt; ein zweites Signal beendet es sofort.\n";
 }
 
 ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
@@ -382,7 +405,7 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
             case kFooterText: options.Print.FooterText = value; break;
             case kWatch: options.Watch = true; break;
             case kSettle:
-                options.SettleMilliseconds = SettleOf(value);
+                options.SettleMilliseconds = WholeNumberOf(value, kLongestSettle);
                 if (options.SettleMilliseconds < 0)
                     return Failure("--settle braucht Millisekunden von 0 bis " + std::to_string(kLongestSettle));
                 break;
@@ -394,6 +417,12 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
                 if (value.empty()) return Failure("--netrc-file braucht eine Datei");
                 options.NetrcFile = value;
                 break;
+            case kStopTimeout:
+                options.StopTimeoutSeconds = WholeNumberOf(value, kLongestStopTimeout);
+                if (options.StopTimeoutSeconds < 0)
+                    return Failure("--stop-timeout braucht Sekunden von 0 bis " + std::to_string(kLongestStopTimeout));
+                break;
+            case kAllowCleartext: options.AllowCleartext = true; break;
             case ':': return Failure(QuotedName(argv[static_cast<std::size_t>(optind) - 1]) + " braucht einen Wert");
             default: return Failure(RefusedOption(optopt, argv[static_cast<std::size_t>(optind) - 1]));
         }

@@ -30,6 +30,9 @@ struct ConvertOptions {
     // Where the written files are sent; the credentials from the netrc file.
     std::string UploadUrl;
     std::string NetrcFile;
+    // Credentials may go in clear over ftp:// and http://.
+    bool AllowCleartext = false;
+    int StopTimeoutSeconds = 30;
     bool Help = false;
     bool Version = false;
 };
@@ -48,7 +51,10 @@ int FormatOfWord(const std::string& word);
 const char* FormatWord(int format);
 // The extension a file of the format gets in an output folder (".xlsx").
 const char* FormatExtension(int format);
-// INPUT's file name without its last extension, then the format's extension, in
+// What an output folder's file of the format ends with: its extension, or
+// for the print layout "-druck.pdf", beside the result report's ".pdf".
+const char* OutputNameEnding(int format);
+// INPUT's file name without its last extension, then the format's ending, in
 // folder; "<unbenannt>" is written as "unbenannt".
 std::string OutputFileIn(const std::string& folder, const std::string& input, int format);
 std::string UsageText();

@@ -15,6 +15,9 @@ constexpr const char* kScript = "tabelle.js";
 constexpr const char* kData = "ergebnisse.json";
 }  // namespace site_file
 
+// Every page's head bears it; it tells an earlier site of ours.
+constexpr const char* kGeneratorMark = "<meta name=\"generator\" content=\"LX Dateibetrachter\">";
+
 struct PageFrame {
     std::string title;  // UTF-8, not yet escaped; cut to what a title holds
     bool withScript = false;

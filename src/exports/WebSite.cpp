@@ -1,5 +1,7 @@
 #include "exports/WebSite.h"
 
+#include <fstream>
+#include <sys/stat.h>
 #include <vector>
 
 #include "exports/JsonExport.h"
@@ -22,7 +24,25 @@ bool WriteText(const SiteFileWriter& writeFile, const std::string& name, std::st
     });
 }
 
+// The start page's head holds the mark within its first lines.
+constexpr std::size_t kHeadLength = 4096;
+
+bool IsRegularFile(const std::string& path) {
+    struct stat entry {};
+    return ::lstat(path.c_str(), &entry) == 0 && S_ISREG(entry.st_mode);
+}
+
 }  // namespace
+
+bool IsEarlierSite(const std::string& folder) {
+    const std::string index = folder + "/" + site_file::kIndex;
+    if (!IsRegularFile(index) || !IsRegularFile(folder + "/" + site_file::kData)) return false;
+    std::ifstream in(index, std::ios::binary);
+    std::string head(kHeadLength, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head.find(kGeneratorMark) != std::string::npos;
+}
 
 bool ExportWebSite(const Competition& competition, const SiteFileWriter& writeFile) {
     const std::string stand = StandText(SiteTime());

@@ -18,4 +18,9 @@ using SiteFileWriter =
 // False as soon as a file could not be written.
 bool ExportWebSite(const Competition& competition, const SiteFileWriter& writeFile);
 
+// True for a folder that holds a site written by us: its start page bears
+// our generator mark, and the data file is there. Only such a folder, or an
+// empty one, may be replaced by a new site.
+bool IsEarlierSite(const std::string& folder);
+
 }  // namespace vivure

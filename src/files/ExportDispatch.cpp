@@ -1,6 +1,7 @@
 #include "files/ExportDispatch.h"
 
 #include <array>
+#include <filesystem>
 
 #include "exports/CsvExport.h"
 #include "exports/JsonExport.h"
@@ -83,6 +84,13 @@ bool IsKnownFormat(int format) { return EntryOfFormat(format) != nullptr || IsFo
 
 bool IsFolderFormat(int format) { return format == save_format::kWeb; }
 
+bool MayReplaceFolder(int format, const std::string& folder) {
+    if (format != save_format::kWeb) return false;
+    std::error_code error;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, error))) return true;
+    return std::filesystem::is_empty(folder, error) || IsEarlierSite(folder);
+}
+
 bool WriteFormat(int format, Competition& competition, Stream& stream, const ExportOptions& options) {
     const FormatEntry* entry = EntryOfFormat(format);
     if (entry == nullptr) return false;
@@ -90,11 +98,16 @@ bool WriteFormat(int format, Competition& competition, Stream& stream, const Exp
     return entry->writer(competition, stream, options);
 }
 
-bool WriteFolderFormat(int format, Competition& competition, const std::string& folder, const ExportOptions&) {
-    if (format != save_format::kWeb) return false;
-    return ExportWebSite(competition, [&](const std::string& name, const std::function<bool(Stream&)>& content) {
+bool WriteFolderFormat(int format, Competition& competition, const std::string& folder, const ExportOptions& options) {
+    return WriteFolderFormat(format, competition, options, [&](const std::string& name, const FileContent& content) {
         return WriteFileInFolder(folder, name, content);
     });
+}
+
+bool WriteFolderFormat(int format, Competition& competition, const ExportOptions&,
+                       const std::function<bool(const std::string& name, const FileContent& content)>& writeFile) {
+    if (format != save_format::kWeb) return false;
+    return ExportWebSite(competition, writeFile);
 }
 
 }  // namespace vivure

@@ -54,11 +54,11 @@ uint64_t ContentHash(const std::vector<uint8_t>& bytes) {
     return hash;
 }
 
-CapturedMessages::CapturedMessages() {
-    SetMessageHook([this](const std::string& text) { texts_.push_back(text); });
-}
-CapturedMessages::~CapturedMessages() { SetMessageHook({}); }
-std::vector<std::string> CapturedMessages::Take() { return std::move(texts_); }
+CapturedMessages::CapturedMessages()
+    : scope_([this](const std::string& text, const std::string& detail) {
+          messages_.push_back({text, detail});
+      }) {}
+std::vector<ModelMessage> CapturedMessages::Take() { return std::move(messages_); }
 
 LoadedVersion LoadCompleteVersion(const std::string& path, bool writeSeen) {
     LoadedVersion version;
@@ -104,8 +104,8 @@ LoadedVersion LoadCompleteVersion(const std::string& path, bool writeSeen) {
         version.competition = LoadCompetitionFromStream(stream);
         version.messages = captured.Take();
     }
-    const bool endedEarly = std::find(version.messages.begin(), version.messages.end(), kEndedEarlyMessage) !=
-                            version.messages.end();
+    const bool endedEarly = std::any_of(version.messages.begin(), version.messages.end(),
+                                        [](const ModelMessage& message) { return message.text == kEndedEarlyMessage; });
     if (!version.competition) {
         version.state = VersionState::kNotLoaded;
     } else if (endedEarly) {

@@ -1,8 +1,8 @@
 #include "publish/UploadQueue.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "publish/CompleteVersion.h"
 #include "publish/PublishReport.h"
 
 namespace vivure {
@@ -13,63 +13,83 @@ constexpr std::chrono::seconds kLongestPause{60};
 
 }  // namespace
 
-UploadQueue::UploadQueue(const std::string& url, const std::string& netrcFile, PublishReport& report)
-    : printableUrl_(Uploader::PrintableUrl(url)), report_(report), uploader_(url, netrcFile, &stop_) {}
+UploadQueue::UploadQueue(const std::string& url, const UploadSecurity& security, PublishReport& report)
+    : printableUrl_(Uploader::PrintableUrl(url)), report_(report), uploader_(url, security, &abort_) {}
 
 UploadQueue::~UploadQueue() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
+        abort_ = true;
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
 }
 
-void UploadQueue::Offer(const std::vector<UploadFile>& files) {
+void UploadQueue::Offer(const std::string& input, const Snapshot& snapshot) {
+    std::vector<VersionFile> files;
+    for (const SnapshotFile& file : snapshot) files.push_back({file.remote, file.bytes, ContentHash(*file.bytes)});
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (const UploadFile& file : files) {
-            if (pending_.insert_or_assign(file.remote, file.local).second) order_.push_back(file.remote);
-        }
+        newest_[input] = std::move(files);
+        ++offered_;
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     }
     wake_.notify_all();
 }
 
+bool UploadQueue::Finish(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    finishing_ = true;
+    wake_.notify_all();
+    // Done when the newest version is there, or the one more try failed.
+    done_.wait_until(lock, deadline, [this] { return sent_ == offered_ || (triedSinceFinish_ && !sending_); });
+    return sent_ == offered_;
+}
+
+void UploadQueue::Abort() { abort_ = true; }
+
+bool UploadQueue::Tried() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return triedSinceFinish_ && !sending_;
+}
+
 // Called with the lock held; sends without it.
-bool UploadQueue::SendPending(std::unique_lock<std::mutex>& lock) {
-    std::vector<UploadFile> batch;
-    for (const std::string& remote : order_) batch.push_back({pending_[remote], remote});
-    pending_.clear();
-    order_.clear();
+bool UploadQueue::SendNewest(std::unique_lock<std::mutex>& lock) {
+    std::vector<VersionFile> version;
+    for (const auto& [input, files] : newest_) version.insert(version.end(), files.begin(), files.end());
+    const uint64_t generation = offered_;
+    const bool finishing = finishing_;  // a try begun before Finish does not count as the one more
+    sending_ = true;
     lock.unlock();
     std::string error;
-    const bool sent = uploader_.Send(batch, error);
+    const bool sent = uploader_.Bring(version, error);
     lock.lock();
+    sending_ = false;
+    if (finishing) triedSinceFinish_ = true;
     if (sent) {
+        sent_ = generation;
         if (failing_) report_.Problem("Hochladen nach " + printableUrl_ + " geht wieder");
         failing_ = false;
         pause_ = kFirstPause;
-        return true;
+    } else if (!stop_ && (!failing_ || finishing_)) {
+        // Another try is promised only where one follows.
+        report_.Problem(
+            "Hochladen nach " + printableUrl_ + " misslungen (" + error + ")" +
+            (finishing_ ? std::string() : "; neue Versuche nach 1 s, dann in wachsenden Abständen bis 60 s"));
+        failing_ = true;
     }
-    // What failed goes back, unless a newer offer took its place meanwhile.
-    for (const UploadFile& file : batch)
-        if (pending_.emplace(file.remote, file.local).second) order_.push_back(file.remote);
-    if (stop_) return false;
-    if (!failing_)
-        report_.Problem("Hochladen nach " + printableUrl_ + " misslungen (" + error +
-                        "); neue Versuche nach 1 s, dann in wachsenden Abständen bis 60 s");
-    failing_ = true;
-    return false;
+    done_.notify_all();
+    return sent;
 }
 
 void UploadQueue::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stop_) {
-        wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
+        wake_.wait(lock, [this] { return stop_ || (sent_ != offered_ && !(finishing_ && triedSinceFinish_)); });
         if (stop_) break;
-        if (SendPending(lock)) continue;
-        wake_.wait_for(lock, pause_, [this] { return stop_.load(); });
+        if (SendNewest(lock) || finishing_) continue;
+        wake_.wait_for(lock, pause_, [this] { return stop_ || finishing_; });
         pause_ = std::min(pause_ * 2, kLongestPause);
     }
 }

@@ -233,11 +233,13 @@ class UploadTest(WithReferences):
         os.makedirs(folder, exist_ok=True)
         return SftpServer(folder, self.home) if kind is SftpServer else kind(folder)
 
-    def run_converter(self, url):
+    def run_converter(self, url, *extra):
         env = dict(os.environ, HOME=self.home)
+        # Credentials over plain FTP and HTTP only when the call allows it.
+        cleartext = ["--allow-cleartext"] if url.startswith(("ftp:", "http:")) else []
         self.converter = Converter(["--watch", "--settle", str(SETTLE_MS), "--format", "json,pdf,html", "--output-dir",
-                                    self.work.outputs, "--upload", url, "--netrc-file", self.netrc, self.work.input,
-                                    self.steady], env=env)
+                                    self.work.outputs, "--upload", url, "--netrc-file", self.netrc, *cleartext,
+                                    *extra, self.work.input, self.steady], env=env)
 
     def remote(self, fmt, stem="wk"):
         return os.path.join(self.server.root, self.server.folder, stem + {"html": ".htm", "pdf": ".pdf", "json": ".json"}[fmt])
@@ -289,7 +291,7 @@ class UploadTest(WithReferences):
         self.assertEqual(self.converter.stop(), 0)
         err = self.converter.lines("err")
         self.assertLessEqual(len([l for l in err if "misslungen" in l]), 1, err)
-        left = [n for n in os.listdir(os.path.join(self.server.root, self.server.folder)) if n.endswith(".vivure-tmp")]
+        left = [n for n in os.listdir(os.path.join(self.server.root, self.server.folder)) if ".vivure-" in n]
         self.assertEqual(left, [])
         self.assertNotIn(PASSWORD, "\n".join(self.converter.lines("out") + err))
 
@@ -301,6 +303,7 @@ class UploadTest(WithReferences):
         os.unlink(self.netrc)
         with open(self.netrc, "w") as f:
             f.write("")
+        os.chmod(self.netrc, 0o600)
         self.run_converter(url)
         self.assert_uploaded(0)
         self.converter.stop()

@@ -1,0 +1,65 @@
+#pragma once
+// One libcurl handle with our options: peers always verified, credentials
+// from the netrc file, TLS required for FTP with credentials, a transfer
+// that can be ended on request. The protocol targets make their requests on it.
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "publish/CurlLibrary.h"
+
+namespace vivure {
+
+struct UploadSecurity {
+    std::string netrcFile;     // empty: ~/.netrc
+    bool credentials = false;  // a user or password comes with the address or the netrc file
+    bool allowCleartext = false;
+};
+
+class CurlSession {
+public:
+    // url: the folder on the server, ending with "/". abort, when set, ends
+    // a request under way within a moment.
+    CurlSession(const std::string& url, const UploadSecurity& security, const std::atomic<bool>* abort);
+    ~CurlSession();
+    CurlSession(const CurlSession&) = delete;
+    CurlSession& operator=(const CurlSession&) = delete;
+
+    const std::string& Url() const { return url_; }
+    const std::string& Scheme() const { return scheme_; }
+    CURL* Handle() const { return curl_; }
+    // A fresh set of our options for a request to url (the connections stay open).
+    void Prepare(const std::string& url);
+    // Prepare, then read the request's body from bytes.
+    void PrepareUpload(const std::string& url, const std::vector<uint8_t>& bytes);
+    // The response body goes into bytes.
+    void PrepareDownload(const std::string& url, std::vector<uint8_t>& bytes);
+    // False with the reason; status: the server's answer code.
+    bool Perform(std::string& error, long* status = nullptr, CURLcode* code = nullptr);
+    bool Aborted() const { return abort_ != nullptr && abort_->load(); }
+
+    // The address of a path below the folder, each part escaped.
+    std::string UrlOf(const std::string& remote) const;
+    // The folder's path on the server, unescaped.
+    std::string FolderPath() const;
+
+private:
+    struct Body;
+    std::string url_;
+    std::string scheme_;
+    UploadSecurity security_;
+    std::string knownHosts_;
+    std::string privateKey_;
+    const std::atomic<bool>* abort_;
+    CURL* curl_ = nullptr;
+    Body* body_;
+};
+
+// The scheme in lower case, empty for an address libcurl cannot parse.
+std::string SchemeOfUrl(const std::string& url);
+// The folder part ("a/b/") and the name of a remote path.
+std::string RemoteFolder(const std::string& remote);
+std::string RemoteName(const std::string& remote);
+
+}  // namespace vivure

@@ -1,0 +1,66 @@
+#include "publish/RemoteTarget.h"
+
+#include <random>
+
+#include "publish/CurlSession.h"
+
+namespace vivure {
+
+// The targets of each protocol, in their own files.
+std::unique_ptr<RemoteTarget> MakeFtpTarget(CurlSession& session);
+std::unique_ptr<RemoteTarget> MakeSftpTarget(CurlSession& session);
+std::unique_ptr<RemoteTarget> MakeWebDavTarget(CurlSession& session);
+std::unique_ptr<RemoteTarget> MakeFolderTarget(CurlSession& session);
+
+std::unique_ptr<RemoteTarget> MakeRemoteTarget(CurlSession& session) {
+    const std::string& scheme = session.Scheme();
+    if (scheme == "ftp" || scheme == "ftps") return MakeFtpTarget(session);
+    if (scheme == "sftp") return MakeSftpTarget(session);
+    if (scheme == "http" || scheme == "https") return MakeWebDavTarget(session);
+    return MakeFolderTarget(session);
+}
+
+std::string RemoteTemporaryName(const std::string& remote, const char* kind) {
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = remote + ".vivure-" + kind + "-";
+    for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    return name;
+}
+
+bool IsRemoteTemporaryName(const std::string& name) {
+    for (const char* kind : {".vivure-tmp-", ".vivure-alt-"}) {
+        const std::size_t at = name.rfind(kind);
+        if (at != std::string::npos && at + std::char_traits<char>::length(kind) + 6 == name.size()) return true;
+    }
+    return false;
+}
+
+bool RemoteTarget::UploadAndRename(const std::string& temporary, const std::string& remote,
+                                   const std::vector<uint8_t>& bytes, bool& uploaded, std::string& error) {
+    uploaded = Upload(temporary, bytes, error);
+    return uploaded && Rename(temporary, remote, error);
+}
+
+bool RemoteTarget::Put(const std::string& remote, const std::vector<uint8_t>& bytes, std::string& error) {
+    const std::string temporary = RemoteTemporaryName(remote);
+    bool uploaded = false;
+    if (UploadAndRename(temporary, remote, bytes, uploaded, error)) return true;
+    std::string ignored;
+    if (uploaded) {
+        // The server renames onto no existing file: the old one steps aside
+        // for the one rename and comes back if the rename fails.
+        const std::string aside = RemoteTemporaryName(remote, "alt");
+        if (Rename(remote, aside, ignored)) {
+            if (Rename(temporary, remote, ignored)) {
+                Remove(aside, ignored);
+                return true;
+            }
+            Rename(aside, remote, ignored);
+        }
+    }
+    Remove(temporary, ignored);  // a part or the whole of it may be there
+    return false;
+}
+
+}  // namespace vivure

@@ -1,0 +1,46 @@
+#pragma once
+// How files reach one kind of server. Each protocol gives the few steps
+// (upload, rename, remove, fetch) in a file of its own; how a file takes its
+// place on the server from them is here, the same for all: the bytes go to
+// a visible temporary name of their own beside the place ("wk.pdf.vivure-tmp-
+// k3x9qa", never a dot-name), which then takes the place in one rename.
+// Every failure removes the temporary name again before anything is retried.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vivure {
+
+class CurlSession;
+
+class RemoteTarget {
+public:
+    virtual ~RemoteTarget() = default;
+
+    // The file in place, whole; false with the reason, the old file as it was.
+    bool Put(const std::string& remote, const std::vector<uint8_t>& bytes, std::string& error);
+    // False with the reason; a file that is not there is no failure (found false).
+    virtual bool Fetch(const std::string& remote, std::vector<uint8_t>& bytes, bool& found, std::string& error) = 0;
+    // A file that is already gone counts as removed.
+    virtual bool Remove(const std::string& remote, std::string& error) = 0;
+
+protected:
+    // To a name nobody links to; folders on the way are made.
+    virtual bool Upload(const std::string& remote, const std::vector<uint8_t>& bytes, std::string& error) = 0;
+    // Replacing a file of the new name where the server does so.
+    virtual bool Rename(const std::string& from, const std::string& to, std::string& error) = 0;
+    // Upload and rename in one request where the protocol can; false says which step failed.
+    virtual bool UploadAndRename(const std::string& temporary, const std::string& remote,
+                                 const std::vector<uint8_t>& bytes, bool& uploaded, std::string& error);
+};
+
+// For the session's scheme: ftp(s), sftp, http(s) with WebDAV, file.
+std::unique_ptr<RemoteTarget> MakeRemoteTarget(CurlSession& session);
+
+// A name beside remote that is unique for this upload: NAME.vivure-tmp-XXXXXX.
+std::string RemoteTemporaryName(const std::string& remote, const char* kind = "tmp");
+// Whether a name is one of those (left by a process that was killed).
+bool IsRemoteTemporaryName(const std::string& name);
+
+}  // namespace vivure
