@@ -153,10 +153,13 @@ Publication Publisher::Publish(const PublishInput& job, bool writeSeen) {
     switch (version.state) {
         case VersionState::kComplete: break;
         case VersionState::kMissing:
-            Problem(state, input, "missing", std::string("nicht mehr da") + kKeptOutputs + ", bis sie wiederkommt");
+            Problem(state, input, "missing",
+                    std::string("nicht mehr da") + kKeptOutputs + (retriesFollow_ ? ", bis sie wiederkommt" : ""));
             return publication;
         case VersionState::kBeingWritten:
-            Problem(state, input, "writing", "wird noch geschrieben; umgewandelt wird, sobald sie geschlossen ist");
+            Problem(state, input, "writing",
+                    retriesFollow_ ? "wird noch geschrieben; umgewandelt wird, sobald sie geschlossen ist"
+                                   : "wird noch geschrieben; nicht veröffentlicht");
             publication.result = PublishResult::kWaitForClose;
             return publication;
         case VersionState::kChanged: return publication;  // silently: the change brings its own notification

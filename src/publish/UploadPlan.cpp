@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <set>
 
 namespace vivure {
 namespace {
@@ -29,9 +28,7 @@ int SendRank(const std::string& remote) {
 
 UploadPlan PlanUpload(const std::vector<VersionFile>& version, const UploadManifest& onServer) {
     UploadPlan plan;
-    std::set<std::string> names;
     for (const VersionFile& file : version) {
-        names.insert(file.remote);
         const auto known = onServer.find(file.remote);
         if (known == onServer.end()) plan.newNames = true;
         if (known == onServer.end() || known->second != file.hash) plan.send.push_back(&file);
@@ -39,8 +36,6 @@ UploadPlan PlanUpload(const std::vector<VersionFile>& version, const UploadManif
     std::stable_sort(plan.send.begin(), plan.send.end(), [](const VersionFile* a, const VersionFile* b) {
         return SendRank(a->remote) < SendRank(b->remote);
     });
-    for (const auto& [path, hash] : onServer)
-        if (names.count(path) == 0) plan.remove.push_back(path);
     return plan;
 }
 

@@ -2,7 +2,7 @@
 // What to send in which order to bring the server from what its manifest
 // says to a version: files whose content differs, the files that pages link
 // to first, then the pages, then the start pages, the site's version file
-// last; then what the version no longer has is removed.
+// last. What the version no longer has is removed later (Uploader).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,7 +20,6 @@ struct VersionFile {
 
 struct UploadPlan {
     std::vector<const VersionFile*> send;  // in this order
-    std::vector<std::string> remove;       // after every file is sent
     bool newNames = false;                 // a file the manifest does not know yet
 };
 

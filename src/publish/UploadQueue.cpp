@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::chrono::seconds kFirstPause{1};
 constexpr std::chrono::seconds kLongestPause{60};
+// How long the files of an earlier version stay after a newer one is complete.
+constexpr std::chrono::seconds kStaleGrace{3};
 
 }  // namespace
 
@@ -43,7 +45,8 @@ bool UploadQueue::Finish(std::chrono::steady_clock::time_point deadline) {
     finishing_ = true;
     wake_.notify_all();
     // Done when the newest version is there, or the one more try failed.
-    done_.wait_until(lock, deadline, [this] { return sent_ == offered_ || (triedSinceFinish_ && !sending_); });
+    done_.wait_until(lock, deadline,
+                     [this] { return (sent_ == offered_ && !staleDue_) || (triedSinceFinish_ && !sending_); });
     return sent_ == offered_;
 }
 
@@ -69,6 +72,7 @@ bool UploadQueue::SendNewest(std::unique_lock<std::mutex>& lock) {
     if (finishing) triedSinceFinish_ = true;
     if (sent) {
         sent_ = generation;
+        if (uploader_.HasStale() && !staleDue_) staleDue_ = std::chrono::steady_clock::now() + kStaleGrace;
         if (failing_) report_.Problem("Hochladen nach " + printableUrl_ + " geht wieder");
         failing_ = false;
         pause_ = kFirstPause;
@@ -83,15 +87,39 @@ bool UploadQueue::SendNewest(std::unique_lock<std::mutex>& lock) {
     return sent;
 }
 
+void UploadQueue::RemoveStale(std::unique_lock<std::mutex>& lock) {
+    staleDue_.reset();
+    sending_ = true;
+    lock.unlock();
+    std::string error;
+    const bool removed = uploader_.RemoveStale(error);
+    lock.lock();
+    sending_ = false;
+    // Tried again with the next version.
+    if (!removed && !stop_)
+        report_.Problem("Hochladen nach " + printableUrl_ + ": alte Dateien nicht entfernt (" + error + ")");
+    done_.notify_all();
+}
+
 void UploadQueue::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stop_) {
-        wake_.wait(lock, [this] { return stop_ || (sent_ != offered_ && !(finishing_ && triedSinceFinish_)); });
+        const auto wanted = [this] {
+            return stop_ || (sent_ != offered_ && !(finishing_ && triedSinceFinish_)) ||
+                   (staleDue_ && (finishing_ || *staleDue_ <= std::chrono::steady_clock::now()));
+        };
+        if (staleDue_)
+            wake_.wait_until(lock, *staleDue_, wanted);
+        else
+            wake_.wait(lock, wanted);
         if (stop_) break;
-        if (SendNewest(lock) || finishing_) continue;
-        wake_.wait_for(lock, pause_, [this] { return stop_ || finishing_; });
-        pause_ = std::min(pause_ * 2, kLongestPause);
+        if (sent_ != offered_ && !(finishing_ && triedSinceFinish_)) {
+            if (SendNewest(lock) || finishing_) continue;
+            wake_.wait_for(lock, pause_, [this] { return stop_ || finishing_; });
+            pause_ = std::min(pause_ * 2, kLongestPause);
+            continue;
+        }
+        if (staleDue_ && (finishing_ || *staleDue_ <= std::chrono::steady_clock::now())) RemoveStale(lock);
     }
 }
-
 }  // namespace vivure

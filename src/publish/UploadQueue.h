@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +44,7 @@ public:
 private:
     void Run();
     bool SendNewest(std::unique_lock<std::mutex>& lock);
+    void RemoveStale(std::unique_lock<std::mutex>& lock);
 
     std::string printableUrl_;
     PublishReport& report_;
@@ -59,6 +61,8 @@ private:
     bool finishing_ = false;
     bool triedSinceFinish_ = false;
     bool stop_ = false;
+    // When the files of earlier versions go (none: nothing to remove).
+    std::optional<std::chrono::steady_clock::time_point> staleDue_;
     std::chrono::seconds pause_{1};
     std::thread thread_;
 };

@@ -112,7 +112,12 @@ bool Uploader::WriteManifest(const UploadManifest& manifest, std::string& error)
 bool Uploader::Bring(const std::vector<VersionFile>& version, std::string& error) {
     if (!manifestRead_ && !ReadManifest(error)) return false;
     const UploadPlan plan = PlanUpload(version, manifest_);
-    if (plan.send.empty() && plan.remove.empty()) return true;
+    if (plan.send.empty()) {
+        brought_.clear();
+        for (const VersionFile& file : version) brought_.push_back(file.remote);
+        std::sort(brought_.begin(), brought_.end());
+        return true;
+    }
     // A new name is in the manifest before its file is on the server, so
     // that no file of ours is ever left unknown there.
     if (plan.newNames) {
@@ -135,14 +140,37 @@ bool Uploader::Bring(const std::vector<VersionFile>& version, std::string& error
         }
         manifest_[file->remote] = file->hash;
     }
-    // What the version no longer has goes only once the whole version is there.
-    for (std::size_t i = 0; all && i < plan.remove.size(); ++i) {
-        if (!target_->Remove(plan.remove[i], error)) {
-            error = plan.remove[i] + ": " + error;
+    std::string manifestError;
+    if (!WriteManifest(manifest_, manifestError) && all) {
+        error = manifestError;
+        all = false;
+    }
+    if (!all) return false;
+    brought_.clear();
+    for (const VersionFile& file : version) brought_.push_back(file.remote);
+    std::sort(brought_.begin(), brought_.end());
+    return true;
+}
+
+bool Uploader::HasStale() const {
+    return std::any_of(manifest_.begin(), manifest_.end(), [this](const auto& entry) {
+        return !std::binary_search(brought_.begin(), brought_.end(), entry.first);
+    });
+}
+
+bool Uploader::RemoveStale(std::string& error) {
+    std::vector<std::string> stale;
+    for (const auto& [path, hash] : manifest_)
+        if (!std::binary_search(brought_.begin(), brought_.end(), path)) stale.push_back(path);
+    if (stale.empty()) return true;
+    bool all = true;
+    for (const std::string& path : stale) {
+        if (!target_->Remove(path, error)) {
+            error = path + ": " + error;
             all = false;
             break;
         }
-        manifest_.erase(plan.remove[i]);
+        manifest_.erase(path);
     }
     std::string manifestError;
     if (!WriteManifest(manifest_, manifestError) && all) {

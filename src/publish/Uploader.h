@@ -36,10 +36,14 @@ public:
     static bool HasUser(const std::string& url);
     static std::string Host(const std::string& url);
 
-    // Makes the server hold the version: every file of it, and none of an
-    // earlier version that it does not have. False with the reason at the
-    // first step that failed; what was done before it stays done.
+    // Makes the server hold the version: every file of it. False with the
+    // reason at the first step that failed; what was done before it stays done.
     bool Bring(const std::vector<VersionFile>& version, std::string& error);
+    // Files of earlier versions that the last one brought does not have.
+    bool HasStale() const;
+    // Removes them: a visitor who loaded a page of the earlier version a
+    // moment ago still finds what it links to until then.
+    bool RemoveStale(std::string& error);
 
 private:
     bool ReadManifest(std::string& error);
@@ -50,6 +54,7 @@ private:
     std::unique_ptr<RemoteTarget> target_;
     bool manifestRead_ = false;
     UploadManifest manifest_;  // what is on the server, as far as we know
+    std::vector<std::string> brought_;  // the files of the last version brought, sorted
 };
 
 }  // namespace vivure

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <poll.h>
+#include <set>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -42,6 +43,7 @@ public:
     Publishing(const PublishOptions& options, PublishReport& report, bool watching)
         : options_(options),
           report_(report),
+          watching_(watching),
           publisher_(options, report, watching),
           uploads_(options.uploadUrl.empty()
                        ? nullptr
@@ -56,6 +58,10 @@ public:
         const PublishInput& input = options_.inputs[index];
         Publication publication = publisher_.Publish(input, writeSeen);
         if (uploads_ && !publication.snapshot.empty()) uploads_->Offer(input.path, publication.snapshot);
+        if (publication.result != PublishResult::kPublished && publication.result != PublishResult::kUnchanged)
+            notPublished_.insert(input.path);
+        else
+            notPublished_.erase(input.path);
         return publication.result;
     }
 
@@ -79,8 +85,10 @@ public:
             }
         }
         std::string behind;
+        // Watching, an input without a complete version now has none to be behind.
         for (const PublishInput& input : options_.inputs)
-            if (!publisher_.UpToDate(input.path)) behind += (behind.empty() ? "" : ", ") + report_.Name(input.path);
+            if (!publisher_.UpToDate(input.path) || (!watching_ && notPublished_.count(input.path) != 0))
+                behind += (behind.empty() ? "" : ", ") + report_.Name(input.path);
         if (!uploaded) behind += (behind.empty() ? "" : ", ") + std::string("der Server ") + uploads_->PrintableUrl();
         if (behind.empty()) return 0;
         if (ending_.TakeLastWord()) report_.Problem("nicht auf dem Stand der letzten vollständigen Fassung: " + behind);
@@ -90,6 +98,8 @@ public:
 private:
     const PublishOptions& options_;
     PublishReport& report_;
+    bool watching_;
+    std::set<std::string> notPublished_;
     Publisher publisher_;
     std::unique_ptr<UploadQueue> uploads_;
     PublishEnding ending_;

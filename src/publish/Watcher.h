@@ -35,6 +35,8 @@ public:
     // time later. False with the reason when notifications cannot be read
     // any more.
     bool TakeNotifications(std::string& error);
+    // One notification: TakeNotifications hands on each one it reads (a test its own).
+    void Notice(const ::inotify_event& event);
     // Looks for the folders that went; false with the reason when one can no
     // longer be watched for another cause than its absence.
     bool LookForFolders(Clock::time_point now, std::string& error);
@@ -62,7 +64,6 @@ private:
         bool writeSeen = false;
         std::optional<Clock::time_point> due;
     };
-    void Notice(const ::inotify_event& event);
     void NoticeName(WatchedInput& input, uint32_t mask, Clock::time_point due);
     // Follows the input's link anew and watches its target's folder.
     void Resolve(WatchedInput& input);
