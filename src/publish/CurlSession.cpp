@@ -15,6 +15,8 @@ const CurlLibrary& Lib() { return *Curl(); }
 constexpr long kConnectSeconds = 10;
 // A transfer that moves less than one byte a second for this long has failed.
 constexpr long kStalledSeconds = 30;
+// A removal after a failure, also when the end was asked for.
+constexpr long kCleaningSeconds = 3;
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -153,7 +155,8 @@ void CurlSession::Prepare(const std::string& url) {
     Lib().easy_setopt(curl, CURLOPT_WRITEDATA, body_);
     Lib().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     Lib().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &StopWhenAsked);
-    Lib().easy_setopt(curl, CURLOPT_XFERINFODATA, abort_);
+    Lib().easy_setopt(curl, CURLOPT_XFERINFODATA, cleaning_ ? nullptr : abort_);
+    if (cleaning_) Lib().easy_setopt(curl, CURLOPT_TIMEOUT, kCleaningSeconds);
 }
 
 void CurlSession::PrepareUpload(const std::string& url, const std::vector<uint8_t>& bytes) {
@@ -181,7 +184,7 @@ bool CurlSession::Perform(std::string& error, long* status, CURLcode* result) {
     if (result != nullptr) *result = code;
     if (status != nullptr) Lib().easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, status);
     if (code != CURLE_OK) {
-        error = Aborted() ? "abgebrochen" : reason[0] != '\0' ? reason : Lib().easy_strerror(code);
+        error = Aborted() && !cleaning_ ? "abgebrochen" : reason[0] != '\0' ? reason : Lib().easy_strerror(code);
         return false;
     }
     return true;

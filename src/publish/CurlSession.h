@@ -38,6 +38,9 @@ public:
     // False with the reason; status: the server's answer code.
     bool Perform(std::string& error, long* status = nullptr, CURLcode* code = nullptr);
     bool Aborted() const { return abort_ != nullptr && abort_->load(); }
+    // While on, requests are not broken off by the abort but end within a
+    // few seconds: the removal of a temporary file after a failure.
+    void SetCleaning(bool on) { cleaning_ = on; }
 
     // The address of a path below the folder, each part escaped.
     std::string UrlOf(const std::string& remote) const;
@@ -52,6 +55,7 @@ private:
     std::string knownHosts_;
     std::string privateKey_;
     const std::atomic<bool>* abort_;
+    bool cleaning_ = false;
     CURL* curl_ = nullptr;
     Body* body_;
 };

@@ -12,7 +12,7 @@ namespace {
 
 // After the second signal the main thread gets this long to remove its
 // temporary files on the server and end by itself.
-constexpr std::chrono::seconds kLastGrace{3};
+constexpr std::chrono::seconds kLastGrace{5};
 
 void Raise(int fd) {
     const uint64_t one = 1;

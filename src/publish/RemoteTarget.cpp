@@ -14,10 +14,12 @@ std::unique_ptr<RemoteTarget> MakeFolderTarget(CurlSession& session);
 
 std::unique_ptr<RemoteTarget> MakeRemoteTarget(CurlSession& session) {
     const std::string& scheme = session.Scheme();
-    if (scheme == "ftp" || scheme == "ftps") return MakeFtpTarget(session);
-    if (scheme == "sftp") return MakeSftpTarget(session);
-    if (scheme == "http" || scheme == "https") return MakeWebDavTarget(session);
-    return MakeFolderTarget(session);
+    if (scheme == "file") return MakeFolderTarget(session);
+    std::unique_ptr<RemoteTarget> target = scheme == "sftp"                        ? MakeSftpTarget(session)
+                                           : scheme == "http" || scheme == "https" ? MakeWebDavTarget(session)
+                                                                                   : MakeFtpTarget(session);
+    target->UseSession(&session);
+    return target;
 }
 
 std::string RemoteTemporaryName(const std::string& remote, const char* kind) {
@@ -47,6 +49,14 @@ bool RemoteTarget::Put(const std::string& remote, const std::vector<uint8_t>& by
     bool uploaded = false;
     if (UploadAndRename(temporary, remote, bytes, uploaded, error)) return true;
     std::string ignored;
+    // What follows runs also after an abort, briefly: nothing of ours stays behind.
+    if (session_ != nullptr) session_->SetCleaning(true);
+    struct Done {
+        CurlSession* session;
+        ~Done() {
+            if (session != nullptr) session->SetCleaning(false);
+        }
+    } done{session_};
     if (uploaded) {
         // The server renames onto no existing file: the old one steps aside
         // for the one rename and comes back if the rename fails.

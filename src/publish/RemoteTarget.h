@@ -25,6 +25,9 @@ public:
     // A file that is already gone counts as removed.
     virtual bool Remove(const std::string& remote, std::string& error) = 0;
 
+    // The session whose requests the target makes (none for file://).
+    void UseSession(CurlSession* session) { session_ = session; }
+
 protected:
     // To a name nobody links to; folders on the way are made.
     virtual bool Upload(const std::string& remote, const std::vector<uint8_t>& bytes, std::string& error) = 0;
@@ -33,6 +36,9 @@ protected:
     // Upload and rename in one request where the protocol can; false says which step failed.
     virtual bool UploadAndRename(const std::string& temporary, const std::string& remote,
                                  const std::vector<uint8_t>& bytes, bool& uploaded, std::string& error);
+
+private:
+    CurlSession* session_ = nullptr;
 };
 
 // For the session's scheme: ftp(s), sftp, http(s) with WebDAV, file.

@@ -59,8 +59,9 @@ UploadManifest ParseManifest(const std::vector<uint8_t>& bytes) {
         const std::string line = text.substr(start, end - start);
         start = end + 1;
         if (line.size() < 18 || line[16] != ' ') continue;
+        const std::string number = line.substr(0, 16);
         char* stop = nullptr;
-        const unsigned long long hash = std::strtoull(line.substr(0, 16).c_str(), &stop, 16);
+        const unsigned long long hash = std::strtoull(number.c_str(), &stop, 16);
         const std::string path = Decoded(line.substr(17));
         if (stop == nullptr || *stop != '\0' || path.empty() || path.find("..") != std::string::npos ||
             path.front() == '/')

@@ -40,22 +40,19 @@ void UploadQueue::Offer(const std::string& input, const Snapshot& snapshot) {
     wake_.notify_all();
 }
 
-bool UploadQueue::Finish(std::chrono::steady_clock::time_point deadline) {
+bool UploadQueue::Finish(std::chrono::steady_clock::time_point deadline, bool& settled) {
     std::unique_lock<std::mutex> lock(mutex_);
     finishing_ = true;
     wake_.notify_all();
-    // Done when the newest version is there, or the one more try failed.
-    done_.wait_until(lock, deadline,
-                     [this] { return (sent_ == offered_ && !staleDue_) || (triedSinceFinish_ && !sending_); });
+    // Done when the newest version is there and the old files are gone, or the one more try failed.
+    const auto done = [this] {
+        return !sending_ && ((sent_ == offered_ && !staleDue_) || (sent_ != offered_ && triedSinceFinish_));
+    };
+    settled = done_.wait_until(lock, deadline, done);
     return sent_ == offered_;
 }
 
 void UploadQueue::Abort() { abort_ = true; }
-
-bool UploadQueue::Tried() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return triedSinceFinish_ && !sending_;
-}
 
 // Called with the lock held; sends without it.
 bool UploadQueue::SendNewest(std::unique_lock<std::mutex>& lock) {

@@ -33,12 +33,11 @@ public:
     // The input's files of its newest version, in place of those of an older one.
     void Offer(const std::string& input, const Snapshot& snapshot);
     // No more pauses: what is waiting is tried once more at once, until the
-    // deadline; true when the server then holds the newest version.
-    bool Finish(std::chrono::steady_clock::time_point deadline);
+    // deadline; true when the server then holds the newest version. settled:
+    // nothing more will happen (all done, or the one more try failed).
+    bool Finish(std::chrono::steady_clock::time_point deadline, bool& settled);
     // Ends a transfer under way now.
     void Abort();
-    // Since Finish, a try has ended.
-    bool Tried();
     const std::string& PrintableUrl() const { return printableUrl_; }
 
 private:

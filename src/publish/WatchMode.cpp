@@ -71,17 +71,13 @@ public:
         bool uploaded = true;
         if (uploads_) {
             uploaded = false;
-            for (;;) {
+            for (bool settled = false; !settled;) {
                 if (ending_.GiveUp()) {
                     uploads_->Abort();
-                    uploaded = uploads_->Finish(Clock::now());
+                    uploaded = uploads_->Finish(Clock::now(), settled);
                     break;
                 }
-                if (uploads_->Finish(Clock::now() + kLookAtEnding)) {
-                    uploaded = true;
-                    break;
-                }
-                if (uploads_->Tried()) break;
+                uploaded = uploads_->Finish(Clock::now() + kLookAtEnding, settled);
             }
         }
         std::string behind;

@@ -64,9 +64,9 @@ TEST(Watcher, AFilePutInPlaceWithoutAWriteIsComplete) {
         const char* name;
         void (*put)(const std::string& source, const std::string& input);
     };
-    for (const Case c : {Case{"rename", [](const std::string& s, const std::string& i) { fs::rename(s, i); }},
-                         Case{"ln", [](const std::string& s, const std::string& i) { fs::create_hard_link(s, i); }},
-                         Case{"ln -s", [](const std::string& s, const std::string& i) { fs::create_symlink(s, i); }}}) {
+    for (const Case c : {Case{"rename", [](const std::string&s, const std::string&i) { fs::rename(s, i); }},
+                         Case{"ln", [](const std::string&s, const std::string&i) { fs::create_hard_link(s, i); }},
+                         Case{"ln -s", [](const std::string&s, const std::string&i) { fs::create_symlink(s, i); }}}) {
         SCOPED_TRACE(c.name);
         Watched w;
         w.Start();
