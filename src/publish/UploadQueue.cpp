@@ -103,7 +103,7 @@ void UploadQueue::Run() {
     while (!stop_) {
         const auto wanted = [this] {
             return stop_ || (sent_ != offered_ && !(finishing_ && triedSinceFinish_)) ||
-                   (staleDue_ && (finishing_ || *staleDue_ <= std::chrono::steady_clock::now()));
+                   (staleDue_ && *staleDue_ <= std::chrono::steady_clock::now());
         };
         if (staleDue_)
             wake_.wait_until(lock, *staleDue_, wanted);
@@ -116,7 +116,7 @@ void UploadQueue::Run() {
             pause_ = std::min(pause_ * 2, kLongestPause);
             continue;
         }
-        if (staleDue_ && (finishing_ || *staleDue_ <= std::chrono::steady_clock::now())) RemoveStale(lock);
+        if (staleDue_ && *staleDue_ <= std::chrono::steady_clock::now()) RemoveStale(lock);
     }
 }
 }  // namespace vivure
