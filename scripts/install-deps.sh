@@ -8,7 +8,7 @@ packages=(cmake ninja-build g++ clang-format libgtest-dev libgmock-dev qpdf popp
 # Printing: libcups for the viewer, a CUPS daemon with a PDF queue for its test.
 packages+=(libcups2-dev cups-daemon cups-filters printer-driver-cups-pdf ghostscript)
 # Uploading: libcurl, and the servers its tests start on 127.0.0.1.
-packages+=(libcurl4-openssl-dev python3-pyftpdlib nginx openssh-server openssh-client e2fsprogs)
+packages+=(libcurl4-openssl-dev python3-pyftpdlib python3-openssl nginx openssh-server openssh-client e2fsprogs)
 # The web site checks run in Chromium on Node.js; a node and npm of another
 # source count (Debian's npm conflicts with them, so it comes only where npm
 # is missing).

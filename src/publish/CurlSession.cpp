@@ -157,6 +157,8 @@ void CurlSession::Prepare(const std::string& url) {
     Lib().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &StopWhenAsked);
     Lib().easy_setopt(curl, CURLOPT_XFERINFODATA, cleaning_ ? nullptr : abort_);
     if (cleaning_) Lib().easy_setopt(curl, CURLOPT_TIMEOUT, kCleaningSeconds);
+    // A connection on which a request failed may be in any state (seen with FTP over TLS).
+    if (failed_) Lib().easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
 }
 
 void CurlSession::PrepareUpload(const std::string& url, const std::vector<uint8_t>& bytes) {
@@ -182,6 +184,7 @@ bool CurlSession::Perform(std::string& error, long* status, CURLcode* result) {
     const CURLcode code = Lib().easy_perform(curl_);
     Lib().easy_setopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
     if (result != nullptr) *result = code;
+    failed_ = code != CURLE_OK;
     if (status != nullptr) Lib().easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, status);
     if (code != CURLE_OK) {
         error = Aborted() && !cleaning_ ? "abgebrochen" : reason[0] != '\0' ? reason : Lib().easy_strerror(code);

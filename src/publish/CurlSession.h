@@ -56,6 +56,7 @@ private:
     std::string privateKey_;
     const std::atomic<bool>* abort_;
     bool cleaning_ = false;
+    bool failed_ = false;  // the last request failed: the next one on a new connection
     CURL* curl_ = nullptr;
     Body* body_;
 };

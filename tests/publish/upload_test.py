@@ -19,7 +19,8 @@ USER = "publisher"
 PASSWORD = "geheim-Kennwort-42"
 PYTHON = "/usr/bin/python3"
 
-# Kinds: "" as it comes, "norename" refuses every rename, "slow" takes 8 KB a second.
+# Kinds: "" as it comes, "norename" refuses every rename, "slow" takes 8 KB a second,
+# "tls" asks for TLS on the control and the data connection (certificate and key after the kind).
 FTP_SERVER = textwrap.dedent("""
     import sys
     from pyftpdlib.authorizers import DummyAuthorizer
@@ -37,6 +38,12 @@ FTP_SERVER = textwrap.dedent("""
         ThrottledDTPHandler.read_limit = 8000
         ThrottledDTPHandler.ac_in_buffer_size = 2048
         Handler.dtp_handler = ThrottledDTPHandler
+    if kind == "tls":
+        from pyftpdlib.handlers import TLS_FTPHandler
+        class Handler(TLS_FTPHandler):
+            certfile, keyfile = sys.argv[6], sys.argv[7]
+            tls_control_required = True
+            tls_data_required = True
     Handler.authorizer = authorizer
     FTPServer(("127.0.0.1", port), Handler).serve_forever()
 """)
@@ -103,9 +110,10 @@ class Server:
 class FtpServer(Server):
     scheme = "ftp"
     kind = ""
+    tls_files = []
 
     def command(self):
-        return [PYTHON, "-c", FTP_SERVER, self.root, str(self.port), USER, PASSWORD, self.kind]
+        return [PYTHON, "-c", FTP_SERVER, self.root, str(self.port), USER, PASSWORD, self.kind] + self.tls_files
 
     def url(self):
         return "ftp://127.0.0.1:%d/ergebnisse/" % self.port
@@ -444,6 +452,40 @@ class UploadTest(WithReferences):
             shown = f.read().decode()
         self.assertNotIn(PASSWORD, shown)
         self.assertIn("ftp://%s:%s@127.0.0.1" % (USER, "*" * len(PASSWORD)), shown)
+
+    def test_ftp_with_credentials_logs_in_through_tls(self):
+        # A test authority that the converter trusts in a mount namespace of its own.
+        work = os.path.join(self.work.root, "tls")
+        os.makedirs(work)
+        ca, key, request, cert = (os.path.join(work, n) for n in ("ca", "key.pem", "req.pem", "cert.pem"))
+        commands = [
+            ["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=Testbehoerde",
+             "-keyout", ca + ".key", "-out", ca + ".pem"],
+            ["openssl", "req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", key, "-out",
+             request],
+            ["openssl", "x509", "-req", "-in", request, "-CA", ca + ".pem", "-CAkey", ca + ".key", "-CAcreateserial",
+             "-days", "1", "-extfile", "/dev/stdin", "-out", cert],
+        ]
+        for command in commands:
+            subprocess.run(command, check=True, capture_output=True, input=b"subjectAltName=IP:127.0.0.1\n")
+        bundle = os.path.join(work, "bundle.crt")
+        with open(bundle, "wb") as out:
+            out.write((read("/etc/ssl/certs/ca-certificates.crt") or b"") + read(ca + ".pem"))
+        if subprocess.run(["unshare", "-m", "true"], capture_output=True).returncode != 0:
+            self.skipTest("no mount namespace here")
+        self.server = self.make_server(FtpServer)
+        self.server.kind, self.server.tls_files = "tls", [cert, key]
+        self.server.start()
+        env = dict(os.environ, HOME=self.home)
+        run = subprocess.run(["unshare", "-m", "sh", "-c",
+                              'mount --bind "$0" /etc/ssl/certs/ca-certificates.crt && exec "$@"', bundle, CONVERT,
+                              "--format", "json", "--output-dir", self.work.outputs, "--upload", self.server.url(),
+                              "--netrc-file", self.netrc, self.work.input],
+                             capture_output=True, text=True, env=env, timeout=60)
+        # The server takes a login only over TLS: the credentials went through it. (Its TLS data
+        # connections do not work with libcurl, so the transfer itself is not looked at.)
+        self.assertIn("USER '%s' logged in" % USER, self.server.log(), run.stderr)
+        self.assertNotIn("Warnung", run.stderr)
 
     def test_a_slow_upload_ends_honestly(self):
         # (what ends it, the stop timeout) -> status
