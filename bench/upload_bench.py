@@ -18,7 +18,9 @@ import textwrap
 import threading
 import time
 
-SETTLE_MS = 300
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from watch_bench import SETTLE_MS, put  # noqa: E402
+
 MANIFEST = "vivure-dateien.txt"
 VERSION_FILE = "stand.json"
 
@@ -47,13 +49,6 @@ def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
-
-
-def put(folder, content):
-    temporary = os.path.join(folder, "big.erg.neu")
-    with open(temporary, "wb") as f:
-        f.write(content)
-    os.rename(temporary, os.path.join(folder, "big.erg"))
 
 
 def events(log):

@@ -56,10 +56,8 @@ HeldScopes& Scopes() {
 }
 thread_local int depth = 0;
 
-}  // namespace
-
-void RemoveTemporariesAndEnd(int signal) {
-    temporary_paths::RemoveAll();
+// The signal's default action ends the process: this thread alone lets it through.
+[[noreturn]] void EndByDefaultAction(int signal) {
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
@@ -70,6 +68,13 @@ void RemoveTemporariesAndEnd(int signal) {
     ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     ::raise(signal);
     ::_exit(128 + signal);  // only if the default action did not end the process
+}
+
+}  // namespace
+
+void RemoveTemporariesAndEnd(int signal) {
+    temporary_paths::RemoveAll();
+    EndByDefaultAction(signal);
 }
 
 void InstallTerminationAction(TerminationAction action) {
@@ -139,17 +144,7 @@ void StopSavesAndRemoveTemporaries() {
 
 void EndBySignal(int signal) {
     StopSavesAndRemoveTemporaries();
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    ::sigaction(signal, &standard, nullptr);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    // Sent to this thread alone, which alone lets it through.
-    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-    ::raise(signal);
-    ::_exit(128 + signal);
+    EndByDefaultAction(signal);
 }
 
 void EndOnTerminationSignals() {

@@ -126,12 +126,15 @@ CurlSession::CurlSession(const std::string& url, const UploadSecurity& security,
 
 CurlSession::~CurlSession() {
     Lib().easy_cleanup(curl_);
+    Lib().slist_free_all(commands_);
     delete body_;
 }
 
 void CurlSession::Prepare(const std::string& url) {
     CURL* curl = curl_;
     Lib().easy_reset(curl);
+    Lib().slist_free_all(commands_);
+    commands_ = nullptr;
     *body_ = Body{};
     Lib().easy_setopt(curl, CURLOPT_URL, url.c_str());
     Lib().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, scheme_.c_str());
@@ -176,6 +179,32 @@ void CurlSession::PrepareDownload(const std::string& url, std::vector<uint8_t>& 
     Prepare(url);
     bytes.clear();
     body_->in = &bytes;
+}
+
+void CurlSession::SetCommands(CURLoption when, const std::vector<std::string>& commands) {
+    curl_slist* list = nullptr;
+    for (const std::string& command : commands) list = Lib().slist_append(list, command.c_str());
+    Lib().slist_free_all(commands_);
+    commands_ = list;
+    Lib().easy_setopt(curl_, when, list);
+}
+
+bool CurlSession::RunCommands(const std::string& url, CURLoption when, const std::vector<std::string>& commands,
+                              std::string& error) {
+    Prepare(url);
+    Lib().easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    SetCommands(when, commands);
+    return Perform(error);
+}
+
+bool CurlSession::Download(const std::string& url, std::vector<uint8_t>& bytes, bool& found, std::string& error) {
+    PrepareDownload(url, bytes);
+    CURLcode code = CURLE_OK;
+    found = Perform(error, nullptr, &code);
+    if (found) return true;
+    bytes.clear();
+    // FTP refuses to enter a folder not yet made; SFTP says so of the file.
+    return code == CURLE_REMOTE_FILE_NOT_FOUND || (code == CURLE_REMOTE_ACCESS_DENIED && scheme_ != "sftp");
 }
 
 bool CurlSession::Perform(std::string& error, long* status, CURLcode* result) {

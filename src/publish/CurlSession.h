@@ -35,8 +35,16 @@ public:
     void PrepareUpload(const std::string& url, const std::vector<uint8_t>& bytes);
     // The response body goes into bytes.
     void PrepareDownload(const std::string& url, std::vector<uint8_t>& bytes);
+    // Commands of the protocol for the request prepared (CURLOPT_QUOTE or CURLOPT_POSTQUOTE).
+    void SetCommands(CURLoption when, const std::vector<std::string>& commands);
     // False with the reason; status: the server's answer code.
     bool Perform(std::string& error, long* status = nullptr, CURLcode* code = nullptr);
+    // Commands without a transfer, at url.
+    bool RunCommands(const std::string& url, CURLoption when, const std::vector<std::string>& commands,
+                     std::string& error);
+    // A file's content; one that is not there (the server answers so, or
+    // refuses to enter a folder not yet made) is no failure: found false.
+    bool Download(const std::string& url, std::vector<uint8_t>& bytes, bool& found, std::string& error);
     bool Aborted() const { return abort_ != nullptr && abort_->load(); }
     // While on, requests are not broken off by the abort but end within a
     // few seconds: the removal of a temporary file after a failure.
@@ -59,6 +67,7 @@ private:
     bool failed_ = false;  // the last request failed: the next one on a new connection
     CURL* curl_ = nullptr;
     Body* body_;
+    curl_slist* commands_ = nullptr;
 };
 
 // The scheme in lower case, empty for an address libcurl cannot parse.

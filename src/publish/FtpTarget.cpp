@@ -15,13 +15,7 @@ public:
     explicit FtpTarget(CurlSession& session) : session_(session) {}
 
     bool Fetch(const std::string& remote, std::vector<uint8_t>& bytes, bool& found, std::string& error) override {
-        session_.PrepareDownload(session_.UrlOf(remote), bytes);
-        CURLcode code = CURLE_OK;
-        found = session_.Perform(error, nullptr, &code);
-        if (found) return true;
-        bytes.clear();
-        // A folder not yet made is refused to CWD into.
-        return code == CURLE_REMOTE_FILE_NOT_FOUND || code == CURLE_REMOTE_ACCESS_DENIED;
+        return session_.Download(session_.UrlOf(remote), bytes, found, error);
     }
     bool Remove(const std::string& remote, std::string& error) override {
         // "*": a file that is not there is no failure.
@@ -49,26 +43,16 @@ private:
         session_.PrepareUpload(session_.UrlOf(remote), bytes);
         Lib().easy_setopt(session_.Handle(), CURLOPT_FTP_CREATE_MISSING_DIRS,
                           static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
-        curl_slist* list = nullptr;
-        for (const std::string& command : after) list = Lib().slist_append(list, command.c_str());
-        Lib().easy_setopt(session_.Handle(), CURLOPT_POSTQUOTE, list);
+        session_.SetCommands(CURLOPT_POSTQUOTE, after);
         CURLcode code = CURLE_OK;
         const bool done = session_.Perform(error, nullptr, &code);
-        Lib().slist_free_all(list);
         // A failed command after the transfer: the file itself arrived.
         uploaded = done || code == CURLE_QUOTE_ERROR;
         return done;
     }
     // Commands in the folder of remote, without a transfer.
     bool Commands(const std::string& remote, const std::vector<std::string>& commands, std::string& error) {
-        session_.Prepare(session_.UrlOf(RemoteFolder(remote)));
-        Lib().easy_setopt(session_.Handle(), CURLOPT_NOBODY, 1L);
-        curl_slist* list = nullptr;
-        for (const std::string& command : commands) list = Lib().slist_append(list, command.c_str());
-        Lib().easy_setopt(session_.Handle(), CURLOPT_POSTQUOTE, list);
-        const bool done = session_.Perform(error);
-        Lib().slist_free_all(list);
-        return done;
+        return session_.RunCommands(session_.UrlOf(RemoteFolder(remote)), CURLOPT_POSTQUOTE, commands, error);
     }
 
     CurlSession& session_;

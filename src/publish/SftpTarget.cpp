@@ -1,6 +1,7 @@
-// SFTP: the upload to the temporary name, then "rename" (OpenSSH's server
-// renames onto no existing file: RemoteTarget::Put then moves the old one
-// aside first), "rm" to remove. The commands take server paths.
+// SFTP: the upload to the temporary name, then "rename"; OpenSSH's server
+// renames onto no existing file, so the old file steps aside in the same
+// request and comes back when the rename fails. "rm" to remove. The
+// commands take server paths.
 #include <memory>
 
 #include "publish/CurlSession.h"
@@ -29,12 +30,7 @@ public:
     }
 
     bool Fetch(const std::string& remote, std::vector<uint8_t>& bytes, bool& found, std::string& error) override {
-        session_.PrepareDownload(session_.UrlOf(remote), bytes);
-        CURLcode code = CURLE_OK;
-        found = session_.Perform(error, nullptr, &code);
-        if (found) return true;
-        bytes.clear();
-        return code == CURLE_REMOTE_FILE_NOT_FOUND;
+        return session_.Download(session_.UrlOf(remote), bytes, found, error);
     }
     bool Remove(const std::string& remote, std::string& error) override {
         return Commands({"*rm " + Quoted(folder_ + remote)}, error);
@@ -50,17 +46,27 @@ protected:
     bool Rename(const std::string& from, const std::string& to, std::string& error) override {
         return Commands({"rename " + Quoted(folder_ + from) + " " + Quoted(folder_ + to)}, error);
     }
+    // "*": a step whose failure is no failure (there is no old file to move aside).
+    bool UploadAndRename(const std::string& temporary, const std::string& remote, const std::vector<uint8_t>& bytes,
+                         bool& uploaded, std::string& error) override {
+        uploaded = Upload(temporary, bytes, error);
+        if (!uploaded) return false;
+        const std::string aside = RemoteTemporaryName(remote, "alt");
+        const std::string place = Quoted(folder_ + remote);
+        if (Commands({"*rename " + place + " " + Quoted(folder_ + aside),
+                      "rename " + Quoted(folder_ + temporary) + " " + place, "*rm " + Quoted(folder_ + aside)},
+                     error))
+            return true;
+        std::string ignored;
+        session_.SetCleaning(true);
+        Commands({"*rename " + Quoted(folder_ + aside) + " " + place}, ignored);
+        session_.SetCleaning(false);
+        return false;
+    }
 
 private:
     bool Commands(const std::vector<std::string>& commands, std::string& error) {
-        session_.Prepare(session_.Url());
-        Lib().easy_setopt(session_.Handle(), CURLOPT_NOBODY, 1L);
-        curl_slist* list = nullptr;
-        for (const std::string& command : commands) list = Lib().slist_append(list, command.c_str());
-        Lib().easy_setopt(session_.Handle(), CURLOPT_QUOTE, list);
-        const bool done = session_.Perform(error);
-        Lib().slist_free_all(list);
-        return done;
+        return session_.RunCommands(session_.Url(), CURLOPT_QUOTE, commands, error);
     }
 
     CurlSession& session_;

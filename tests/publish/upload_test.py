@@ -311,7 +311,7 @@ class UploadTest(WithReferences):
         err = self.converter.lines("err")
         self.assertLessEqual(len([l for l in err if "misslungen" in l]), 1, err)
         left = [n for n in os.listdir(os.path.join(self.server.root, self.server.folder)) if ".vivure-" in n]
-        self.assertEqual(left, [])
+        self.assertEqual(left, [], err)
         self.assertNotIn(PASSWORD, "\n".join(self.converter.lines("out") + err))
 
     def test_credentials_and_peers(self):
