@@ -30,12 +30,12 @@ std::string RemoteTemporaryName(const std::string& remote, const char* kind) {
     return name;
 }
 
-bool IsRemoteTemporaryName(const std::string& name) {
-    for (const char* kind : {".vivure-tmp-", ".vivure-alt-"}) {
-        const std::size_t at = name.rfind(kind);
-        if (at != std::string::npos && at + std::char_traits<char>::length(kind) + 6 == name.size()) return true;
-    }
-    return false;
+void RemoteTarget::RemoveLeftovers() {
+    std::vector<std::string> still;
+    std::string ignored;
+    for (const std::string& name : leftovers_)
+        if (!Remove(name, ignored)) still.push_back(name);
+    leftovers_ = std::move(still);
 }
 
 bool RemoteTarget::UploadAndRename(const std::string& temporary, const std::string& remote,
@@ -45,6 +45,7 @@ bool RemoteTarget::UploadAndRename(const std::string& temporary, const std::stri
 }
 
 bool RemoteTarget::Put(const std::string& remote, const std::vector<uint8_t>& bytes, std::string& error) {
+    if (!leftovers_.empty()) RemoveLeftovers();
     const std::string temporary = RemoteTemporaryName(remote);
     bool uploaded = false;
     if (UploadAndRename(temporary, remote, bytes, uploaded, error)) return true;
@@ -63,13 +64,14 @@ bool RemoteTarget::Put(const std::string& remote, const std::vector<uint8_t>& by
         const std::string aside = RemoteTemporaryName(remote, "alt");
         if (Rename(remote, aside, ignored)) {
             if (Rename(temporary, remote, ignored)) {
-                Remove(aside, ignored);
+                if (!Remove(aside, ignored)) leftovers_.push_back(aside);
                 return true;
             }
             Rename(aside, remote, ignored);
         }
     }
-    Remove(temporary, ignored);  // a part or the whole of it may be there
+    // A part or the whole of it may be there.
+    if (!Remove(temporary, ignored)) leftovers_.push_back(temporary);
     return false;
 }
 

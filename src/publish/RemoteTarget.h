@@ -4,7 +4,9 @@
 // place on the server from them is here, the same for all: the bytes go to
 // a visible temporary name of their own beside the place ("wk.pdf.vivure-tmp-
 // k3x9qa", never a dot-name), which then takes the place in one rename.
-// Every failure removes the temporary name again before anything is retried.
+// Every failure removes the temporary name again before anything is
+// retried; one that the server could not be asked to remove (the connection
+// broke) is removed before the next file is put.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,7 +40,10 @@ protected:
                                  const std::vector<uint8_t>& bytes, bool& uploaded, std::string& error);
 
 private:
+    void RemoveLeftovers();
+
     CurlSession* session_ = nullptr;
+    std::vector<std::string> leftovers_;  // temporary names still on the server
 };
 
 // For the session's scheme: ftp(s), sftp, http(s) with WebDAV, file.
@@ -46,7 +51,5 @@ std::unique_ptr<RemoteTarget> MakeRemoteTarget(CurlSession& session);
 
 // A name beside remote that is unique for this upload: NAME.vivure-tmp-XXXXXX.
 std::string RemoteTemporaryName(const std::string& remote, const char* kind = "tmp");
-// Whether a name is one of those (left by a process that was killed).
-bool IsRemoteTemporaryName(const std::string& name);
 
 }  // namespace vivure

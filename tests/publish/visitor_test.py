@@ -129,6 +129,8 @@ class VisitorTest(unittest.TestCase):
         self.converter = Converter(["--watch", "--settle", str(SETTLE_MS), "--format", "web,html,pdf", "--output-dir",
                                     self.work.outputs, "--upload", self.ftp.url(), "--netrc-file", self.netrc,
                                     "--allow-cleartext", self.work.input])
+        # Running, its signals taken: a signal before that would find a program not yet started.
+        self.converter.wait_for(r"wk\.erg: web html pdf$")
 
     def assert_on_server(self, number):
         ok = wait_until(lambda: read(os.path.join(self.site, "index.html")) == self.references.index[number], 30)
@@ -182,7 +184,6 @@ class VisitorTest(unittest.TestCase):
             f.write(VERSIONS[0])
         for number in (1, 2, 3):
             self.start()
-            self.converter.wait_for(r"wk\.erg: web html pdf")
             replace_by_rename(self.work.input, VERSIONS[number])
             time.sleep((SETTLE_MS + 30 * number) / 1000.0)
             self.converter.stop(signal.SIGKILL)
