@@ -53,7 +53,7 @@ private:
     CurlSession session_;
     std::unique_ptr<RemoteTarget> target_;
     bool manifestRead_ = false;
-    UploadManifest manifest_;  // what is on the server, as far as we know
+    UploadManifest manifest_;           // what is on the server, as far as we know
     std::vector<std::string> brought_;  // the files of the last version brought, sorted
 };
 

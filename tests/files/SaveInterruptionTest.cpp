@@ -10,8 +10,8 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "files/ExportDispatch.h"
