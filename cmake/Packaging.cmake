@@ -40,8 +40,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(vivure_runtime_depends "libxlsxwriter4, libcurl4, librsvg2-2, libcairo2")
 set(CPACK_STRIP_FILES ON)
 if(VIVURE_VIEWER)
-  # Plugins are loaded at run time and escape the library scan.
-  set(vivure_runtime_depends "${vivure_runtime_depends}, qt6-qpa-plugins")
+  # Plugins are loaded at run time and escape the library scan, and so does
+  # libcups, loaded at the first print job.
+  set(vivure_runtime_depends "${vivure_runtime_depends}, qt6-qpa-plugins, libcups2")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, cups-client, xdg-utils")
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${vivure_runtime_depends}")

@@ -3,14 +3,13 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 
 #include "viewer/dialogs/DialogSupport.h"
 #include "viewer/dialogs/Raender.h"
 #include "viewer/dialogs/WindowHooks.h"
 #include "viewer/printing/LayoutPrinting.h"
+#include "viewer/printing/PrintModule.h"
 #include "viewer/printing/PrintPreview.h"
 #include "viewer/window/ExceptionHandler.h"
 
@@ -87,7 +86,8 @@ TErgebnisDruckDlg::~TErgebnisDruckDlg() = default;
 
 void TErgebnisDruckDlg::PreviewButtonClick() {
     // A child of the dialog: usable while the dialog is modal, closed with it.
-    if (!previewWindow_) previewWindow_ = new TPrintPreview(this);
+    if (!previewWindow_) previewWindow_ = MakePrintPreview(this);
+    if (!previewWindow_) return;
     previewWindow_->ShowLayout(LayoutPrinting::LayoutPdf(competition_, Choices(), ageTab_));
     previewWindow_->show();
     previewWindow_->raise();
@@ -100,12 +100,8 @@ void TErgebnisDruckDlg::UpdatePreview() {
 }
 
 void TErgebnisDruckDlg::PrinterButtonClick() {
-    QPrinter printer;
-    ApplyPrinterChoice(choices_.printer, printer);
-    QPrintDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("PrinterSetupDialog"));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange);
-    if (RunModal(dialog) == QDialog::Accepted) choices_.printer = PrinterChoiceOf(printer);
+    const PrintModule* module = PrintModuleOrBox(QStringLiteral("Die Druckereinrichtung kann nicht geöffnet werden."));
+    if (module != nullptr) module->setUpPrinter(this, choices_.printer, &RunModal);
 }
 
 void TErgebnisDruckDlg::MarginsButtonClick() {

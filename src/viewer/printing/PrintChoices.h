@@ -9,8 +9,6 @@
 #include "output/PrintLayoutOptions.h"
 #include "viewer/printing/CupsPrintJob.h"
 
-class QPrinter;
-
 namespace vivure {
 class Competition;
 }
@@ -42,9 +40,5 @@ PrintLayoutOptions LayoutOptionsFor(const PrintChoices& choices, const Competiti
 // the competition's document information.
 ExportOptions LayoutExportOptions(const PrintChoices& choices, const Competition& competition, int ageTab);
 CupsPrintSettings CupsSettingsFor(const PrinterChoice& choice, const std::string& title);
-
-// What the printer setup dialog left in the printer, and back.
-PrinterChoice PrinterChoiceOf(const QPrinter& printer);
-void ApplyPrinterChoice(const PrinterChoice& choice, QPrinter& printer);
 
 }  // namespace vivure::viewer

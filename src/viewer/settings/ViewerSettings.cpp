@@ -62,6 +62,12 @@ private:
 
 QString FolderKey(FolderKind kind) { return kind == FolderKind::kOpen ? kOpenFolderKey : kSaveFolderKey; }
 
+// Every write replaces the whole file: a value that stays as it is leaves it alone.
+void Store(const QString& key, const QVariant& value) {
+    const std::unique_ptr<QSettings> settings = Settings();
+    if (settings->value(key) != value) settings->setValue(key, value);
+}
+
 }  // namespace
 
 QString SettingsFilePath() { return Settings()->fileName(); }
@@ -79,7 +85,7 @@ void ReadSettings(QMainWindow& window) {
     new FrameWithinArea(window, area);
 }
 
-void WriteSettings(const QMainWindow& window) { Settings()->setValue(kGeometryKey, window.saveGeometry()); }
+void WriteSettings(const QMainWindow& window) { Store(kGeometryKey, window.saveGeometry()); }
 
 QStringList RecentFiles() {
     const QVariant value = Settings()->value(kRecentFilesKey);
@@ -89,7 +95,10 @@ QStringList RecentFiles() {
     return files;
 }
 
-void SetRecentFiles(const QStringList& files) { Settings()->setValue(kRecentFilesKey, files.mid(0, kRecentFileCount)); }
+void SetRecentFiles(const QStringList& files) {
+    // Compared as read: a list of one comes back from the file as a plain text.
+    if (RecentFiles() != files.mid(0, kRecentFileCount)) Store(kRecentFilesKey, files.mid(0, kRecentFileCount));
+}
 
 QStringList WithRecentFile(QStringList files, const QString& file) {
     files.removeAll(file);
@@ -103,7 +112,7 @@ QString LastFolder(FolderKind kind) {
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
-void SetLastFolder(FolderKind kind, const QString& folder) { Settings()->setValue(FolderKey(kind), folder); }
+void SetLastFolder(FolderKind kind, const QString& folder) { Store(FolderKey(kind), folder); }
 
 QString CertificateTemplate() {
     const QVariant value = Settings()->value(kCertificateTemplateKey);

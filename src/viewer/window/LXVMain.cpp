@@ -305,7 +305,7 @@ bool TMainForm::DrawGridKeyDown(QKeyEvent& event) {
 void TMainForm::DrawGridClick() { UpdateInfo(); }
 
 void TMainForm::FirstGridPaint() {
-    if (!QuitIfBenchmarkAfterFirstPaint()) ShowIconsSoon(*this);
+    if (!BenchmarkAfterFirstPaint(*this)) ShowIconsSoon(*this);
 }
 
 void TMainForm::ShowHint(const QString& hint) { statusLine_->setText(hint); }

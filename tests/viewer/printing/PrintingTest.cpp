@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QPageRanges>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -25,7 +26,9 @@
 #include "viewer/ViewerTestSupport.h"
 #include "viewer/dialogs/DErgeb.h"
 #include "viewer/dialogs/WindowHooks.h"
+#include "viewer/printing/CupsLibrary.h"
 #include "viewer/printing/LayoutPrinting.h"
+#include "viewer/printing/PrintModule.h"
 #include "viewer/printing/PrivateCups.h"
 #include "viewer/window/LXVMain.h"
 
@@ -183,25 +186,43 @@ private slots:
         QCOMPARE(jobs[0].pdf, ConverterLayout(AgeClassName(window, 1)));
     }
 
-    // What the printer setup dialog leaves in the printer becomes the job's settings, and the next setup starts from
-    // it.
+    // What the printer setup dialog (the print module's) leaves in the printer
+    // becomes the choice, and the next setup starts from it; "Abbrechen" leaves it.
     void thePrinterSetupChoicesRoundTrip() {
+        QString why;
+        const vivure::viewer::PrintModule* module = vivure::viewer::LoadPrintModule(why);
+        QVERIFY2(module != nullptr, qPrintable(why));
         TempDir folder;
-        QPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(folder.File("aushang.pdf")));
-        printer.setCopyCount(2);
-        printer.setPrintRange(QPrinter::PageRange);
-        printer.setPageRanges(QPageRanges::fromString(QStringLiteral("2-3")));
-        const PrinterChoice choice = vivure::viewer::PrinterChoiceOf(printer);
-        QCOMPARE(choice.outputFile, QString::fromStdString(folder.File("aushang.pdf")));
+        const QString file = QString::fromStdString(folder.File("aushang.pdf"));
+        PrinterChoice choice;
+        DialogScript script;
+        script.Then([&](QDialog& dialog) {
+            QPrinter& printer = *dynamic_cast<QPrintDialog&>(dialog).printer();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            printer.setCopyCount(2);
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setPageRanges(QPageRanges::fromString(QStringLiteral("2-3")));
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(module->setUpPrinter(nullptr, choice, &vivure::viewer::RunModal));
+        QCOMPARE(choice.outputFile, file);
         QCOMPARE(choice.copies, 2);
         QCOMPARE(choice.pageRanges, QStringLiteral("2-3"));
-        QPrinter again;
-        vivure::viewer::ApplyPrinterChoice(choice, again);
-        QCOMPARE(again.outputFileName(), choice.outputFile);
-        QCOMPARE(again.copyCount(), 2);
-        QCOMPARE(again.pageRanges().toString(), QStringLiteral("2-3"));
+
+        // The second setup starts from what the first left.
+        QStringList seen;
+        script.Then([&](QDialog& dialog) {
+            QPrinter& printer = *dynamic_cast<QPrintDialog&>(dialog).printer();
+            seen << printer.outputFileName() << QString::number(printer.copyCount()) << printer.pageRanges().toString();
+            printer.setCopyCount(5);
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(!module->setUpPrinter(nullptr, choice, &vivure::viewer::RunModal));
+        QCOMPARE(seen, (QStringList{file, QStringLiteral("2"), QStringLiteral("2-3")}));
+        QCOMPARE(choice.copies, 2);
+        QCOMPARE(script.Shown().size(), std::size_t{2});
+        QCOMPARE(script.Shown()[0].objectName, QStringLiteral("PrinterSetupDialog"));
 
         const CupsPrintSettings settings = vivure::viewer::CupsSettingsFor(
             {QStringLiteral("Halle"), QString(), 0, QString(), CupsDuplex::kLongEdge}, "Titel");
@@ -306,25 +327,32 @@ private slots:
         QCOMPARE(service.Jobs().size(), std::size_t{0});
     }
 
-    // A print service that refuses, and none at all (libcups on a socket nobody listens on).
+    // A print service that refuses, none at all (libcups on a socket nobody
+    // listens on), and no libcups to load: the same box as without a service.
     void aFailedJobIsToldInAnInformationBox_data() {
         QTest::addColumn<bool>("real");
+        QTest::addColumn<QString>("library");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no printer") << false << QStringLiteral("Es ist kein Drucker eingerichtet.");
-        QTest::newRow("no CUPS") << true << QStringLiteral("Es ist kein CUPS-Druckdienst erreichbar.");
+        QTest::newRow("no printer") << false << QString() << QStringLiteral("Es ist kein Drucker eingerichtet.");
+        QTest::newRow("no CUPS") << true << QString() << QStringLiteral("Es ist kein CUPS-Druckdienst erreichbar.");
+        QTest::newRow("no libcups") << true << QStringLiteral("libcups-fehlt.so.2")
+                                    << QStringLiteral("Es ist kein CUPS-Druckdienst erreichbar.");
     }
     void aFailedJobIsToldInAnInformationBox() {
         QFETCH(bool, real);
+        QFETCH(QString, library);
         QFETCH(QString, message);
         TempDir folder;
         std::optional<RecordedJobs> service;
         if (!real) service.emplace(CupsPrintResult{CupsPrintStatus::kNoPrinter, 0, message.toStdString()});
         const QByteArray oldServer = qgetenv("CUPS_SERVER");
         qputenv("CUPS_SERVER", QByteArray::fromStdString(folder.File("niemand.sock")));
+        vivure::SetCupsLibraryName(library.toStdString());
         DialogScript script;
         TMainForm window({kSample});
         PrintWithOk(script, window, [](TErgebnisDruckDlg&) {});
         QTRY_COMPARE_WITH_TIMEOUT(window.Printing().JobsInFlight(), 0, kJobTimeoutMs);
+        vivure::SetCupsLibraryName("");
         qputenv("CUPS_SERVER", oldServer);
         QCOMPARE(script.MessageTexts(),
                  QStringList{QStringLiteral("Das Ergebnis konnte nicht gedruckt werden.\n") + message});
