@@ -30,11 +30,24 @@ std::string RemoteTemporaryName(const std::string& remote, const char* kind) {
     return name;
 }
 
+void RemoteTarget::LeftBehind(const std::string& name, const std::string& place) {
+    leftovers_.push_back({name, place});
+}
+
 void RemoteTarget::RemoveLeftovers() {
-    std::vector<std::string> still;
+    std::vector<Leftover> still;
     std::string ignored;
-    for (const std::string& name : leftovers_)
-        if (!Remove(name, ignored)) still.push_back(name);
+    for (const Leftover& leftover : leftovers_) {
+        std::vector<uint8_t> bytes;
+        bool found = true;
+        // An old file aside goes back only to an empty place: never over a newer one.
+        if (!leftover.place.empty() && (!Fetch(leftover.place, bytes, found, ignored) ||
+                                        (!found && !Rename(leftover.name, leftover.place, ignored)))) {
+            still.push_back(leftover);
+            continue;
+        }
+        if (!Remove(leftover.name, ignored)) still.push_back(leftover);
+    }
     leftovers_ = std::move(still);
 }
 
@@ -64,14 +77,14 @@ bool RemoteTarget::Put(const std::string& remote, const std::vector<uint8_t>& by
         const std::string aside = RemoteTemporaryName(remote, "alt");
         if (Rename(remote, aside, ignored)) {
             if (Rename(temporary, remote, ignored)) {
-                if (!Remove(aside, ignored)) leftovers_.push_back(aside);
+                if (!Remove(aside, ignored)) LeftBehind(aside);
                 return true;
             }
-            Rename(aside, remote, ignored);
+            if (!Rename(aside, remote, ignored)) LeftBehind(aside, remote);
         }
     }
     // A part or the whole of it may be there.
-    if (!Remove(temporary, ignored)) leftovers_.push_back(temporary);
+    if (!Remove(temporary, ignored)) LeftBehind(temporary);
     return false;
 }
 

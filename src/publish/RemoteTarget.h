@@ -6,7 +6,8 @@
 // k3x9qa", never a dot-name), which then takes the place in one rename.
 // Every failure removes the temporary name again before anything is
 // retried; one that the server could not be asked to remove (the connection
-// broke) is removed before the next file is put.
+// broke) is removed before the next file is put, and an old file that had
+// stepped aside is first put back where its place is empty.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,12 +39,19 @@ protected:
     // Upload and rename in one request where the protocol can; false says which step failed.
     virtual bool UploadAndRename(const std::string& temporary, const std::string& remote,
                                  const std::vector<uint8_t>& bytes, bool& uploaded, std::string& error);
+    // A name the server may still hold after a broken connection; place:
+    // where its content belongs if that is empty (an old file aside), else empty.
+    void LeftBehind(const std::string& name, const std::string& place = {});
 
 private:
     void RemoveLeftovers();
 
     CurlSession* session_ = nullptr;
-    std::vector<std::string> leftovers_;  // temporary names still on the server
+    struct Leftover {
+        std::string name;
+        std::string place;
+    };
+    std::vector<Leftover> leftovers_;
 };
 
 // For the session's scheme: ftp(s), sftp, http(s) with WebDAV, file.

@@ -57,9 +57,11 @@ protected:
                       "rename " + Quoted(folder_ + temporary) + " " + place, "*rm " + Quoted(folder_ + aside)},
                      error))
             return true;
+        // The old file back where the new one did not arrive ("*": it is there).
         std::string ignored;
         session_.SetCleaning(true);
-        Commands({"*rename " + Quoted(folder_ + aside) + " " + place}, ignored);
+        if (!Commands({"*rename " + Quoted(folder_ + aside) + " " + place, "*rm " + Quoted(folder_ + aside)}, ignored))
+            LeftBehind(aside, remote);
         session_.SetCleaning(false);
         return false;
     }

@@ -20,7 +20,8 @@ PASSWORD = "geheim-Kennwort-42"
 PYTHON = "/usr/bin/python3"
 
 # Kinds: "" as it comes, "norename" refuses every rename, "slow" takes 8 KB a second,
-# "tls" asks for TLS on the control and the data connection (certificate and key after the kind).
+# "vanish" ends at the first rename, "tls" asks for TLS on the control and the data connection
+# (certificate and key after the kind).
 FTP_SERVER = textwrap.dedent("""
     import sys
     from pyftpdlib.authorizers import DummyAuthorizer
@@ -33,6 +34,9 @@ FTP_SERVER = textwrap.dedent("""
         def ftp_RNTO(self, path):
             if kind == "norename":
                 return self.respond("550 Umbenennen nicht erlaubt.")
+            if kind == "vanish":
+                import os
+                os._exit(0)
             return super().ftp_RNTO(path)
     if kind == "slow":
         ThrottledDTPHandler.read_limit = 8000
@@ -370,6 +374,20 @@ class UploadTest(WithReferences):
                                              "der Server ftp://"), lines)
         self.assertEqual(self.server_names(), ["wk.pdf"], "every temporary file removed again")
         self.assertEqual(read(os.path.join(folder, "wk.pdf")), b"alt")
+
+    def test_what_a_server_that_went_away_holds_is_tidied_when_it_is_back(self):
+        self.server = self.make_server(FtpServer)
+        self.server.kind = "vanish"
+        self.server.start()
+        self.run_converter(self.server.url())
+        self.converter.wait_for("Hochladen nach .* misslungen", which="err")
+        self.server.kind = ""
+        self.server.start()
+        self.converter.wait_for("Hochladen nach .* geht wieder", which="err", timeout=30)
+        self.assert_uploaded(0)
+        self.assertEqual([n for n in self.server_names() if ".vivure-" in n], [],
+                         "the temporary file of the broken connection is gone")
+        self.assertEqual(self.converter.stop(), 0)
 
     def test_stale_files_go_and_a_restart_sends_only_what_differs(self):
         self.server = self.make_server(FtpServer)
