@@ -43,6 +43,11 @@ struct ConvertOptions {
     // Credentials may go in clear over ftp:// and http://.
     bool AllowCleartext = false;
     int StopTimeoutSeconds = 30;
+    // The public address of the results web site: QR codes in the print
+    // layout and on the site. Checked: an absolute http or https address.
+    std::string SiteUrl;
+    // The print layout of only the age classes that differ from this result file.
+    std::string ChangedSince;
     bool Help = false;
     bool Version = false;
 };

@@ -9,6 +9,7 @@
 #include "exports/PrintLayout.h"
 #include "exports/WebSite.h"
 #include "exports/XlsxExport.h"
+#include "files/PreviousSite.h"
 #include "files/ResultFileWriter.h"
 #include "files/SafeFolderSave.h"
 #include "model/Competition.h"
@@ -50,8 +51,7 @@ bool WriteXlsx(const Competition& c, Stream& s, const ExportOptions&) { return E
 bool WriteCsv(const Competition& c, Stream& s, const ExportOptions&) { return ExportCsv(c, s); }
 bool WriteJson(const Competition& c, Stream& s, const ExportOptions&) { return ExportJson(c, s); }
 bool WritePrint(const Competition& c, Stream& s, const ExportOptions& o) {
-    ExportPrintLayout(c, s, o.Print, o.Pdf);
-    return true;
+    return ExportPrintLayout(c, s, o.Print, o.Pdf);
 }
 
 bool WriteCertificates(const Competition& c, Stream& s, const ExportOptions& o) {
@@ -104,16 +104,19 @@ bool WriteFormat(int format, Competition& competition, Stream& stream, const Exp
     return entry->writer(competition, stream, options);
 }
 
-bool WriteFolderFormat(int format, Competition& competition, const std::string& folder, const ExportOptions& options) {
-    return WriteFolderFormat(format, competition, options, [&](const std::string& name, const FileContent& content) {
-        return WriteFileInFolder(folder, name, content);
-    });
+bool WriteFolderFormat(int format, Competition& competition, const std::string& folder, const std::string& target,
+                       const ExportOptions& options) {
+    return WriteFolderFormat(
+        format, competition, target, options,
+        [&](const std::string& name, const FileContent& content) { return WriteFileInFolder(folder, name, content); });
 }
 
-bool WriteFolderFormat(int format, Competition& competition, const ExportOptions&,
+bool WriteFolderFormat(int format, Competition& competition, const std::string& target, const ExportOptions& options,
                        const std::function<bool(const std::string& name, const FileContent& content)>& writeFile) {
     if (format != save_format::kWeb) return false;
-    return ExportWebSite(competition, writeFile);
+    WebSiteOptions web = options.Web;
+    if (!web.Previous) web.Previous = ReadPreviousSite(target);
+    return ExportWebSite(competition, writeFile, web);
 }
 
 }  // namespace vivure

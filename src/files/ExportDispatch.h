@@ -43,11 +43,14 @@ bool MayReplaceFolder(int format, const std::string& folder);
 // stream; the caller looks at it.
 bool WriteFormat(int format, Competition& competition, Stream& stream, const ExportOptions& options);
 // The same for a folder format: the files go into the folder being made.
-bool WriteFolderFormat(int format, Competition& competition, const std::string& folder, const ExportOptions& options);
+// target: the folder it is to replace; a web site without a version before
+// it in the options is compared with the one there.
+bool WriteFolderFormat(int format, Competition& competition, const std::string& folder, const std::string& target,
+                       const ExportOptions& options);
 // The same with each file of the folder handed to writeFile (its name and
 // its content), which says whether it could take it.
 using FileContent = std::function<bool(Stream& stream)>;
-bool WriteFolderFormat(int format, Competition& competition, const ExportOptions& options,
+bool WriteFolderFormat(int format, Competition& competition, const std::string& target, const ExportOptions& options,
                        const std::function<bool(const std::string& name, const FileContent& content)>& writeFile);
 
 }  // namespace vivure

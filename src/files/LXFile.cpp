@@ -125,9 +125,10 @@ ContentWriter WriterOf(int format, Competition& competition, const ExportOptions
         [format, &competition, &options](Stream& stream) { return WriteFormat(format, competition, stream, options); };
 }
 
-FolderWriter FolderWriterOf(int format, Competition& competition, const ExportOptions& options) {
-    return [format, &competition, &options](const std::string& folder) {
-        return WriteFolderFormat(format, competition, folder, options);
+FolderWriter FolderWriterOf(int format, Competition& competition, const std::string& target,
+                            const ExportOptions& options) {
+    return [format, &competition, &target, &options](const std::string& folder) {
+        return WriteFolderFormat(format, competition, folder, target, options);
     };
 }
 
@@ -157,7 +158,7 @@ bool SaveCompetition(const std::string& fileName, Competition& competition, int 
             // An unknown format writes nothing and must not pass for a save.
             saved = IsKnownFormat(format) &&
                     (IsFolderFormat(format)
-                         ? SaveFolderOfFormat(fileName, format, FolderWriterOf(format, competition, options))
+                         ? SaveFolderOfFormat(fileName, format, FolderWriterOf(format, competition, fileName, options))
                          : SaveFileSafely(fileName, BackupName(fileName, format),
                                           WriterOf(format, competition, options)));
             if (!saved) failed();
@@ -182,7 +183,7 @@ void SaveCompetition(const std::string& fileName, Competition& competition, int 
             }
             // A folder has no place in a batch of files: it is replaced at once.
             if (IsFolderFormat(format)) {
-                finished(SaveFolderOfFormat(fileName, format, FolderWriterOf(format, competition, options)));
+                finished(SaveFolderOfFormat(fileName, format, FolderWriterOf(format, competition, fileName, options)));
                 return;
             }
             batch.Add(fileName, BackupName(fileName, format), WriterOf(format, competition, options), finished);

@@ -22,11 +22,12 @@ bool Copy(Stream& stream, const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-bool RenderCompetition(Competition& competition, int format, const ExportOptions& options, RenderedOutput& output) {
+bool RenderCompetition(Competition& competition, int format, const ExportOptions& options, const std::string& target,
+                       RenderedOutput& output) {
     output = RenderedOutput{format, {}};
     bool made = false;
     if (IsFolderFormat(format)) {
-        made = WriteFolderFormat(format, competition, options,
+        made = WriteFolderFormat(format, competition, target, options,
                                  [&](const std::string& name, const FileContent& content) {
                                      MemoryStream stream;
                                      if (!content(stream)) return false;

@@ -24,8 +24,11 @@ struct RenderedOutput {
 };
 
 // The same writers as a save; false, after the model's message, when the
-// format's writer could not make its output.
-bool RenderCompetition(Competition& competition, int format, const ExportOptions& options, RenderedOutput& output);
+// format's writer could not make its output. target: where it is to be
+// saved (a site without a version before it in the options is compared with
+// the one there).
+bool RenderCompetition(Competition& competition, int format, const ExportOptions& options, const std::string& target,
+                       RenderedOutput& output);
 // Saves the bytes as SaveCompetition saves: safely, through the dispatcher's
 // rules (a folder only over an earlier site), with the model's message on
 // failure. keepBackup false: an old file is replaced without a backup.

@@ -97,8 +97,15 @@ bool Publisher::Render(const PublishInput& job, LoadedVersion& version, InputSta
         CapturedMessages captured;
         bool made = false;
         // A fault in one writer fails that output only; the watcher goes on.
+        // A site is compared with the version this watcher published before, kept here.
+        ExportOptions options = exportOptions;
+        std::shared_ptr<const PublishedVersion>& previous = previousSites_[outputs[i].path];
+        if (previous) options.Web.Previous = previous;
+        options.Web.Written = [&previous](std::shared_ptr<const PublishedVersion> version) {
+            previous = std::move(version);
+        };
         try {
-            made = RenderCompetition(competition, outputs[i].format, exportOptions, state.pending[i]);
+            made = RenderCompetition(competition, outputs[i].format, options, outputs[i].path, state.pending[i]);
         } catch (const std::exception& error) {
             ReportMessage(std::string("Interner Programmfehler aufgetreten: ") + error.what());
         } catch (...) {

@@ -7,11 +7,13 @@
 // version that is not published.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 #include "files/RenderedOutput.h"
+#include "output/WebSiteOptions.h"
 #include "publish/CompleteVersion.h"
 #include "publish/PublishOptions.h"
 #include "publish/PublishReport.h"
@@ -73,6 +75,8 @@ private:
     bool retriesFollow_;
     std::map<std::string, InputState> states_;
     std::map<std::string, WrittenFile> written_;  // output path -> the file we put there
+    // output path -> what the site made last published, for its newest results
+    std::map<std::string, std::shared_ptr<const PublishedVersion>> previousSites_;
 };
 
 }  // namespace vivure

@@ -81,10 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryStream certificates;
     Check(WriteFormat(save_format::kCertificates, *competition, certificates, firstPlaces) ==
           !SelectCertificates(*competition, firstPlaces.Certificates).empty());
-    // The web site, its files into memory.
-    Check(ExportWebSite(*competition, [](const std::string&, const std::function<bool(Stream&)>& content) {
+    // The web site, its files into memory; every data file is JSON.
+    Check(ExportWebSite(*competition, [](const std::string& name, const std::function<bool(Stream&)>& content) {
         MemoryStream file;
-        return content(file) && file.GetStatus() == 0;
+        const bool made = content(file) && file.GetStatus() == 0;
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0)
+            Check(nlohmann::json::accept(file.Bytes().begin(), file.Bytes().end()));
+        return made;
     }));
     return 0;
 }

@@ -393,28 +393,23 @@ class UploadTest(WithReferences):
         self.server = self.make_server(FtpServer)
         self.server.start()
         url = self.server.url()
-        references = {}
-        for number in (0, 1):
-            site = os.path.join(self.work.root, "ref%d" % number)
-            with open(site + ".erg", "wb") as f:
-                f.write(VERSIONS[number])
-            subprocess.run([CONVERT, "--format", "web", site + ".erg", site], check=True)
-            references[number] = {n: read(os.path.join(site, n)) for n in os.listdir(site)}
         folder = os.path.join(self.server.root, self.server.folder)
         # Files of someone else in the folders we upload to are never ours to remove.
         os.makedirs(os.path.join(folder, "wk"))
         for name in ("eigen.txt", "wk/eigene.html"):
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(b"eigen")
+        local = os.path.join(self.work.outputs, "wk")
         for number in (0, 1):
             with open(self.work.input, "wb") as f:
                 f.write(VERSIONS[number])
             run = self.run_once(url, "--allow-cleartext", formats="web")
             self.assertEqual(run.returncode, 0, run.stderr)
-            expected = sorted(["eigen.txt", "vivure-dateien.txt", "wk/eigene.html"] +
-                              ["wk/" + n for n in references[number]])
+            # The server holds the site as it was published here, and nothing of the one before.
+            published = {n: read(os.path.join(local, n)) for n in os.listdir(local)}
+            expected = sorted(["eigen.txt", "vivure-dateien.txt", "wk/eigene.html"] + ["wk/" + n for n in published])
             self.assertEqual(self.server_names(), expected)
-            for name, content in references[number].items():
+            for name, content in published.items():
                 self.assertEqual(read(os.path.join(folder, "wk", name)), content, name)
         # A new start with the same version: the manifest says it is there, nothing is sent.
         before = {n: os.stat(os.path.join(folder, n)).st_mtime_ns for n in self.server_names()}
@@ -430,7 +425,7 @@ class UploadTest(WithReferences):
         with open(manifest, "w") as f:
             f.write("\n".join(lines) + "\n")
         self.assertEqual(self.run_once(url, "--allow-cleartext", formats="web").returncode, 0)
-        self.assertEqual(read(os.path.join(folder, "wk/index.html")), references[1]["index.html"])
+        self.assertEqual(read(os.path.join(folder, "wk/index.html")), read(os.path.join(local, "index.html")))
 
     def test_credentials_never_go_in_clear_unless_allowed(self):
         self.server = self.make_server(FtpServer)

@@ -5,6 +5,7 @@ whole version, and every link on it leads to a file of the same or a newer
 version, never to a missing one."""
 import functools
 import http.server
+import json
 import os
 import re
 import signal
@@ -25,30 +26,31 @@ LINK = re.compile(r'(?:href|src)="([^":#?]+)"')
 
 
 class SiteReferences:
-    """The site of every version, made by the converter without uploading."""
+    """The JSON export of every version's site, made by the converter without uploading:
+    it tells which version a site holds (its pages also show what changed since the one before)."""
 
     def __init__(self, work):
-        self.versions = {}  # file name -> content -> versions
-        self.index = []
+        self.data = []
         for number, content in enumerate(VERSIONS):
             source = os.path.join(work, "v%d.erg" % number)
             with open(source, "wb") as f:
                 f.write(content)
             site = os.path.join(work, "v%d" % number)
             subprocess.run([CONVERT, "--format", "web", source, site], check=True, capture_output=True)
-            for name in os.listdir(site):
-                self.versions.setdefault(name, {}).setdefault(read(os.path.join(site, name)), set()).add(number)
-            self.index.append(read(os.path.join(site, "index.html")))
-
-    def of(self, name, content):
-        return self.versions.get(name, {}).get(content, set())
+            self.data.append(read(os.path.join(site, "ergebnisse.json")))
 
 
 class Visitor(threading.Thread):
-    def __init__(self, base, references):
+    """Loads the start page and every page and file it links to, and the version file and every
+    data file it names: each is whole and there; a data file holds the version the version file
+    names, or one that a later version file names."""
+
+    def __init__(self, base):
         super().__init__(daemon=True)
-        self.base, self.references = base, references
+        self.base = base
         self.bad, self.visits, self.running = [], 0, True
+        self.newer = []  # (read, id, hash) of data files not of the version file read just before them
+        self.stands = []  # what each version file read named, in the order read: sets of (id, hash)
 
     def get(self, name):
         try:
@@ -59,39 +61,51 @@ class Visitor(threading.Thread):
                 return None
             raise
 
-    def look(self, name, page_versions, back=False):
+    def page(self, name, linked_from):
         content = self.get(name)
         if content is None:
-            self.bad.append("%s: missing, linked from a page of version %s" % (name, sorted(page_versions)))
+            self.bad.append("%s: missing, linked from %s" % (name, linked_from))
+        elif name.endswith(".html") and not content.rstrip().endswith(b"</html>"):
+            self.bad.append("%s: %d bytes, not a whole page" % (name, len(content)))
+        return content
+
+    def json(self, name, named_by):
+        content = self.get(name)
+        if content is None:
+            self.bad.append("%s: missing, named by %s" % (name, named_by))
             return None
-        versions = self.references.of(name, content)
-        if not versions:
-            self.bad.append("%s: %d bytes of no version" % (name, len(content)))
-        elif max(versions) < min(page_versions) and not back:
-            self.bad.append("%s of version %s linked from a page of version %s" %
-                            (name, sorted(versions), sorted(page_versions)))
-        return content, versions
+        try:
+            return json.loads(content)
+        except ValueError:
+            self.bad.append("%s: %d bytes, not whole" % (name, len(content)))
+            return None
 
     def run(self):
         while self.running:
             index = self.get("index.html")
-            if index is not None:
-                versions = self.references.of("index.html", index)
-                if not versions:
-                    self.bad.append("index.html: %d bytes of no version" % len(index))
-                    continue
-                for link in sorted(set(LINK.findall(index.decode()))):
-                    seen = self.look(link, versions)
-                    # One step further: what the age-class pages link to.
-                    if seen and link.endswith(".html") and link != "index.html" and seen[1]:
-                        # The way back to the overview leads to the one before while the new one is on its way.
-                        for inner in sorted(set(LINK.findall(seen[0].decode()))):
-                            self.look(inner, seen[1], back=inner == "index.html")
-                self.visits += 1
+            if index is None:
+                continue
+            for link in sorted(set(LINK.findall(index.decode()))):
+                content = self.page(link, "index.html")
+                if content is not None and link.endswith(".html"):
+                    for inner in sorted(set(LINK.findall(content.decode()))):
+                        self.page(inner, link)
+            stand = self.json("stand.json", "the site")
+            if stand:
+                classes = [(c["id"], c["hash"]) for c in stand["ageClasses"]]
+                self.stands.append(set(classes))
+                for identifier, hash_value in classes:
+                    data = self.json(identifier + ".json", "stand.json")
+                    if data and data["hash"] != hash_value:
+                        self.newer.append((len(self.stands) - 1, identifier, data["hash"]))
+            self.visits += 1
 
     def stop(self):
         self.running = False
         self.join(20)
+        # A data file ahead of its version file belongs to a version that a later version file named.
+        self.bad += ["%s.json older than the version file read before it" % i for k, i, h in self.newer
+                     if not any((i, h) in named for named in self.stands[k:])]
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -133,7 +147,9 @@ class VisitorTest(unittest.TestCase):
         self.converter.wait_for(r"wk\.erg: web html pdf$")
 
     def assert_on_server(self, number):
-        ok = wait_until(lambda: read(os.path.join(self.site, "index.html")) == self.references.index[number], 30)
+        ok = wait_until(lambda: read(os.path.join(self.site, "ergebnisse.json")) == self.references.data[number] and
+                        read(os.path.join(self.site, "stand.json")) == read(os.path.join(self.work.outputs, "wk",
+                                                                                         "stand.json")), 30)
         self.assertTrue(ok, "server has not version %d; %r" % (number, self.converter.lines("err")))
 
     def leftovers(self):
@@ -148,7 +164,7 @@ class VisitorTest(unittest.TestCase):
             f.write(VERSIONS[0])
         self.start()
         self.assert_on_server(0)
-        visitor = Visitor("http://127.0.0.1:%d/ergebnisse/wk/" % self.http.server_address[1], self.references)
+        visitor = Visitor("http://127.0.0.1:%d/ergebnisse/wk/" % self.http.server_address[1])
         visitor.start()
         # Versions with other age classes: their pages come and go.
         for number in (1, 2, 3, 4, 0, 1):
@@ -190,10 +206,16 @@ class VisitorTest(unittest.TestCase):
             self.converter = None
         self.start()
         self.assert_on_server(3)
-        expected = sorted(n for n, c in self.references.versions.items() if any(3 in v for v in c.values()))
-        wait_until(lambda: sorted(os.listdir(self.site)) == expected, 10)
-        left = [n for n in os.listdir(self.site) if ".vivure-" not in n]
-        self.assertEqual(sorted(left), expected, "the pages of the earlier versions are gone")
+        # The server holds what was published here, and nothing of the earlier versions. (A
+        # temporary file of a killed upload stays: no manifest names it.)
+        local = os.path.join(self.work.outputs, "wk")
+        expected = {n: read(os.path.join(local, n)) for n in os.listdir(local)}
+
+        def ours():
+            return {n: read(os.path.join(self.site, n)) for n in os.listdir(self.site) if ".vivure-" not in n}
+
+        wait_until(lambda: ours() == expected, 10)
+        self.assertEqual(ours(), expected)
         self.assertEqual(self.converter.stop(), 0)
 
 

@@ -16,6 +16,7 @@ PrintLayoutOptions LayoutOptionsFor(const PrintChoices& choices, const Competiti
     // The tab's position, not its name: two age classes may share a name.
     options.AgeClassNames.clear();
     options.AgeClassPosition = ageTab >= 0 && ageTab < competition.Count() ? ageTab : -1;
+    if (options.OnlyPositions) options.AllAgeClasses = true;
     SetPrintTime(options);
     return options;
 }

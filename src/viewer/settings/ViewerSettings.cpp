@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <QCryptographicHash>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include "exports/SiteAddress.h"
 #include "viewer/window/ExceptionHandler.h"
 
 namespace vivure::viewer {
@@ -20,6 +22,15 @@ const QString kRecentFilesKey = QStringLiteral("RecentFiles");
 const QString kOpenFolderKey = QStringLiteral("Folders/Open");
 const QString kSaveFolderKey = QStringLiteral("Folders/Save");
 const QString kGeometryKey = QStringLiteral("Window/Geometry");
+const QString kSiteAddressKey = QStringLiteral("Site/Address");
+// One key per printed file, named by a digest of its name; the value holds
+// the name itself first, so that a clash of the digests is seen.
+const QString kLastPrintGroup = QStringLiteral("LastPrint/");
+
+QString LastPrintKey(const QString& file) {
+    return kLastPrintGroup +
+           QString::fromLatin1(QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+}
 const QString kCertificateTemplateKey = QStringLiteral("Certificates/Template");
 
 // A plain text file of our own, whatever the platform keeps elsewhere.
@@ -114,6 +125,32 @@ QString LastFolder(FolderKind kind) {
 
 void SetLastFolder(FolderKind kind, const QString& folder) { Store(FolderKey(kind), folder); }
 
+QString SiteAddress() {
+    const QVariant value = Settings()->value(kSiteAddressKey);
+    const QString address = value.typeId() == QMetaType::QString ? value.toString() : QString();
+    return IsSiteAddress(address.toStdString()) ? address : QString();
+}
+
+void SetSiteAddress(const QString& address) {
+    if (address.isEmpty())
+        Settings()->remove(kSiteAddressKey);
+    else
+        Settings()->setValue(kSiteAddressKey, address);
+}
+
+std::optional<PrintDigests> LastPrint(const QString& file) {
+    const QVariant value = Settings()->value(LastPrintKey(file));
+    if (value.typeId() != QMetaType::QString) return std::nullopt;
+    const QString text = value.toString();
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+    if (lineEnd < 0 || text.left(lineEnd) != file) return std::nullopt;
+    return PrintDigestsFromText(text.mid(lineEnd + 1).toStdString());
+}
+
+void SetLastPrint(const QString& file, const PrintDigests& digests) {
+    Settings()->setValue(LastPrintKey(file),
+                         file + QLatin1Char('\n') + QString::fromStdString(PrintDigestsText(digests)));
+}
 QString CertificateTemplate() {
     const QVariant value = Settings()->value(kCertificateTemplateKey);
     return value.typeId() == QMetaType::QString ? value.toString() : QString();

@@ -30,6 +30,7 @@
 #include "viewer/printing/LayoutPrinting.h"
 #include "viewer/printing/PrintModule.h"
 #include "viewer/printing/PrivateCups.h"
+#include "viewer/printing/RecordedJobs.h"
 #include "viewer/window/LXVMain.h"
 
 using vivure::CupsDuplex;
@@ -37,6 +38,7 @@ using vivure::CupsPrintResult;
 using vivure::CupsPrintSettings;
 using vivure::CupsPrintStatus;
 using vivure::test::DialogScript;
+using vivure::test::RecordedJobs;
 using vivure::test::TempDir;
 using vivure::viewer::PrintChoices;
 using vivure::viewer::PrinterChoice;
@@ -47,44 +49,6 @@ namespace {
 
 const QString kSample = QString::fromStdString(vivure::test::ExampleFile("Bezirksmeisterschaft-1997.erg"));
 constexpr int kJobTimeoutMs = 30000;
-
-// Stands in for libcups while it lives: records every job, answers with
-// `answer`; with `hold`, each job waits until Release().
-class RecordedJobs {
-public:
-    explicit RecordedJobs(CupsPrintResult answer = {CupsPrintStatus::kPrinted, 7, ""}, bool hold = false)
-        : answer_(std::move(answer)), hold_(hold) {
-        vivure::viewer::SetPrintJobHook([this](const std::vector<uint8_t>& pdf, const CupsPrintSettings& settings) {
-            if (hold_) gate_.acquire();
-            const std::lock_guard<std::mutex> lock(mutex_);
-            jobs_.push_back({QByteArray(reinterpret_cast<const char*>(pdf.data()), qsizetype(pdf.size())), settings});
-            return answer_;
-        });
-    }
-    ~RecordedJobs() {
-        gate_.release(100);
-        vivure::viewer::SetPrintJobHook({});
-    }
-    RecordedJobs(const RecordedJobs&) = delete;
-    RecordedJobs& operator=(const RecordedJobs&) = delete;
-
-    void Release() { gate_.release(); }
-    struct Job {
-        QByteArray pdf;
-        CupsPrintSettings settings;
-    };
-    std::vector<Job> Jobs() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return jobs_;
-    }
-
-private:
-    CupsPrintResult answer_;
-    bool hold_;
-    QSemaphore gate_;
-    std::mutex mutex_;
-    std::vector<Job> jobs_;
-};
 
 // The choices the tests print with, and the converter's options for the same.
 PrintChoices ChosenLayout() {
