@@ -10,8 +10,10 @@ namespace {
 
 constexpr std::chrono::seconds kFirstPause{1};
 constexpr std::chrono::seconds kLongestPause{60};
-// How long the files of an earlier version stay after a newer one is complete.
-constexpr std::chrono::seconds kStaleGrace{3};
+// How long the files of an earlier version stay after a newer one is
+// complete: a visitor who loaded a page of it a moment ago, on a slow phone,
+// still finds what it links to.
+constexpr std::chrono::seconds kStaleGrace{10};
 
 }  // namespace
 
@@ -40,13 +42,14 @@ void UploadQueue::Offer(const std::string& input, const Snapshot& snapshot) {
     wake_.notify_all();
 }
 
-bool UploadQueue::Finish(std::chrono::steady_clock::time_point deadline, bool& settled) {
+bool UploadQueue::Finish(std::chrono::steady_clock::time_point deadline, bool withStale, bool& settled) {
     std::unique_lock<std::mutex> lock(mutex_);
     finishing_ = true;
     wake_.notify_all();
-    // Done when the newest version is there and the old files are gone, or the one more try failed.
-    const auto done = [this] {
-        return !sending_ && ((sent_ == offered_ && !staleDue_) || (sent_ != offered_ && triedSinceFinish_));
+    // Done when the newest version is there (and the old files are gone), or the one more try failed.
+    const auto done = [this, withStale] {
+        return !sending_ &&
+               ((sent_ == offered_ && (!withStale || !staleDue_)) || (sent_ != offered_ && triedSinceFinish_));
     };
     settled = done_.wait_until(lock, deadline, done);
     return sent_ == offered_;

@@ -34,9 +34,10 @@ public:
     void Offer(const std::string& input, const Snapshot& snapshot);
     // No more pauses: what is waiting is tried once more at once, until the
     // deadline; true when the server then holds the newest version. settled:
-    // nothing more will happen (all done, the files of earlier versions
-    // removed after their moment of grace, or the one more try failed).
-    bool Finish(std::chrono::steady_clock::time_point deadline, bool& settled);
+    // nothing more will happen (all done, or the one more try failed).
+    // withStale: the files of earlier versions are removed after their moment
+    // of grace first; otherwise they stay for the next start, which removes them.
+    bool Finish(std::chrono::steady_clock::time_point deadline, bool withStale, bool& settled);
     // Ends a transfer under way now.
     void Abort();
     const std::string& PrintableUrl() const { return printableUrl_; }

@@ -74,10 +74,11 @@ public:
             for (bool settled = false; !settled;) {
                 if (ending_.GiveUp()) {
                     uploads_->Abort();
-                    uploaded = uploads_->Finish(Clock::now(), settled);
+                    uploaded = uploads_->Finish(Clock::now(), false, settled);
                     break;
                 }
-                uploaded = uploads_->Finish(Clock::now() + kLookAtEnding, settled);
+                // Watching, the files of earlier versions stay for the next start to remove.
+                uploaded = uploads_->Finish(Clock::now() + kLookAtEnding, !watching_, settled);
             }
         }
         std::string behind;

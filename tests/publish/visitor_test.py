@@ -214,7 +214,7 @@ class VisitorTest(unittest.TestCase):
         def ours():
             return {n: read(os.path.join(self.site, n)) for n in os.listdir(self.site) if ".vivure-" not in n}
 
-        wait_until(lambda: ours() == expected, 10)
+        wait_until(lambda: ours() == expected, 20)
         self.assertEqual(ours(), expected)
         self.assertEqual(self.converter.stop(), 0)
 
