@@ -130,7 +130,8 @@ def main():
             wanted.append(changed + extra)
             if os.environ.get("BENCH_DEBUG"):
                 names = sorted(e[3] for e in new if e[0] == "stored")
-                print(number, names, sorted(n for n, c in after.items() if before.get(n) != c), file=sys.stderr)
+                print(number, ["%s %.0f" % (e[3], (e[1] - written) * 1000) for e in new if e[0] == "renamed"],
+                      file=sys.stderr)
             before = after
         converter.terminate()
         converter.wait(30)
