@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "viewer/CommandLine.h"
-#include "viewer/LXVMain.h"
-#include "viewer/ProgramInfo.h"
-#include "viewer/ViewerApplication.h"
+#include "viewer/window/CommandLine.h"
+#include "viewer/window/LXVMain.h"
+#include "viewer/window/ProgramInfo.h"
+#include "viewer/window/ViewerApplication.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "files/ResultFileWriter.h"
 #include "foundation/FileStream.h"
-#include "viewer/ModelBridge.h"
-#include "viewer/WindowHooks.h"
+#include "viewer/bridge/ModelBridge.h"
+#include "viewer/dialogs/WindowHooks.h"
 
 namespace vivure::test {
 

@@ -12,7 +12,7 @@
 #include <QStringList>
 
 #include "model/Competition.h"
-#include "viewer/ViewerApplication.h"
+#include "viewer/window/ViewerApplication.h"
 
 class QDialog;
 

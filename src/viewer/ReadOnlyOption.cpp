@@ -1,7 +1,0 @@
-#include "viewer/ReadOnlyOption.h"
-
-namespace vivure::viewer {
-
-ReadOnlyOption::ReadOnlyOption(const QString& text, QWidget* parent) : QRadioButton(text, parent) {}
-
-}  // namespace vivure::viewer

@@ -1,0 +1,50 @@
+#pragma once
+// The room printing/: the print layout on paper — the choices kept while the
+// program runs, the print job through libcups, the preview window, and what
+// the print dialog's "OK" and "Vorschau" start.
+//
+// The print dialog's "OK" and "&Vorschau": the print layout of the
+// competition, sent to the printer through CUPS on a worker thread (the
+// window never waits for the print service) or written as a PDF file. Holds
+// the choices of the printing dialogs while the program runs.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include "viewer/printing/PrintChoices.h"
+
+namespace vivure {
+class Competition;
+}
+
+namespace vivure::viewer {
+
+class LayoutPrinting : public QObject {
+    Q_OBJECT
+public:
+    explicit LayoutPrinting(QObject* parent = nullptr);
+    ~LayoutPrinting() override;
+
+    // What the dialogs start from; the defaults until a print dialog's "OK".
+    const PrintChoices& Choices() const { return choices_; }
+    void KeepChoices(const PrintChoices& choices) { choices_ = choices; }
+
+    // ageTab: the selected tab, for "alle Altersklassen einbeziehen" off.
+    static QByteArray LayoutPdf(const Competition& competition, const PrintChoices& choices, int ageTab);
+    // To a file the safe save writes (it waits for the file only), or to the
+    // printer: returns at once, a failure is told in an information box
+    // when the print service has answered.
+    void Print(Competition& competition, const PrintChoices& choices, int ageTab);
+    int JobsInFlight() const { return jobsInFlight_; }
+
+signals:
+    // A print job has ended; status is a CupsPrintStatus, jobId the queue's
+    // number of the job when it was taken.
+    void jobFinished(int status, int jobId, const QString& message);
+
+private:
+    PrintChoices choices_;
+    int jobsInFlight_ = 0;
+};
+
+}  // namespace vivure::viewer

@@ -1,0 +1,46 @@
+#pragma once
+// What the print dialog, the margins dialog and the printer setup were last
+// set to. The window keeps them while the program runs (never on disk), so
+// that the next print starts from them; they become the layout's options and
+// the print job's settings here.
+#include <QString>
+
+#include "output/PrintLayoutOptions.h"
+#include "viewer/printing/CupsPrintJob.h"
+
+class QPrinter;
+
+namespace vivure {
+class Competition;
+}
+
+namespace vivure::viewer {
+
+// Where "OK" sends the layout, as chosen with "&Drucker...".
+struct PrinterChoice {
+    QString printerName;  // empty: the print service's default printer
+    QString outputFile;   // set: "Print to file", the PDF is written there
+    int copies = 1;
+    QString pageRanges;  // as "1-3,5"; empty: every page
+    CupsDuplex duplex = CupsDuplex::kOneSided;
+};
+
+struct PrintChoices {
+    // The eight check boxes and the six margins; the defaults are the dialogs'.
+    PrintLayoutOptions layout;
+    QString headerText;
+    QString footerText;
+    PrinterChoice printer;
+};
+
+// The layout's options for the competition: the texts in the model's code
+// page, cut as the converter cuts them; without "alle Altersklassen
+// einbeziehen" the age class of the tab; the footer's time now.
+PrintLayoutOptions LayoutOptionsFor(const PrintChoices& choices, const Competition& competition, int ageTab);
+CupsPrintSettings CupsSettingsFor(const PrinterChoice& choice, const std::string& title);
+
+// What the printer setup dialog left in the printer, and back.
+PrinterChoice PrinterChoiceOf(const QPrinter& printer);
+void ApplyPrinterChoice(const PrinterChoice& choice, QPrinter& printer);
+
+}  // namespace vivure::viewer

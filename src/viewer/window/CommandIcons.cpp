@@ -1,0 +1,37 @@
+#include "viewer/window/CommandIcons.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QWidget>
+
+namespace vivure::viewer {
+
+const std::array<CommandIcon, 15> kCommandIcons = {{
+    {"FileOpenItem", "document-open"},
+    {"FileSaveAsItem", "document-save-as"},
+    {"FileOptionsItem", "document-properties"},
+    {"FileReloadItem", "view-refresh"},
+    {"FilePrintItem", "document-print"},
+    {"FileExitItem", "application-exit"},
+    {"EditCopyItem", "edit-copy"},
+    {"HelpAboutItem", "help-about"},
+    {"AboutButtonAction", "help-about"},
+    {"OpenButtonAction", "document-open"},
+    {"SaveButtonAction", "document-save-as"},
+    {"OptionsButtonAction", "document-properties"},
+    {"CopyButtonAction", "edit-copy"},
+    {"ExitButtonAction", "application-exit"},
+    {"PrintButtonAction", "document-print"},
+}};
+
+void ShowCommandIcons(QWidget& window) {
+    for (QAction* action : window.findChildren<QAction*>()) {
+        for (const CommandIcon& command : kCommandIcons) {
+            if (action->objectName() != QLatin1String(command.action)) continue;
+            const QIcon icon = QIcon::fromTheme(QString::fromLatin1(command.icon));
+            if (!icon.isNull()) action->setIcon(icon);
+        }
+    }
+}
+
+}  // namespace vivure::viewer
