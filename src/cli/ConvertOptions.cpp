@@ -81,11 +81,12 @@ enum OptionCode {
     kFooterText,
     kWatch,
     kSettle,
+    kRefreshSeconds,
     kUpload,
     kNetrcFile,
 };
 
-constexpr std::array<option, 25> kOptions = {{
+constexpr std::array<option, 26> kOptions = {{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"format", required_argument, nullptr, kFormat},
@@ -108,6 +109,7 @@ constexpr std::array<option, 25> kOptions = {{
     {"footer-text", required_argument, nullptr, kFooterText},
     {"watch", no_argument, nullptr, kWatch},
     {"settle", required_argument, nullptr, kSettle},
+    {"refresh-seconds", required_argument, nullptr, kRefreshSeconds},
     {"upload", required_argument, nullptr, kUpload},
     {"netrc-file", required_argument, nullptr, kNetrcFile},
     {nullptr, 0, nullptr, 0},
@@ -158,6 +160,7 @@ std::string RefusedOption(int optionCode, const std::string& word) {
 }
 
 constexpr int kLongestSettle = 600000;
+constexpr int kLongestRefresh = 3600;
 
 // "html,pdf" or "html": each word once, in the order given; false for an unknown word.
 bool AddFormats(const std::string& value, std::vector<int>& formats, std::string& unknown) {
@@ -176,13 +179,13 @@ bool AddFormats(const std::string& value, std::vector<int>& formats, std::string
     }
 }
 
-// Whole milliseconds from 0 to kLongestSettle; -1 otherwise.
-int SettleOf(const std::string& value) {
+// A whole number from 0 to largest (at most six digits); -1 otherwise.
+int WholeNumberUpTo(const std::string& value, int largest) {
     if (value.empty() || value.size() > 6) return -1;
     for (char c : value)
         if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
-    const int milliseconds = std::stoi(value);
-    return milliseconds <= kLongestSettle ? milliseconds : -1;
+    const int number = std::stoi(value);
+    return number <= largest ? number : -1;
 }
 
 // The largest margins the layout takes, in millimetres.
@@ -285,6 +288,8 @@ std::string UsageText() {
            "  --output-dir=ORDNER       alle EINGABEN in diesen Ordner umwandeln (angelegt, wo er fehlt)\n"
            "  --watch                   weiterlaufen und jede EINGABE neu umwandeln, sobald sie sich ändert\n"
            "  --settle=MS               so lange muss eine geänderte EINGABE ruhen (Voreinstellung 300)\n"
+           "  --refresh-seconds=N       web mit --watch: so oft fragen die Seiten nach der neuen Fassung\n"
+           "                            (Voreinstellung 15, 0: nie)\n"
            "  --upload=ADRESSE          die geschriebenen Dateien hochladen: ftp://, ftps://, sftp://,\n"
            "                            http(s):// (WebDAV) oder file://\n"
            "  --netrc-file=DATEI        Zugangsdaten für --upload aus DATEI statt aus ~/.netrc\n"
@@ -382,9 +387,14 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
             case kFooterText: options.Print.FooterText = value; break;
             case kWatch: options.Watch = true; break;
             case kSettle:
-                options.SettleMilliseconds = SettleOf(value);
+                options.SettleMilliseconds = WholeNumberUpTo(value, kLongestSettle);
                 if (options.SettleMilliseconds < 0)
                     return Failure("--settle braucht Millisekunden von 0 bis " + std::to_string(kLongestSettle));
+                break;
+            case kRefreshSeconds:
+                options.RefreshSeconds = WholeNumberUpTo(value, kLongestRefresh);
+                if (options.RefreshSeconds < 0)
+                    return Failure("--refresh-seconds braucht Sekunden von 0 bis " + std::to_string(kLongestRefresh));
                 break;
             case kUpload:
                 if (value.empty()) return Failure("--upload braucht eine Adresse");

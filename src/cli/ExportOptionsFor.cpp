@@ -24,6 +24,9 @@ ExportOptions ExportOptionsFor(const ConvertOptions& options, const Competition&
     print.FooterText = CutText(Utf8ToCp850(options.Print.FooterText));
     for (std::string& name : print.AgeClassNames) name = Utf8ToCp850(name);
     SetPrintTime(print);
+    // A watched site is live: its pages follow the versions published after it.
+    exportOptions.Web.Live = options.Watch;
+    exportOptions.Web.RefreshSeconds = options.RefreshSeconds;
     return exportOptions;
 }
 

@@ -1,16 +1,14 @@
 #pragma once
-// The overview page of the results web site: the competition, its age
-// classes with links to their pages, and the medal table.
+// The overview page of the results web site: the competition, the newest
+// results, its age classes with their counts and links to their pages, the
+// disciplines' heats, and the medal table with links to the branches' pages.
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace vivure {
 
 class Competition;
+struct SiteContent;
 
-// pageNames: the file of each age class's page, in the competition's order.
-void AppendIndexPage(std::string& out, const Competition& competition, const std::vector<std::string>& pageNames,
-                     std::string_view standText);
+void AppendIndexPage(std::string& out, const Competition& competition, const SiteContent& content);
 
 }  // namespace vivure

@@ -34,7 +34,7 @@ std::vector<NewestResult> ChangedResults(const Competition& competition, const S
     std::vector<NewestResult> changes;
     for (std::size_t a = 0; a < content.classes.size(); ++a) {
         const AgeClassContent& ageClass = content.classes[a];
-        const std::vector<GroupColumns> groups = GroupColumnsOf(ageClass.table);
+        const std::vector<GroupColumns>& groups = ageClass.groups;
         for (std::size_t r = 0; r < ageClass.table.rows.size(); ++r) {
             const WebRow& row = ageClass.table.rows[r];
             for (std::size_t g = 0; g < groups.size(); ++g) {

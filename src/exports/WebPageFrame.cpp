@@ -20,7 +20,8 @@ constexpr const char* kHeadStart =
     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
     // Only the site's own style sheet and script; nothing else is fetched.
     "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'self'; "
-    "script-src 'self'; base-uri 'none'; form-action 'none'\">\n"
+    "script-src 'self'; connect-src 'self'; "
+    "base-uri 'none'; form-action 'none'\">\n"
     "<meta name=\"color-scheme\" content=\"light dark\">\n"
     "<meta name=\"generator\" content=\"LX Dateibetrachter\">\n"
     "<title>";
@@ -75,13 +76,26 @@ void AppendPageStart(std::string& out, const PageFrame& frame, const Competition
     AppendCutTitle(out, frame.title);
     out += "</title>\n<link rel=\"stylesheet\" href=\"";
     out += site_file::kStyleSheet;
-    out += "\">\n";
-    if (frame.withScript) {
-        out += "<script src=\"";
-        out += site_file::kScript;
-        out += "\" defer></script>\n";
+    out += "\">\n<script src=\"";
+    out += site_file::kScript;
+    out += "\" defer></script>\n</head>\n<body data-version=\"";
+    out += frame.version;
+    out += "\" data-zeit=\"";
+    out += frame.time;
+    out += '"';
+    if (frame.refreshSeconds > 0) {
+        out += " data-intervall=\"";
+        out += std::to_string(frame.refreshSeconds);
+        out += '"';
     }
-    out += "</head>\n<body>\n";
+    if (!frame.data.empty()) {
+        out += " data-daten=\"";
+        out += frame.data;
+        out += '"';
+    }
+    out += " data-folgt=\"";
+    out += frame.follows;
+    out += "\">\n";
     if (frame.withBackLink) {
         out += "<header>\n<nav aria-label=\"Wettkampf\"><a href=\"";
         out += site_file::kIndex;

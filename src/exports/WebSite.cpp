@@ -5,7 +5,9 @@
 #include "exports/JsonExport.h"
 #include "exports/WebAgeClassPage.h"
 #include "exports/WebAssets.h"
+#include "exports/WebBranchPage.h"
 #include "exports/WebDataFiles.h"
+#include "exports/WebHeatsPage.h"
 #include "exports/WebIndexPage.h"
 #include "exports/WebPageFrame.h"
 #include "exports/WebSiteContent.h"
@@ -26,17 +28,27 @@ bool WriteText(const SiteFileWriter& writeFile, const std::string& name, std::st
 
 bool ExportWebSite(const Competition& competition, const SiteFileWriter& writeFile, const WebSiteOptions& options) {
     const std::unique_ptr<SiteContent> content = SiteContentOf(competition, options);
-    std::vector<std::string> pageNames;
-    for (const AgeClassContent& c : content->classes) pageNames.push_back(c.page);
     std::string page;
-    AppendIndexPage(page, competition, pageNames, content->standText);
+    AppendIndexPage(page, competition, *content);
     if (!WriteText(writeFile, site_file::kIndex, page)) return false;
-    for (int a = 0; a < competition.Count(); ++a) {
-        const AgeClassContent& c = content->classes[static_cast<std::size_t>(a)];
+    for (std::size_t a = 0; a < content->classes.size(); ++a) {
+        const AgeClassContent& c = content->classes[a];
         page.clear();
-        AppendAgeClassPage(page, competition, *competition.AgeClassAt(a), a, content->standText);
+        AppendAgeClassPage(page, competition, *content, a);
         if (!WriteText(writeFile, c.page, page)) return false;
         if (!WriteText(writeFile, c.id + site_file::kDataExtension, c.data)) return false;
+    }
+    const std::vector<std::vector<ClassMember>> members = BranchMembers(competition, *content);
+    for (std::size_t b = 0; b < members.size(); ++b) {
+        const SiteBranch& branch = content->branches.All()[b];
+        page.clear();
+        AppendBranchPage(page, competition, *content, branch, members[b]);
+        if (!WriteText(writeFile, branch.page, page)) return false;
+    }
+    for (const HeatsContent& heats : content->heats) {
+        page.clear();
+        AppendHeatsPage(page, competition, *content, heats);
+        if (!WriteText(writeFile, heats.page, page)) return false;
     }
     const bool written = WriteText(writeFile, site_file::kStyleSheet, SiteStyleSheet()) &&
                          WriteText(writeFile, site_file::kScript, SiteScript()) &&

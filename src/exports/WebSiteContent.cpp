@@ -11,6 +11,7 @@
 #include "exports/WebPageNames.h"
 #include "exports/WebPublishedVersion.h"
 #include "exports/WebTimestamp.h"
+#include "foundation/CodePage850.h"
 #include "foundation/ContentHash.h"
 #include "model/Branch.h"
 #include "model/Competition.h"
@@ -38,7 +39,8 @@ void AddHeats(SiteContent& content, const Competition& competition, PageNamer& n
         for (int n = 1; n <= ageClass.UsedDisciplineCount(); ++n) {
             const std::string name = DisciplineTitle(ageClass, n);
             auto [at, added] = byName.emplace(name, content.heats.size());
-            if (added) content.heats.push_back({name, names.Take("laeufe", ageClass.Discipline(n).Name()), {}});
+            // The page is named as its heading reads: "Disziplin 2" for a discipline without a name.
+            if (added) content.heats.push_back({name, names.Take("laeufe", Utf8ToCp850(name)), {}});
             content.heats[at->second].slots.emplace_back(a, n);
         }
     }
@@ -83,6 +85,7 @@ std::unique_ptr<SiteContent> SiteContentOf(const Competition& competition, const
         c.id = StemOfPage(c.page);
         c.title = AgeClassTitle(ageClass, a);
         c.table = AgeClassTable({ageClass, a, individual, content->ids, content->branches}, c.title);
+        c.groups = GroupColumnsOf(c.table);
         c.counted = CountedParticipants(ageClass);
         c.participants = ageClass.Count();
         MakeAgeClassData(c, ageClass);
@@ -97,6 +100,27 @@ std::unique_ptr<SiteContent> SiteContentOf(const Competition& competition, const
     content->newestData = NewestDataOf(content->published->newest);
     content->version = VersionOf(competition, *content);
     return content;
+}
+
+PageFrame LiveFrameOf(const SiteContent& content, std::string title) {
+    PageFrame frame;
+    frame.title = std::move(title);
+    frame.withBackLink = true;
+    frame.version = content.version;
+    frame.time = content.timeText;
+    frame.refreshSeconds = content.refreshSeconds;
+    frame.follows.assign(1, '*');  // any change: also a participant new to the page
+    return frame;
+}
+
+std::string FollowedClasses(const SiteContent& content, const std::vector<int>& classes) {
+    std::string follows;
+    for (const int a : classes) {
+        const AgeClassContent& c = content.classes[static_cast<std::size_t>(a)];
+        if (!follows.empty()) follows += ' ';
+        follows.append(c.id).append(1, ':').append(c.hash);
+    }
+    return follows;
 }
 
 }  // namespace vivure

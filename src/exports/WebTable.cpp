@@ -57,8 +57,10 @@ GroupResult ResultOfGroup(const WebRow& row, const GroupColumns& columns) {
     return {time, points};
 }
 
-bool IsHeadlineKey(std::string_view key) {
-    return key == "PLATZ" || key == "NAME" || key == "VORNAME" || key == "MANNSCHAFT" || key == "TEILNEHMER";
+bool IsHeadline(const WebTable& table, std::size_t column) {
+    if (column == 0) return true;
+    const std::string& key = table.columns[column].key;
+    return key == "NAME" || key == "VORNAME" || key == "MANNSCHAFT" || key == "TEILNEHMER" || key == "GLIEDERUNGSNAME";
 }
 
 }  // namespace vivure

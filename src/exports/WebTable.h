@@ -30,6 +30,8 @@ struct WebRow {
 struct WebTable {
     std::string id;                   // [a-z0-9-], unique on its page: the caption's
     std::string caption;              // UTF-8
+    std::string heading;              // a heading above the table, UTF-8, or empty
+    std::string headingLink;          // where the heading leads, or empty
     std::vector<std::string> groups;  // the disciplines' names, UTF-8
     std::vector<WebColumn> columns;   // the grouped ones of a group side by side
     std::vector<WebRow> rows;
@@ -58,7 +60,8 @@ struct GroupResult {
 };
 GroupResult ResultOfGroup(const WebRow& row, const GroupColumns& columns);
 
-// Columns whose cells stand out on a card: the place and the names.
-bool IsHeadlineKey(std::string_view key);
+// Whether a column's cells stand out on a card: the row's heading (the first
+// column) and the names.
+bool IsHeadline(const WebTable& table, std::size_t column);
 
 }  // namespace vivure

@@ -104,7 +104,9 @@ Publication Publisher::Publish(const PublishInput& job, bool writeSeen) {
         CapturedMessages captured;
         // A fault in one writer fails that output only; the watcher goes on.
         try {
-            saved[i] = SaveCompetition(outputs[i].path, competition, outputs[i].format, exportOptions);
+            saved[i] = SaveCompetition(outputs[i].path, competition, outputs[i].format,
+                                       WithSiteInMemory(exportOptions, outputs[i].path));
+            if (saved[i]) KeepWrittenSite(outputs[i].path);
         } catch (const std::exception& error) {
             ReportMessage(std::string("Interner Programmfehler aufgetreten: ") + error.what());
         } catch (...) {
@@ -128,6 +130,21 @@ Publication Publisher::Publish(const PublishInput& job, bool writeSeen) {
     state.lastProblem.clear();
     publication.result = PublishResult::kPublished;
     return publication;
+}
+
+// A site is compared with the version this publisher wrote before it, not
+// with whatever its folder holds by then.
+ExportOptions Publisher::WithSiteInMemory(const ExportOptions& options, const std::string& path) {
+    ExportOptions site = options;
+    const auto kept = sites_.find(path);
+    if (kept != sites_.end()) site.Web.Previous = kept->second;
+    written_.reset();
+    site.Web.Written = [this](std::shared_ptr<const PublishedVersion> version) { written_ = std::move(version); };
+    return site;
+}
+
+void Publisher::KeepWrittenSite(const std::string& path) {
+    if (written_) sites_[path] = std::move(written_);
 }
 
 }  // namespace vivure

@@ -5,6 +5,7 @@
 // standard error for each version that is not published.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,15 @@ private:
     // Prints the line unless it was the last said about the input.
     void Problem(InputState& state, const std::string& input, const std::string& key, const std::string& line);
     void PrintPublished(const std::string& input, const std::vector<std::string>& words) const;
+    ExportOptions WithSiteInMemory(const ExportOptions& options, const std::string& path);
+    void KeepWrittenSite(const std::string& path);
 
     const PublishOptions& options_;
     PublishReport& report_;
     std::map<std::string, InputState> states_;
+    // Per web site's folder: what its last publication held, for the next one's newest results.
+    std::map<std::string, std::shared_ptr<const PublishedVersion>> sites_;
+    std::shared_ptr<const PublishedVersion> written_;
 };
 
 }  // namespace vivure

@@ -1,0 +1,852 @@
+"use strict";
+// The one script of the results web site: sorting by a click on a column
+// heading, a search over the names, and, while the site is live, the next
+// versions taken into the page in place. Without it every page shows
+// everything as well.
+(function () {
+  var body = document.body;
+  var main = document.querySelector("main");
+  if (!body || !main) return;
+
+  var collator = new Intl.Collator("de", { numeric: true, sensitivity: "accent" });
+  var searchKeys = ["NAME", "VORNAME", "MANNSCHAFT", "GLIEDERUNG"];
+  // Columns whose change follows from another's: no change of its own.
+  var derived = /^(PLATZ|GESAMTPKT|PUNKTE\d*)$/;
+  var markMilliseconds = 120000;
+  var longestPause = 300;
+  var nothing = "\u2013";
+  var EMPTY = 2;
+  var STATE = 1;
+  var VALUE = 0;
+
+  // ---- the texts of the cells ----
+
+  // A time (1:23,45; the grid cuts a long one to seven characters, 12345:6)
+  // in hundredths; points (123,45), places (3.) and whole numbers as numbers;
+  // anything else ("disq.", "AK", a negative time) is none.
+  function numberOf(text, isTime) {
+    var t = text.trim();
+    var m = /^(\d+):(\d{0,2}),?(\d{0,2})$/.exec(t);
+    if (m) return Number(m[1]) * 6000 + Number((m[2] + "00").slice(0, 2)) * 100 + Number((m[3] + "00").slice(0, 2));
+    if (!isTime && /^-?\d+(,\d+)?\.?$/.test(t)) return Number(t.replace(/\.$/, "").replace(",", "."));
+    return null;
+  }
+
+  var isWhole = function (text) { return /^-?\d+$/.test(text); };
+
+  // Where a table's columns stand: the heading row of groups holds the
+  // ungrouped headings (two rows high) and each group's name over its columns.
+  function columnsOf(table) {
+    var columns = [];
+    if (!table || !table.tHead) return columns;
+    var rows = table.tHead.rows;
+    var open = [];
+    var groups = [];
+    Array.prototype.forEach.call(rows[0].cells, function (th) {
+      if (th.getAttribute("scope") === "colgroup") {
+        for (var i = 0; i < th.colSpan; i += 1) {
+          open.push(columns.length);
+          columns.push(null);
+        }
+        groups.push(th.textContent);
+      } else {
+        columns.push({ th: th, group: -1 });
+      }
+    });
+    if (rows.length > 1) {
+      var groupIndex = -1;
+      var inGroup = 0;
+      var spans = Array.prototype.filter.call(rows[0].cells, function (th) { return th.getAttribute("scope") === "colgroup"; });
+      Array.prototype.forEach.call(rows[1].cells, function (th, i) {
+        if (inGroup === 0) {
+          groupIndex += 1;
+          inGroup = spans[groupIndex] ? spans[groupIndex].colSpan : 1;
+        }
+        inGroup -= 1;
+        columns[open[i]] = { th: th, group: groupIndex };
+      });
+    }
+    return columns.filter(Boolean).map(function (c) {
+      return {
+        th: c.th,
+        key: c.th.getAttribute("data-key") || "",
+        number: c.th.classList.contains("n"),
+        heading: c.th.textContent,
+        group: c.group,
+        groupName: c.group >= 0 ? groups[c.group] : "",
+      };
+    });
+  }
+
+  function textsOf(tr) {
+    return Array.prototype.map.call(tr.cells, function (cell) { return cell.textContent; });
+  }
+
+  // What an element is shown with: its texts and where its links lead.
+  function signatureOf(element) {
+    var parts = [element.textContent];
+    Array.prototype.forEach.call(element.querySelectorAll("a"), function (a) {
+      parts.push(a.getAttribute("href") + " " + (a.getAttribute("title") || ""));
+    });
+    return parts.join("\u0001");
+  }
+
+  // A row's cells, each its text and where its link leads; its card follows from them.
+  function rowSignature(texts, links) {
+    return texts.join("\u0001") + "\u0002" + links.join("\u0001");
+  }
+  function signatureOfRow(tr) {
+    var links = [];
+    Array.prototype.forEach.call(tr.cells, function (cell, i) {
+      var a = cell.querySelector("a");
+      if (a) links.push(i + " " + a.getAttribute("href") + " " + (a.getAttribute("title") || ""));
+    });
+    return rowSignature(textsOf(tr), links);
+  }
+
+  function headSignatureOf(table) {
+    if (!table || !table.tHead) return "";
+    return Array.prototype.map.call(table.tHead.querySelectorAll("th"), function (th) {
+      return (th.getAttribute("data-key") || "") + ":" + th.getAttribute("colspan") + ":" + th.textContent;
+    }).join("\u0001");
+  }
+
+  // ---- blocks: a table in its frame and the same rows as cards ----
+
+  var blocks = [];
+  var sortOf = {};  // block id -> { key, direction }
+  var marks = {};  // block id / row id -> when the mark ends
+
+  function Block(element) {
+    this.element = element;
+    this.id = element.getAttribute("data-block");
+    this.table = element.querySelector("table");
+    this.list = element.querySelector("ul.karten");
+    this.body = this.table ? this.table.tBodies[0] : null;
+    this.columns = columnsOf(this.table);
+    this.sortable = !!this.table && this.table.classList.contains("ergebnis");
+    this.rows = [];
+    var cards = {};
+    if (this.list)
+      Array.prototype.forEach.call(this.list.children, function (li) { cards[li.getAttribute("data-id")] = li; });
+    var self = this;
+    if (this.body)
+      Array.prototype.forEach.call(this.body.rows, function (tr, i) {
+        var id = tr.getAttribute("data-id");
+        self.rows.push({ id: id, tr: tr, li: cards[id] || null, texts: textsOf(tr), order: i, signature: null });
+      });
+    this.penaltyOf = {};
+    this.timeOf = {};
+    this.columns.forEach(function (c, i) {
+      var m = /^(STRAFPKT|ZEIT)(\d+)$/.exec(c.key);
+      if (m) (m[1] === "STRAFPKT" ? self.penaltyOf : self.timeOf)[m[2]] = i;
+    });
+  }
+
+  // What a cell sorts by, as the viewer's grid sorts: values first, then
+  // states, then empty cells; a time not taken and one under a state count
+  // as empty, and so do their points.
+  Block.prototype.sortValue = function (row, c) {
+    var column = this.columns[c];
+    var text = row.texts[c] || "";
+    var m = /^(ZEIT|PUNKTE)(\d+)$/.exec(column.key);
+    if (m && this.penaltyOf[m[2]] !== undefined) {
+      if (!isWhole(row.texts[this.penaltyOf[m[2]]] || "")) return { rank: EMPTY };
+      var time = row.texts[this.timeOf[m[2]]] || "";
+      if (m[1] === "ZEIT" && text === "0:00,00") return { rank: EMPTY };
+      if (m[1] === "PUNKTE" && time === "0:00,00" && text === "0,00") return { rank: EMPTY };
+    }
+    if (text.trim() === "") return { rank: EMPTY };
+    if (!column.number || column.key === "JAHRGANG") return { rank: VALUE, text: text };
+    var number = numberOf(text, /^(ZEIT|ERGEBNIS)\d*$/.test(column.key));
+    return number === null ? { rank: STATE, text: text } : { rank: VALUE, number: number, text: "" };
+  };
+
+  // The rows in the order asked for: sorted by a column, or the display order.
+  Block.prototype.arrange = function () {
+    var sort = sortOf[this.id];
+    var column = -1;
+    var self = this;
+    if (sort) this.columns.forEach(function (c, i) { if (c.key === sort.key) column = i; });
+    this.columns.forEach(function (c, i) {
+      if (i === column) c.th.setAttribute("aria-sort", sort.direction > 0 ? "ascending" : "descending");
+      else c.th.removeAttribute("aria-sort");
+    });
+    if (this.select) this.select.value = column >= 0 ? sort.key + " " + sort.direction : "";
+    var ordered = this.rows.slice();
+    if (column >= 0) {
+      var keys = {};
+      ordered.forEach(function (row) { keys[row.id] = self.sortValue(row, column); });
+      ordered.sort(function (a, b) {
+        var x = keys[a.id];
+        var y = keys[b.id];
+        if (x.rank !== y.rank) return x.rank - y.rank;
+        if (x.rank === EMPTY) return a.order - b.order;
+        var c = x.number !== undefined && y.number !== undefined ? x.number - y.number : 0;
+        if (c === 0) c = collator.compare(x.text, y.text);
+        return c === 0 ? a.order - b.order : sort.direction * c;
+      });
+    } else {
+      ordered.sort(function (a, b) { return a.order - b.order; });
+    }
+    place(this.body, ordered.map(function (r) { return r.tr; }));
+    if (this.list) place(this.list, ordered.map(function (r) { return r.li; }).filter(Boolean));
+  };
+
+  // Moves only what is out of place, so that a row that stays keeps its focus.
+  function place(parent, elements) {
+    if (!parent) return;
+    var at = parent.firstElementChild;
+    elements.forEach(function (element) {
+      if (element === at) {
+        at = at.nextElementSibling;
+      } else {
+        parent.insertBefore(element, at);
+      }
+    });
+  }
+
+  Block.prototype.enhance = function () {
+    if (!this.sortable) return;
+    var self = this;
+    this.columns.forEach(function (column) {
+      var th = column.th;
+      if (th.querySelector("button")) return;
+      var button = document.createElement("button");
+      button.type = "button";
+      while (th.firstChild) button.appendChild(th.firstChild);
+      th.appendChild(button);
+      button.addEventListener("click", function () {
+        var sort = sortOf[self.id];
+        // Ascending, descending, then the display order again.
+        if (!sort || sort.key !== column.key) sortOf[self.id] = { key: column.key, direction: 1 };
+        else if (sort.direction > 0) sort.direction = -1;
+        else delete sortOf[self.id];
+        self.arrange();
+      });
+    });
+    this.addSortChoice();
+    if (sortOf[this.id]) this.arrange();
+  };
+
+  // On a narrow screen the cards stand in place of the table and its
+  // headings: a choice of the order above them.
+  Block.prototype.addSortChoice = function () {
+    if (!this.list || this.element.querySelector(".sortierung")) return;
+    var self = this;
+    var box = document.createElement("div");
+    box.className = "sortierung";
+    var label = document.createElement("label");
+    label.htmlFor = "sortierung-" + this.id;
+    label.textContent = "Sortieren nach";
+    var select = document.createElement("select");
+    select.id = "sortierung-" + this.id;
+    var option = function (value, text) {
+      var o = document.createElement("option");
+      o.value = value;
+      o.textContent = text;
+      select.appendChild(o);
+    };
+    option("", "Reihenfolge der Ergebnisliste");
+    this.columns.forEach(function (c) {
+      if (c.group >= 0 && !/^(ZEIT|PUNKTE|ERGEBNIS)\d+$/.test(c.key)) return;
+      var name = c.group >= 0 ? c.groupName + ": " + c.heading : c.heading;
+      option(c.key + " 1", name + " aufsteigend");
+      option(c.key + " -1", name + " absteigend");
+    });
+    select.addEventListener("change", function () {
+      var parts = select.value.split(" ");
+      if (select.value) sortOf[self.id] = { key: parts[0], direction: Number(parts[1]) };
+      else delete sortOf[self.id];
+      self.arrange();
+    });
+    label.appendChild(document.createTextNode(" "));
+    box.appendChild(label);
+    box.appendChild(select);
+    this.list.parentNode.insertBefore(box, this.list);
+    this.select = select;
+  };
+
+  function findBlocks(root) {
+    return Array.prototype.map.call(root.querySelectorAll("[data-block]"), function (element) {
+      var block = new Block(element);
+      block.enhance();
+      return block;
+    });
+  }
+
+  // ---- the search ----
+
+  var input = null;
+  var searchStatus = null;
+
+  function searchedColumns(block) {
+    var columns = [];
+    block.columns.forEach(function (c, i) { if (searchKeys.indexOf(c.key) >= 0) columns.push(i); });
+    return columns;
+  }
+
+  // A branch's code and its full name, which the link to its page carries.
+  function rowMatches(block, row, columns, wanted) {
+    return columns.some(function (c) {
+      var cell = row.tr.cells[c];
+      if (!cell) return false;
+      var link = cell.querySelector("a[title]");
+      var text = cell.textContent + (link ? "\n" + link.getAttribute("title") : "");
+      return text.toLocaleLowerCase("de").indexOf(wanted) >= 0;
+    });
+  }
+
+  function applySearch() {
+    if (!input) return;
+    var wanted = input.value.trim().toLocaleLowerCase("de");
+    var shown = 0;
+    var all = 0;
+    blocks.forEach(function (block) {
+      var columns = searchedColumns(block);
+      block.rows.forEach(function (row) {
+        var match = !wanted || !columns.length || rowMatches(block, row, columns, wanted);
+        row.tr.hidden = !match;
+        if (row.li) row.li.hidden = !match;
+        all += 1;
+        if (match) shown += 1;
+      });
+    });
+    searchStatus.textContent = wanted ? shown + " von " + all + " Zeilen" : "";
+  }
+
+  function addSearch() {
+    var individual = blocks.some(function (b) { return b.columns.some(function (c) { return c.key === "NAME"; }); });
+    var team = blocks.some(function (b) { return b.columns.some(function (c) { return c.key === "MANNSCHAFT"; }); });
+    var first = document.querySelector("[data-bloecke]");
+    if ((!individual && !team) || !first) return;
+    var box = document.createElement("div");
+    box.className = "suche";
+    var label = document.createElement("label");
+    label.htmlFor = "suche";
+    label.textContent = individual ? "Suche nach Name, Vorname oder Gliederung" : "Suche nach Mannschaft oder Gliederung";
+    input = document.createElement("input");
+    input.type = "search";
+    input.id = "suche";
+    input.autocomplete = "off";
+    input.spellcheck = false;
+    searchStatus = document.createElement("p");
+    searchStatus.className = "status";
+    searchStatus.setAttribute("role", "status");
+    box.appendChild(label);
+    box.appendChild(input);
+    first.parentNode.insertBefore(box, first);
+    first.parentNode.insertBefore(searchStatus, first);
+    input.addEventListener("input", applySearch);
+  }
+
+  blocks = findBlocks(document);
+  addSearch();
+
+  // ---- following the live versions ----
+
+  var interval = Number(body.getAttribute("data-intervall")) || 0;
+  if (interval <= 0 || !window.fetch || !window.DOMParser || location.protocol === "file:") return;
+
+  var version = body.getAttribute("data-version");
+  var follows = body.getAttribute("data-folgt") || "*";
+  var dataFile = body.getAttribute("data-daten");
+  var versionTime = body.getAttribute("data-zeit");
+  var failures = 0;
+  var offline = false;
+
+  var liveStatus = document.createElement("p");
+  liveStatus.className = "live";
+  liveStatus.setAttribute("role", "status");
+  liveStatus.setAttribute("aria-live", "polite");
+  var heading = main.querySelector("h1");
+  main.insertBefore(liveStatus, heading ? heading.nextSibling : main.firstChild);
+
+  function two(n) { return (n < 10 ? "0" : "") + n; }
+  function clock(iso, withSeconds) {
+    var d = new Date(iso);
+    if (isNaN(d.getTime())) return "";
+    return two(d.getHours()) + ":" + two(d.getMinutes()) + (withSeconds ? ":" + two(d.getSeconds()) : "");
+  }
+  function standText(iso) {
+    var d = new Date(iso);
+    if (isNaN(d.getTime())) return null;
+    return "Stand: " + two(d.getDate()) + "." + two(d.getMonth() + 1) + "." + d.getFullYear() + ", " +
+      two(d.getHours()) + ":" + two(d.getMinutes()) + " Uhr";
+  }
+
+  function say(text) {
+    if (liveStatus.textContent !== text) liveStatus.textContent = text;
+  }
+
+  // The reader's place stays: the focus, the page's and the frames' scrolling.
+  // The time it takes, up to the new layout, goes into the performance timeline.
+  function keepingPlace(change) {
+    var start = performance.now();
+    var focused = document.activeElement;
+    var x = window.scrollX;
+    var y = window.scrollY;
+    var frames = Array.prototype.map.call(document.querySelectorAll(".rahmen"), function (f) {
+      return [f, f.scrollLeft, f.parentNode ? f.parentNode.getAttribute("data-block") : null];
+    });
+    var result = change();
+    frames.forEach(function (f) {
+      var frame = f[0];
+      if (!document.contains(frame) && f[2]) frame = document.querySelector('[data-block="' + f[2] + '"] .rahmen');
+      if (frame && frame.scrollLeft !== f[1]) frame.scrollLeft = f[1];
+    });
+    if (window.scrollX !== x || window.scrollY !== y) window.scrollTo(x, y);
+    if (focused && focused !== document.activeElement && document.contains(focused) && focused.focus)
+      focused.focus({ preventScroll: true });
+    void document.body.offsetHeight;
+    if (performance.measure) performance.measure("vivure-anwenden", { start: start, end: performance.now() });
+    return result;
+  }
+
+  function mark(block, row, until) {
+    var key = block.id + "/" + row.id;
+    marks[key] = until;
+    row.tr.classList.add("neu");
+    if (row.li) row.li.classList.add("neu");
+    setTimeout(function () {
+      if (marks[key] !== until) return;
+      delete marks[key];
+      row.tr.classList.remove("neu");
+      if (row.li) row.li.classList.remove("neu");
+    }, Math.max(0, until - Date.now()));
+  }
+
+  // Marks the rows that keep one from before, in a block made anew.
+  function keepMarks(block) {
+    block.rows.forEach(function (row) {
+      var until = marks[block.id + "/" + row.id];
+      if (until && until > Date.now()) mark(block, row, until);
+    });
+  }
+
+  function contentChanged(block, before, after) {
+    return block.columns.some(function (c, i) { return !derived.test(c.key) && before[i] !== after[i]; });
+  }
+
+  // Takes a block's new rows into the page's block: a tr and its card each,
+  // or, where the row's signature shows it unchanged, only its id. The
+  // number of rows new or changed.
+  function takeRows(block, fresh) {
+    var until = Date.now() + markMilliseconds;
+    var byId = {};
+    block.rows.forEach(function (row) { byId[row.id] = row; });
+    var kept = [];
+    var changed = 0;
+    fresh.forEach(function (f, i) {
+      var row = byId[f.id];
+      if (row) {
+        delete byId[f.id];
+        if (row.signature === null) row.signature = signatureOfRow(row.tr);
+        if (!f.tr && f.signature !== row.signature) f.tr = f.make();
+        if (f.tr && f.signature === undefined) f.signature = signatureOfRow(f.tr);
+        if (f.signature !== row.signature || (f.li && row.li && signatureOf(row.li) !== signatureOf(f.li))) {
+          var texts = textsOf(f.tr);
+          var newContent = contentChanged(block, row.texts, texts);
+          patch(row.tr, f.tr);
+          if (row.li && f.li) patch(row.li.firstElementChild, f.li.firstElementChild);
+          row.texts = texts;
+          row.signature = f.signature;
+          if (newContent) {
+            mark(block, row, until);
+            changed += 1;
+          }
+        }
+        row.order = i;
+        kept.push(row);
+      } else {
+        if (!f.tr) f.tr = f.make();
+        var tr = document.importNode(f.tr, true);
+        var li = f.li ? document.importNode(f.li, true) : null;
+        block.body.appendChild(tr);
+        if (li && block.list) block.list.appendChild(li);
+        var added = { id: f.id, tr: tr, li: li, texts: textsOf(tr), order: i, signature: null };
+        kept.push(added);
+        mark(block, added, until);
+        changed += 1;
+      }
+    });
+    Object.keys(byId).forEach(function (id) {
+      var gone = byId[id];
+      gone.tr.remove();
+      if (gone.li) gone.li.remove();
+    });
+    block.rows = kept;
+    block.arrange();
+    return changed;
+  }
+
+  // Only the cells (or a card's lines) that differ are replaced: a new
+  // result usually moves the places of many rows, and nothing else of them.
+  function patch(target, source) {
+    if (!target || !source) return;
+    var old = target.children;
+    var fresh = source.children;
+    if (old.length !== fresh.length) {
+      replaceChildren(target, source);
+      return;
+    }
+    for (var i = 0; i < fresh.length; i += 1)
+      if (!old[i].isEqualNode(fresh[i])) target.replaceChild(document.importNode(fresh[i], true), old[i]);
+  }
+
+  function replaceChildren(target, source) {
+    while (target.firstChild) target.removeChild(target.firstChild);
+    Array.prototype.forEach.call(source.childNodes, function (node) { target.appendChild(document.importNode(node, true)); });
+  }
+
+  function freshRowsOf(element) {
+    var cards = {};
+    var list = element.querySelector("ul.karten");
+    if (list) Array.prototype.forEach.call(list.children, function (li) { cards[li.getAttribute("data-id")] = li; });
+    var table = element.querySelector("table");
+    if (!table) return [];
+    return Array.prototype.map.call(table.tBodies[0].rows, function (tr) {
+      var id = tr.getAttribute("data-id");
+      return { id: id, tr: tr, li: cards[id] || null };
+    });
+  }
+
+  function blockOf(element) {
+    for (var i = 0; i < blocks.length; i += 1) if (blocks[i].element === element) return blocks[i];
+    return null;
+  }
+
+  // A block of the new page in place of the page's own; the rows changed.
+  function takeBlock(block, fresh) {
+    var sameShape = headSignatureOf(block.table) === headSignatureOf(fresh.querySelector("table")) &&
+      !block.element.querySelector(".leer") === !fresh.querySelector(".leer") &&
+      signatureOf(block.element.querySelector("h2") || document.createElement("p")) ===
+      signatureOf(fresh.querySelector("h2") || document.createElement("p"));
+    if (sameShape && block.body) return takeRows(block, freshRowsOf(fresh));
+    // Another shape: the block is made anew, its sort kept where its column is.
+    var before = {};
+    block.rows.forEach(function (row) { before[row.id] = row.texts; });
+    var element = document.importNode(fresh, true);
+    block.element.parentNode.replaceChild(element, block.element);
+    var made = new Block(element);
+    blocks[blocks.indexOf(block)] = made;
+    made.enhance();
+    var until = Date.now() + markMilliseconds;
+    var changed = 0;
+    made.rows.forEach(function (row) {
+      if (!before[row.id] || contentChanged(made, before[row.id], row.texts)) {
+        mark(made, row, until);
+        changed += 1;
+      }
+    });
+    keepMarks(made);
+    return changed;
+  }
+
+  // The blocks of a container of the new page: the same ones updated, new
+  // ones added, gone ones removed, in the new order.
+  function takeContainer(container, fresh) {
+    var others = function (element) {
+      return Array.prototype.filter.call(element.children, function (c) { return !c.hasAttribute("data-block"); })
+        .map(function (c) { return c.outerHTML; }).join("");
+    };
+    var changed = 0;
+    if (others(container) !== others(fresh)) {
+      Array.prototype.forEach.call(container.querySelectorAll("[data-block]"), function (element) {
+        var old = blockOf(element);
+        if (old) blocks.splice(blocks.indexOf(old), 1);
+      });
+      replaceChildren(container, fresh);
+      findBlocks(container).forEach(function (b) {
+        blocks.push(b);
+        b.rows.forEach(function (row) { mark(b, row, Date.now() + markMilliseconds); });
+        changed += b.rows.length;
+      });
+      return changed;
+    }
+    var current = {};
+    Array.prototype.forEach.call(container.children, function (element) {
+      if (element.hasAttribute("data-block")) current[element.getAttribute("data-block")] = blockOf(element);
+    });
+    var previous = null;
+    Array.prototype.forEach.call(fresh.children, function (f) {
+      var id = f.getAttribute("data-block");
+      var element;
+      if (!id) return;
+      if (current[id]) {
+        changed += takeBlock(current[id], f);
+        element = blocks.filter(function (b) { return b.id === id && container.contains(b.element); })[0].element;
+        delete current[id];
+      } else {
+        element = document.importNode(f, true);
+        container.appendChild(element);
+        var made = new Block(element);
+        made.enhance();
+        blocks.push(made);
+        made.rows.forEach(function (row) { mark(made, row, Date.now() + markMilliseconds); });
+        changed += made.rows.length;
+      }
+      var at = previous ? previous.nextSibling : container.firstChild;
+      if (element !== at) container.insertBefore(element, at);
+      previous = element;
+    });
+    Object.keys(current).forEach(function (id) {
+      if (!current[id]) return;
+      current[id].element.remove();
+      blocks.splice(blocks.indexOf(current[id]), 1);
+    });
+    return changed;
+  }
+
+  // A new version of the whole page: its live texts and its blocks.
+  function takeDocument(doc) {
+    var changed = 0;
+    Array.prototype.forEach.call(doc.querySelectorAll("[data-live]"), function (f) {
+      var name = f.getAttribute("data-live");
+      var element = document.querySelector('[data-live="' + name + '"]');
+      if (element && element.innerHTML !== f.innerHTML) replaceChildren(element, f);
+    });
+    Array.prototype.forEach.call(doc.querySelectorAll("[data-bloecke]"), function (f) {
+      var element = document.querySelector('[data-bloecke="' + f.getAttribute("data-bloecke") + '"]');
+      if (element) changed += takeContainer(element, f);
+    });
+    var footer = doc.querySelector("footer p");
+    var own = document.querySelector("footer p");
+    if (footer && own) own.textContent = footer.textContent;
+    follows = doc.body.getAttribute("data-folgt") || "*";
+    version = doc.body.getAttribute("data-version");
+    versionTime = doc.body.getAttribute("data-zeit");
+    return changed;
+  }
+
+  // ---- an age class's page from its data file ----
+
+  function element(tag, attributes, text) {
+    var e = document.createElement(tag);
+    for (var i = 0; i < attributes.length; i += 2) e.setAttribute(attributes[i], attributes[i + 1]);
+    if (text !== undefined) e.textContent = text;
+    return e;
+  }
+
+  function cellContent(parent, text, link) {
+    if (!link) {
+      parent.textContent = text;
+      return;
+    }
+    var a = element("a", link.name ? ["href", link.page, "title", link.name] : ["href", link.page], text);
+    parent.appendChild(a);
+  }
+
+  // A discipline's result and points from its cells, as the pages show them.
+  function resultOf(cells, group) {
+    var points = group.points >= 0 ? cells[group.points] : "";
+    if (group.result >= 0) return [cells[group.result], points];
+    var penalty = group.penalty >= 0 ? cells[group.penalty] : "0";
+    if (group.penalty >= 0 && !isWhole(penalty)) return [penalty, ""];
+    var time = group.time >= 0 ? cells[group.time] : "";
+    if (time === "" || time === "0:00,00") return ["", points === "0,00" ? "" : points];
+    return [time, points];
+  }
+
+  // The rows and cards of the data file's table, made as the converter makes them.
+  function rowsOfData(table, branches) {
+    var links = {};
+    (branches || []).forEach(function (b) { links[b.code] = b; });
+    var groups = table.groups.map(function () { return { time: -1, penalty: -1, points: -1, result: -1 }; });
+    table.columns.forEach(function (c, i) {
+      if (c.group === undefined || !groups[c.group]) return;
+      var m = /^(ZEIT|STRAFPKT|PUNKTE|ERGEBNIS)/.exec(c.key);
+      if (m) groups[c.group][{ ZEIT: "time", STRAFPKT: "penalty", PUNKTE: "points", ERGEBNIS: "result" }[m[1]]] = i;
+    });
+    var headline = /^(NAME|VORNAME|MANNSCHAFT|TEILNEHMER|GLIEDERUNGSNAME)$/;
+    // Only a row that differs from the page's is made.
+    return table.rows.map(function (row) {
+      var links_ = [];
+      row.cells.forEach(function (text, i) {
+        var column = table.columns[i];
+        var link = column && column.key === "GLIEDERUNG" ? links[text] : null;
+        if (link) links_.push(i + " " + link.page + " " + (link.name || ""));
+      });
+      var fresh = { id: row.id, tr: null, li: null, signature: rowSignature(row.cells, links_) };
+      fresh.make = function () {
+        var made = makeRow(row);
+        fresh.li = made.li;
+        return made.tr;
+      };
+      return fresh;
+    });
+    function makeRow(row) {
+      var tr = element("tr", ["data-id", row.id]);
+      var dl = document.createElement("dl");
+      row.cells.forEach(function (text, i) {
+        var column = table.columns[i];
+        if (!column) return;
+        var cell = element(i === 0 ? "th" : "td", i === 0 ? ["scope", "row"] : []);
+        if (column.number) cell.setAttribute("class", "n");
+        var link = column.key === "GLIEDERUNG" ? links[text] : null;
+        cellContent(cell, text, link);
+        tr.appendChild(cell);
+        if (column.group !== undefined) return;
+        var item = element("div", i === 0 || headline.test(column.key) ? ["class", "h"] : []);
+        item.appendChild(element("dt", [], column.heading));
+        var dd = document.createElement("dd");
+        if (text === "") dd.textContent = nothing;
+        else cellContent(dd, text, link);
+        item.appendChild(dd);
+        dl.appendChild(item);
+      });
+      groups.forEach(function (group, g) {
+        var result = resultOf(row.cells, group);
+        var item = element("div", ["class", "g"]);
+        item.appendChild(element("dt", [], table.groups[g]));
+        item.appendChild(element("dd", [], result[0] === "" ? nothing : result[0]));
+        if (result[1] !== "") item.appendChild(element("dd", [], result[1] + " Pkt."));
+        dl.appendChild(item);
+      });
+      var li = element("li", ["data-id", row.id]);
+      li.appendChild(dl);
+      return { tr: tr, li: li };
+    }
+  }
+
+  // The heading as the page has it, from the data file's columns.
+  function headSignatureOfData(table) {
+    var first = [];
+    var second = [];
+    table.columns.forEach(function (c, i) {
+      var entry = c.key + ":null:" + c.heading;
+      if (c.group === undefined) {
+        first.push(entry);
+        return;
+      }
+      second.push(entry);
+      if (i === 0 || table.columns[i - 1].group !== c.group) {
+        var span = 0;
+        for (var j = i; j < table.columns.length && table.columns[j].group === c.group; j += 1) span += 1;
+        first.push(":" + span + ":" + table.groups[c.group]);
+      }
+    });
+    return first.concat(second).join("\u0001");
+  }
+
+  // null where the data file does not fit the page: the page is then fetched.
+  function takeData(data) {
+    var block = blocks.filter(function (b) { return b.id === data.table.id; })[0];
+    if (!block || !block.body || headSignatureOf(block.table) !== headSignatureOfData(data.table)) return null;
+    var changed = takeRows(block, rowsOfData(data.table, data.branches));
+    var leer = block.element.querySelector(".leer");
+    if (data.table.rows.length && leer) leer.remove();
+    if (!data.table.rows.length && !leer) block.element.appendChild(element("p", ["class", "leer"], "Keine Teilnehmer."));
+    var individual = block.columns.some(function (c) { return c.key === "NAME"; });
+    var count = data.participants;
+    setLive("teilnehmer", count + " " + (individual ? "Teilnehmer" : count === 1 ? "Mannschaft" : "Mannschaften"));
+    setLive("gewertet", data.counted + " von " + count + " gewertet");
+    follows = data.id + ":" + data.hash;
+    return changed;
+  }
+
+  function setLive(name, text) {
+    var e = document.querySelector('[data-live="' + name + '"]');
+    if (e && e.textContent !== text) e.textContent = text;
+  }
+
+  // ---- asking for the next version ----
+
+  function fetched(url, as) {
+    return fetch(url, { cache: "no-store" }).then(function (response) {
+      if (!response.ok) throw new Error(url + ": " + response.status);
+      return as === "json" ? response.json() : response.text();
+    });
+  }
+
+  // Whether a change of these age classes' hashes touches the page.
+  function touched(stand) {
+    if (follows === "*") return true;
+    var hashes = {};
+    (stand.ageClasses || []).forEach(function (c) { hashes[c.id] = c.hash; });
+    return follows.split(" ").some(function (entry) {
+      var at = entry.lastIndexOf(":");
+      return hashes[entry.slice(0, at)] !== entry.slice(at + 1);
+    });
+  }
+
+  function announce(changed, time) {
+    var counted = changed === 1 ? "1 Ergebnis neu" : changed + " Ergebnisse neu";
+    say("aktualisiert " + clock(time, true) + ", " + counted);
+  }
+
+  function takePage() {
+    return fetched(location.href.split("#")[0], "text").then(function (text) {
+      var doc = new DOMParser().parseFromString(text, "text/html");
+      if (!doc.body || !doc.body.hasAttribute("data-version")) throw new Error("no page of the site");
+      return keepingPlace(function () { return takeDocument(doc); });
+    });
+  }
+
+  function takeStand(stand) {
+    if (!stand || stand.format !== "vivure-site-stand") throw new Error("no version file");
+    if (stand.version === version) return null;
+    var time = stand.time;
+    if (!touched(stand)) {
+      version = stand.version;
+      versionTime = time;
+      return null;
+    }
+    var taking;
+    if (dataFile) {
+      taking = fetched(dataFile, "json").then(function (data) {
+        if (!data || data.format !== "vivure-site-class") throw new Error("no data file");
+        var changed = keepingPlace(function () { return takeData(data); });
+        if (changed === null) return takePage();
+        // A data file older than the version file (a site uploaded file by
+        // file): the page takes it, and the next question tries again.
+        if ((stand.ageClasses || []).some(function (c) { return c.id === data.id && c.hash === data.hash; })) {
+          version = stand.version;
+          versionTime = time;
+          var own = document.querySelector("footer p");
+          var text = standText(time);
+          if (own && text) own.textContent = text;
+        }
+        return changed;
+      });
+    } else {
+      taking = takePage();
+    }
+    return taking.then(function (changed) {
+      applySearch();
+      announce(changed, versionTime);
+    });
+  }
+
+  function next(seconds) {
+    setTimeout(ask, seconds * 1000);
+  }
+
+  function ask() {
+    var stillLive = true;
+    fetched("stand.json", "json")
+      .then(function (stand) {
+        if (offline) say("wieder verbunden \u2013 Stand " + clock(versionTime, false));
+        offline = false;
+        failures = 0;
+        if (stand && stand.format === "vivure-site-stand") {
+          stillLive = stand.live === true && stand.refreshSeconds > 0;
+          if (stillLive) interval = Math.min(stand.refreshSeconds, longestPause * 12);
+        }
+        return takeStand(stand);
+      })
+      .then(
+        function () { if (stillLive) next(interval); },
+        function () {
+          // Offline or a version half there: the page keeps what it shows and
+          // asks again, each time after a longer pause.
+          failures += 1;
+          offline = true;
+          say("keine Verbindung \u2013 Stand " + clock(versionTime, false));
+          next(Math.min(interval * Math.pow(2, failures), Math.max(longestPause, interval)));
+        },
+      );
+  }
+
+  next(interval);
+})();
