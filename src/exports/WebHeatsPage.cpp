@@ -41,7 +41,7 @@ WebTable HeatTable(const HeatsContent& heats, int heat, bool individual) {
     table.id = assigned ? "lauf-" + std::to_string(heat) : "ohne-lauf";
     table.heading = assigned ? "Lauf " + std::to_string(heat) : "Ohne Laufeinteilung";
     table.caption = heats.discipline + ", " + table.heading;
-    table.columns.push_back({"BAHN", "Bahn", true, -1});
+    table.columns.push_back({"BAHN", "Bahn", true, -1, true});
     if (individual) {
         table.columns.push_back({"NAME", "Name", false, -1});
         table.columns.push_back({"VORNAME", "Vorname", false, -1});
@@ -50,8 +50,8 @@ WebTable HeatTable(const HeatsContent& heats, int heat, bool individual) {
     }
     table.columns.push_back({"GLIEDERUNG", "Glied.", false, -1});
     table.columns.push_back({"ALTERSKLASSE", "Altersklasse", false, -1});
-    table.columns.push_back({"ERGEBNIS", "Zeit", true, -1});
-    table.columns.push_back({"PUNKTE", "Pkt.", true, -1});
+    table.columns.push_back({"ERGEBNIS", "Zeit", true, -1, true});
+    table.columns.push_back({"PUNKTE", "Pkt.", true, -1, true});
     return table;
 }
 
@@ -98,6 +98,7 @@ void AppendHeatsPage(std::string& out, const Competition& competition, const Sit
                                                      ageClass.groups[static_cast<std::size_t>(start.discipline - 1)]);
             WebRow& row = table.rows.emplace_back();
             row.id = from.id;
+            row.cells.reserve(table.columns.size());
             row.cells.push_back({std::to_string(start.lane), {}, {}});
             if (individual) {
                 row.cells.push_back({CellOf(from, ageClass.table, "NAME"), {}, {}});

@@ -104,7 +104,7 @@ WebTable NewestTable(const Competition& competition, const SiteContent& content)
 void AppendHeats(std::string& out, const SiteContent& content) {
     out += "<h2>L\xC3\xA4ufe</h2>\n";
     if (content.heats.empty()) {
-        out += "<p data-live=\"laeufe\">Keine Disziplinen.</p>\n";
+        out += "<p data-live=\"laeufe\">Noch keine L\xC3\xA4ufe eingeteilt.</p>\n";
         return;
     }
     out += "<ul class=\"laeufe\" data-live=\"laeufe\">\n";
@@ -145,7 +145,7 @@ WebTable MedalTable(const SiteContent& content) {
         std::string id = stem;
         for (int n = 2; !ids.insert(id).second; ++n) id = stem + "-" + std::to_string(n);
         WebCell code = BranchCell(content.branches, b.CodeView());
-        code.title.clear();  // the full name stands beside it
+        code.title = {};  // the full name stands beside it
         table.rows.push_back({id,
                               {{std::to_string(b.MedalPlace()) + ".", {}, {}},
                                code,

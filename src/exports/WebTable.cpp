@@ -57,10 +57,4 @@ GroupResult ResultOfGroup(const WebRow& row, const GroupColumns& columns) {
     return {time, points};
 }
 
-bool IsHeadline(const WebTable& table, std::size_t column) {
-    if (column == 0) return true;
-    const std::string& key = table.columns[column].key;
-    return key == "NAME" || key == "VORNAME" || key == "MANNSCHAFT" || key == "TEILNEHMER" || key == "GLIEDERUNGSNAME";
-}
-
 }  // namespace vivure

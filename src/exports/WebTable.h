@@ -10,16 +10,20 @@
 namespace vivure {
 
 struct WebColumn {
-    std::string key;      // what the column holds: "PLATZ", "ZEIT1", "ALTERSKLASSE"
-    std::string heading;  // UTF-8, not yet escaped
-    bool number = false;  // aligned to the right, sorted by its numbers
-    int group = -1;       // the index of the group it stands under, or -1
+    std::string key;       // what the column holds: "PLATZ", "ZEIT1", "ALTERSKLASSE"
+    std::string heading;   // UTF-8, not yet escaped
+    bool number = false;   // aligned to the right, sorted by its numbers
+    int group = -1;        // the index of the group it stands under, or -1
+    bool ownText = false;  // only texts of our own (numbers, times, states): nothing to escape
 };
 
 struct WebCell {
-    std::string text;   // UTF-8, not yet escaped
-    std::string link;   // a page of the site, or empty
-    std::string title;  // the full name of a short text (a branch's code), or empty
+    std::string text;  // UTF-8, not yet escaped
+    // A page of the site, or empty; and the full name of a short text (a
+    // branch's code), or empty. Both name texts that live as long as the
+    // site's content: a table of many rows copies none of them.
+    std::string_view link;
+    std::string_view title;
 };
 
 struct WebRow {
@@ -59,9 +63,5 @@ struct GroupResult {
     std::string_view points;
 };
 GroupResult ResultOfGroup(const WebRow& row, const GroupColumns& columns);
-
-// Whether a column's cells stand out on a card: the row's heading (the first
-// column) and the names.
-bool IsHeadline(const WebTable& table, std::size_t column);
 
 }  // namespace vivure

@@ -5,9 +5,6 @@
 namespace vivure {
 namespace {
 
-// What a card shows for a value that is not there.
-constexpr const char* kNothing = "\xE2\x80\x93";
-
 bool IsGrouped(const WebTable& table) { return !table.groups.empty(); }
 
 void AppendHeading(std::string& out, const WebColumn& column, bool spansTwoRows) {
@@ -78,61 +75,22 @@ void AppendRow(std::string& out, const WebTable& table, const WebRow& row) {
     for (std::size_t c = 0; c < row.cells.size() && c < table.columns.size(); ++c) {
         // The first column, the place or the name, is the row's heading.
         const bool heading = c == 0;
-        out += heading ? "<th scope=\"row\"" : "<td";
-        if (table.columns[c].number) out += " class=\"n\"";
-        out += '>';
-        AppendCellContent(out, row.cells[c]);
+        // Aligned by the table's classes, not a class on each of its many cells.
+        out += heading ? "<th scope=\"row\">" : "<td>";
+        AppendCellContent(out, row.cells[c], table.columns[c].ownText);
         out += heading ? "</th>" : "</td>";
     }
     out += "</tr>\n";
 }
 
-void AppendCardValue(std::string& out, std::string_view text) {
-    out += "<dd>";
-    if (text.empty())
-        out += kNothing;
-    else
-        AppendHtmlUtf8(out, text);
-    out += "</dd>";
-}
-
-void AppendCard(std::string& out, const WebTable& table, const std::vector<GroupColumns>& groups, const WebRow& row) {
-    out += "<li data-id=\"";
-    out += row.id;
-    out += "\"><dl>";
-    for (std::size_t c = 0; c < row.cells.size() && c < table.columns.size(); ++c) {
-        const WebColumn& column = table.columns[c];
-        if (column.group >= 0) continue;
-        out += IsHeadline(table, c) ? "<div class=\"h\"><dt>" : "<div><dt>";
-        AppendHtmlUtf8(out, column.heading);
-        out += "</dt><dd>";
-        if (row.cells[c].text.empty())
-            out += kNothing;
-        else
-            AppendCellContent(out, row.cells[c]);
-        out += "</dd></div>";
-    }
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        const GroupResult result = ResultOfGroup(row, groups[g]);
-        out += "<div class=\"g\"><dt>";
-        AppendHtmlUtf8(out, table.groups[g]);
-        out += "</dt>";
-        AppendCardValue(out, result.result);
-        if (!result.points.empty()) {
-            out += "<dd>";
-            AppendHtmlUtf8(out, result.points);
-            out += " Pkt.</dd>";
-        }
-        out += "</div>";
-    }
-    out += "</dl></li>\n";
-}
-
 }  // namespace
 
-void AppendCellContent(std::string& out, const WebCell& cell) {
+void AppendCellContent(std::string& out, const WebCell& cell, bool ownText) {
     if (cell.link.empty()) {
-        AppendHtmlUtf8(out, cell.text);
+        if (ownText)
+            out += cell.text;
+        else
+            AppendHtmlUtf8(out, cell.text);
         return;
     }
     out += "<a href=\"";
@@ -161,6 +119,9 @@ void AppendTableBlock(std::string& out, const WebTable& table) {
         out += "\" tabindex=\"0\">\n<table class=\"";
         out += table.sortable ? "ergebnis" : "liste";
         if (table.stickyColumn > 0) out += " f" + std::to_string(table.stickyColumn + 1);
+        // The columns of words by their place (w3: the third); the others are aligned as numbers.
+        for (std::size_t c = 0; c < table.columns.size(); ++c)
+            if (!table.columns[c].number) out += " w" + std::to_string(c + 1);
         out += "\">\n<caption id=\"";
         out += table.id;
         out += "\">";
@@ -170,12 +131,7 @@ void AppendTableBlock(std::string& out, const WebTable& table) {
         AppendHead(out, table);
         out += "<tbody>\n";
         for (const WebRow& row : table.rows) AppendRow(out, table, row);
-        out += "</tbody>\n</table>\n</div>\n<ul class=\"karten\" aria-labelledby=\"";
-        out += table.id;
-        out += "\">\n";
-        const std::vector<GroupColumns> groups = GroupColumnsOf(table);
-        for (const WebRow& row : table.rows) AppendCard(out, table, groups, row);
-        out += "</ul>\n";
+        out += "</tbody>\n</table>\n</div>\n";
     }
     if (table.rows.empty() && !table.emptyText.empty()) {
         out += "<p class=\"leer\">";

@@ -95,7 +95,7 @@ bool WriteFolderFormat(int format, Competition& competition, const std::string& 
                        const ExportOptions& options) {
     if (format != save_format::kWeb) return false;
     WebSiteOptions web = options.Web;
-    if (!web.Previous) web.Previous = ReadPreviousSite(target);
+    if (!web.Previous && !web.PreviousFiles) web.PreviousFiles = PreviousSiteFiles(target);
     return ExportWebSite(
         competition,
         [&](const std::string& name, const std::function<bool(Stream&)>& content) {

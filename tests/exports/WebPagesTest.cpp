@@ -26,7 +26,8 @@ using test::SwimmerNamed;
 using test::TablesOf;
 using test::WriteSite;
 
-// Two branches over two age classes; heats and lanes in the first discipline.
+// Two branches over two age classes; heats and lanes in the first
+// discipline, in the second of the second age class only, none in "50 m Retten".
 std::unique_ptr<Competition> Pool() {
     auto c = std::make_unique<Competition>();
     c->SetKind(competition_kind::kIndividual);
@@ -35,7 +36,7 @@ std::unique_ptr<Competition> Pool() {
     AddNamedAgeClass(*c, "AK 13", {"50 m Hindernis", "100 m Lifesaver"});
     AddSwimmer(*c, {"Albers", "AK 12", {4000, 0, 0}, {0, 0, 0}, "OG A", {2, 0, 0}, {3, 0, 0}});
     AddSwimmer(*c, {"Brandt", "AK 12", {4100, 5000, 0}, {0, -1, 0}, "OG B", {1, 0, 0}, {4, 0, 0}});
-    AddSwimmer(*c, {"Claasen", "AK 13", {3900, 8000, 0}, {0, 0, 0}, "OG A", {1, 0, 0}, {2, 0, 0}});
+    AddSwimmer(*c, {"Claasen", "AK 13", {3900, 8000, 0}, {0, 0, 0}, "OG A", {1, 1, 0}, {2, 5, 0}});
     AddSwimmer(*c, {"Dahl", "AK 13", {0, 0, 0}, {0, 0, 0}, "OG A", {0, 0, 0}, {0, 0, 0}});
     auto branch = std::make_unique<Branch>();
     branch->SetCode("OG A");
@@ -79,8 +80,12 @@ TEST(WebBranchPages, EachBranchWithItsParticipantsInEveryAgeClass) {
     auto ids13 = IdsByName(site, "ak-13.html");
     EXPECT_EQ(tables[0].rowIds, std::vector<std::string>{ids12.at("Albers")});
     EXPECT_EQ(tables[1].rowIds, (std::vector<std::string>{ids13.at("Claasen"), ids13.at("Dahl")}));
-    EXPECT_EQ(Keys(tables[1]), (std::vector<std::string>{"PLATZ", "NAME", "VORNAME", "JAHRGANG", "GESAMTPKT",
-                                                         "ERGEBNIS1", "PUNKTE1", "ERGEBNIS2", "PUNKTE2"}));
+    EXPECT_EQ(Keys(tables[1]), (std::vector<std::string>{"PLATZ", "NAME", "VORNAME", "ALTERSKLASSE", "JAHRGANG",
+                                                         "GESAMTPKT", "ERGEBNIS1", "PUNKTE1", "ERGEBNIS2", "PUNKTE2"}));
+    EXPECT_EQ(Column(tables[1], "ALTERSKLASSE"), (std::vector<std::string>{"AK 13", "AK 13"}));
+    // Age classes of other disciplines: a table each, headed by its age classes.
+    EXPECT_NE(page.find("<h2>AK 12</h2>"), std::string::npos);
+    EXPECT_NE(page.find("<h2>AK 13</h2>"), std::string::npos);
     EXPECT_EQ(tables[1].groups, (std::vector<std::string>{"50 m Hindernis", "100 m Lifesaver"}));
     // The time or the state; nothing where there is no result yet.
     EXPECT_EQ(Column(tables[1], "ERGEBNIS2"), (std::vector<std::string>{"1:20,00", ""}));
@@ -96,6 +101,23 @@ TEST(WebBranchPages, EachBranchWithItsParticipantsInEveryAgeClass) {
     EXPECT_NE(site.at("ak-13.html").find(link), std::string::npos);
     EXPECT_NE(site.at("index.html").find("<a href=\"gliederung-og-a.html\">OG A</a>"), std::string::npos);
     EXPECT_NE(site.at("index.html").find("<a href=\"gliederung-og-b.html\">OG B</a>"), std::string::npos);
+}
+
+// Age classes of the same disciplines share one table, told apart by the age class.
+TEST(WebBranchPages, AgeClassesOfTheSameDisciplinesInOneTable) {
+    auto c = std::make_unique<Competition>();
+    c->SetKind(competition_kind::kIndividual);
+    AddNamedAgeClass(*c, "AK 12", {"50 m Hindernis", "50 m Retten"});
+    AddNamedAgeClass(*c, "AK 13", {"50 m Hindernis", "50 m Retten"});
+    AddSwimmer(*c, {"Albers", "AK 12", {4000, 0, 0}, {0, 0, 0}});
+    AddSwimmer(*c, {"Claasen", "AK 13", {3900, 8000, 0}, {0, 0, 0}});
+    const Site site = WriteSite(*c);
+    const std::vector<PageTable> tables = TablesOf(site.at("gliederung-og-a.html"));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Column(tables[0], "NAME"), (std::vector<std::string>{"Albers", "Claasen"}));
+    EXPECT_EQ(Column(tables[0], "ALTERSKLASSE"), (std::vector<std::string>{"AK 12", "AK 13"}));
+    EXPECT_NE(site.at("gliederung-og-a.html").find("<td><a href=\"ak-13.html\">AK 13</a></td>"), std::string::npos);
+    EXPECT_EQ(site.at("gliederung-og-a.html").find("<h2>"), std::string::npos);
 }
 
 TEST(WebHeatPages, TheHeatsInOrderAcrossTheAgeClasses) {
@@ -115,7 +137,7 @@ TEST(WebHeatPages, TheHeatsInOrderAcrossTheAgeClasses) {
     EXPECT_EQ(Column(tables[1], "NAME"), std::vector<std::string>{"Albers"});
     EXPECT_EQ(Column(tables[2], "NAME"), std::vector<std::string>{"Dahl"});
     EXPECT_EQ(Column(tables[2], "ERGEBNIS"), std::vector<std::string>{""});
-    for (const PageTable& table : tables) EXPECT_EQ(table.kind, "liste");  // heats keep their order
+    for (const PageTable& table : tables) EXPECT_EQ(table.kind.substr(0, 6), "liste ");  // heats keep their order
 
     // A page follows the age classes that swim its discipline, at their hashes.
     const Json stand = test::JsonOf(site, "stand.json");
@@ -125,8 +147,11 @@ TEST(WebHeatPages, TheHeatsInOrderAcrossTheAgeClasses) {
     EXPECT_NE(site.at("laeufe-100-m-lifesaver.html")
                   .find("data-folgt=\"ak-13:" + stand["ageClasses"][1]["hash"].get<std::string>() + "\""),
               std::string::npos);
-    for (const char* heats : {"laeufe-50-m-hindernis.html", "laeufe-50-m-retten.html", "laeufe-100-m-lifesaver.html"})
+    for (const char* heats : {"laeufe-50-m-hindernis.html", "laeufe-100-m-lifesaver.html"})
         EXPECT_NE(site.at("index.html").find(std::string("<a href=\"") + heats + "\">"), std::string::npos) << heats;
+    // A discipline whose starts have no heats yet has no page.
+    EXPECT_EQ(site.count("laeufe-50-m-retten.html"), 0u);
+    EXPECT_EQ(site.at("index.html").find("laeufe-50-m-retten"), std::string::npos);
 }
 
 TEST(WebIndexPage, CountsAndTheNewestResults) {
@@ -197,26 +222,6 @@ TEST(WebPages, WhatEveryPageFollowsWhileLive) {
             }
         }
     }
-}
-
-// A card says what a discipline's cells mean: the state in place of the
-// time, a dash where nothing was swum yet, points only where there are some.
-TEST(WebPages, CardsReadTheDisciplinesAsResults) {
-    const auto c = Pool();
-    const Site site = WriteSite(*c);
-    const std::string& page = site.at("ak-12.html");
-    const auto ids = IdsByName(site, "ak-12.html");
-    const std::size_t card = page.find("<li data-id=\"" + ids.at("Brandt") + "\">");
-    ASSERT_NE(card, std::string::npos);
-    const std::string brandt = page.substr(card, page.find("</li>", card) - card);
-    EXPECT_NE(brandt.find("<div class=\"g\"><dt>50 m Retten</dt><dd>disq.</dd></div>"), std::string::npos) << brandt;
-    EXPECT_NE(brandt.find("<div class=\"h\"><dt>Name</dt><dd>Brandt</dd></div>"), std::string::npos) << brandt;
-    const std::size_t other = page.find("<li data-id=\"" + ids.at("Albers") + "\">");
-    const std::string albers = page.substr(other, page.find("</li>", other) - other);
-    EXPECT_NE(albers.find("<dt>50 m Hindernis</dt><dd>0:40,00</dd><dd>"), std::string::npos) << albers;
-    EXPECT_NE(albers.find(" Pkt.</dd>"), std::string::npos) << albers;
-    EXPECT_NE(albers.find("<div class=\"g\"><dt>50 m Retten</dt><dd>\xE2\x80\x93</dd></div>"), std::string::npos)
-        << albers;
 }
 
 }  // namespace

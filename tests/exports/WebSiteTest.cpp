@@ -187,7 +187,8 @@ TEST(WebSite, FilesOfTheSiteAndTheSameBytesTwice) {
     }
     for (const char* name : {"index.html", "style.css", "tabelle.js", "ergebnisse.json", "stand.json", "neueste.json"})
         expected.emplace_back(name);
-    // A page per branch a participant carries, and per discipline's name (or number) its heats.
+    // A page per branch a participant carries, and per discipline's name (or
+    // number) its heats, once a start in it has a heat.
     std::set<std::string> others;
     const Competition& competition = *sample.competition;
     for (int a = 0; a < competition.Count(); ++a) {
@@ -197,7 +198,10 @@ TEST(WebSite, FilesOfTheSiteAndTheSameBytesTwice) {
                 others.insert("gliederung-" + PageStemOf(ageClass.ParticipantAt(i)->BranchCode()) + ".html");
         for (int n = 1; n <= ageClass.UsedDisciplineCount(); ++n) {
             const std::string name = ageClass.Discipline(n).Name();
-            others.insert("laeufe-" + PageStemOf(name.empty() ? "Disziplin " + std::to_string(n) : name) + ".html");
+            bool heats = false;
+            for (int i = 0; i < ageClass.Count(); ++i) heats = heats || ageClass.ParticipantAt(i)->Heat(n) > 0;
+            if (heats)
+                others.insert("laeufe-" + PageStemOf(name.empty() ? "Disziplin " + std::to_string(n) : name) + ".html");
         }
     }
     expected.insert(expected.end(), others.begin(), others.end());

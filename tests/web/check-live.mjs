@@ -133,6 +133,18 @@ async function main() {
   const v1 = readJson(`${stand.ageClasses[0].id}.json`);
   const open = async (page, width) => {
     const tab = await openGuardedPage(browser, server.url, problems);
+    // The marks' two minutes: their timers are kept for the check to run at once.
+    await tab.evaluateOnNewDocument(() => {
+      const realTimeout = window.setTimeout;
+      window.heldTimers = [];
+      window.setTimeout = (callback, delay, ...rest) => {
+        if (delay >= 100000) {
+          window.heldTimers.push({ callback, delay });
+          return 0;
+        }
+        return realTimeout(callback, delay, ...rest);
+      };
+    });
     await tab.emulateTimezone("UTC");
     await tab.setViewport({ width, height: 600 });
     await tab.goto(server.url + page, { waitUntil: "load" });
@@ -219,6 +231,12 @@ async function main() {
   check(after.markText === '"neu"', `the mark reads ${after.markText}`);
   check(after.live === "aktualisiert 14:03:00, 2 Ergebnisse neu", `the live region says "${after.live}"`);
   await sameAsFresh(browser, server, tab, classPage, classPage);
+  // The marks go after two minutes.
+  const held = await tab.evaluate(() => window.heldTimers.map((t) => t.delay));
+  check(held.length === 2 && held.every((ms) => ms > 119000 && ms <= 120000), `the marks end after ${held} ms`);
+  await tab.evaluate(() => window.heldTimers.splice(0).forEach((t) => t.callback()));
+  const stillMarked = await tab.$$eval("tr.neu, li.neu", (marked) => marked.length);
+  check(stillMarked === 0, `${stillMarked} rows and cards still marked after two minutes`);
 
   // The heats and the overview follow as well.
   await heats.waitForFunction((id, t) => document.querySelector(`tr[data-id="${id}"]`)?.textContent.includes(t), { polling: 50, timeout: 5000 }, changedRow.id, newTime).catch(() => fail("the heats page does not show the new time"));

@@ -392,9 +392,41 @@ async function checkPage(browser, axeSource, site, page, kind, screenshots) {
   check(JSON.stringify(elements.cards) === JSON.stringify(elements.rows), `${where}: cards ${elements.cards} for rows ${elements.rows}`);
   if (site.base === "markup" && page === "index.html")
     check(elements.title.startsWith('<script>alert("Titel")</script> & \'Poka'), `${where}: title reads ${elements.title}`);
-  if (kind.grid) checkTable(where, await tableOf(tab), kind.grid, kind.disciplines);
+  if (kind.grid) {
+    checkTable(where, await tableOf(tab), kind.grid, kind.disciplines);
+    await checkCards(tab, where, kind.grid, kind.disciplines);
+  }
   for (const problem of problems) fail(`${where}: ${problem}`);
   await tab.close();
+}
+
+// The cards the script makes of a results table: every column outside the
+// disciplines with its heading (a dash for an empty cell), then per
+// discipline its name, the state where its penalty cell holds one, else the
+// time unless none was taken, and the points where there are some.
+async function checkCards(tab, where, grid, disciplines) {
+  const heads = grid[0];
+  const expected = grid.slice(1).map((row) => {
+    const lines = [];
+    heads.forEach((h, c) => {
+      if (!/^(Zeit|Abz|Pkt|Lauf|Bahn)[1-5]$/.test(h)) lines.push([h, row[c] === "" ? "–" : row[c]]);
+    });
+    disciplines.forEach((name, d) => {
+      const at = (word) => row[heads.indexOf(`${word}${d + 1}`)];
+      const [time, penalty, points] = [at("Zeit"), at("Abz"), at("Pkt")];
+      let result = [time, points];
+      if (!/^-?\d+$/.test(penalty)) result = [penalty, ""];
+      else if (time === "" || time === "0:00,00") result = ["", points === "0,00" ? "" : points];
+      lines.push([name, result[0] === "" ? "–" : result[0], ...(result[1] ? [`${result[1]} Pkt.`] : [])]);
+    });
+    return lines;
+  });
+  const cards = await tab.$$eval("table.ergebnis", (tables) =>
+    [...tables[0].closest("[data-block]").querySelectorAll("ul.karten li")].map((li) =>
+      [...li.querySelectorAll("dl > div")].map((item) => [...item.children].map((e) => e.textContent)),
+    ),
+  );
+  check(JSON.stringify(cards) === JSON.stringify(expected), `${where}: the cards read\n  ${JSON.stringify(cards).slice(0, 600)}\n  not ${JSON.stringify(expected).slice(0, 600)}`);
 }
 
 // Sorted as the viewer's grid sorts: values in order, then states, then

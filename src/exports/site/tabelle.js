@@ -14,10 +14,16 @@
   var derived = /^(PLATZ|GESAMTPKT|PUNKTE\d*)$/;
   var markMilliseconds = 120000;
   var longestPause = 300;
-  var nothing = "\u2013";
   var EMPTY = 2;
   var STATE = 1;
   var VALUE = 0;
+
+  function element(tag, attributes, text) {
+    var e = document.createElement(tag);
+    for (var i = 0; i < attributes.length; i += 2) e.setAttribute(attributes[i], attributes[i + 1]);
+    if (text !== undefined) e.textContent = text;
+    return e;
+  }
 
   // ---- the texts of the cells ----
 
@@ -121,27 +127,82 @@
     this.element = element;
     this.id = element.getAttribute("data-block");
     this.table = element.querySelector("table");
-    this.list = element.querySelector("ul.karten");
     this.body = this.table ? this.table.tBodies[0] : null;
     this.columns = columnsOf(this.table);
     this.sortable = !!this.table && this.table.classList.contains("ergebnis");
     this.rows = [];
-    var cards = {};
-    if (this.list)
-      Array.prototype.forEach.call(this.list.children, function (li) { cards[li.getAttribute("data-id")] = li; });
     var self = this;
-    if (this.body)
-      Array.prototype.forEach.call(this.body.rows, function (tr, i) {
-        var id = tr.getAttribute("data-id");
-        self.rows.push({ id: id, tr: tr, li: cards[id] || null, texts: textsOf(tr), order: i, signature: null });
-      });
     this.penaltyOf = {};
     this.timeOf = {};
+    this.groups = [];
     this.columns.forEach(function (c, i) {
       var m = /^(STRAFPKT|ZEIT)(\d+)$/.exec(c.key);
       if (m) (m[1] === "STRAFPKT" ? self.penaltyOf : self.timeOf)[m[2]] = i;
+      if (c.group < 0) return;
+      var group = self.groups[c.group] || (self.groups[c.group] = { name: c.groupName, time: -1, penalty: -1, points: -1, result: -1 });
+      var kind = /^(ZEIT|STRAFPKT|PUNKTE|ERGEBNIS)/.exec(c.key);
+      if (kind) group[{ ZEIT: "time", STRAFPKT: "penalty", PUNKTE: "points", ERGEBNIS: "result" }[kind[1]]] = i;
     });
+    if (!this.body) return;
+    // The cards: made here from the rows, shown in place of the table on a narrow screen.
+    this.list = document.createElement("ul");
+    this.list.className = "karten";
+    var caption = this.table.caption;
+    if (caption && caption.id) this.list.setAttribute("aria-labelledby", caption.id);
+    Array.prototype.forEach.call(this.body.rows, function (tr, i) {
+      var li = self.cardOf(tr);
+      self.list.appendChild(li);
+      self.rows.push({ id: tr.getAttribute("data-id"), tr: tr, li: li, texts: textsOf(tr), order: i, signature: null });
+    });
+    var frame = this.table.closest(".rahmen");
+    frame.parentNode.insertBefore(this.list, frame.nextSibling);
+    element.classList.add("mit-karten");
   }
+
+  var nothing = "\u2013";
+  var headline = /^(NAME|VORNAME|MANNSCHAFT|TEILNEHMER|GLIEDERUNGSNAME)$/;
+
+  // A discipline's result and points from its cells: the state where there
+  // is one, else the time where one was taken; its points where it has some.
+  function resultOf(texts, group) {
+    var points = group.points >= 0 ? texts[group.points] : "";
+    if (group.result >= 0) return [texts[group.result], points];
+    var penalty = group.penalty >= 0 ? texts[group.penalty] : "0";
+    if (group.penalty >= 0 && !isWhole(penalty)) return [penalty, ""];
+    var time = group.time >= 0 ? texts[group.time] : "";
+    if (time === "" || time === "0:00,00") return ["", points === "0,00" ? "" : points];
+    return [time, points];
+  }
+
+  // A row as a card: its place and names on top with the other columns
+  // outside the disciplines, then one line per discipline (its name: the
+  // time or state, the points).
+  Block.prototype.cardOf = function (tr) {
+    var li = element("li", ["data-id", tr.getAttribute("data-id")]);
+    var dl = document.createElement("dl");
+    var texts = textsOf(tr);
+    this.columns.forEach(function (c, i) {
+      if (c.group >= 0) return;
+      var item = element("div", i === 0 || headline.test(c.key) ? ["class", "h"] : []);
+      item.appendChild(element("dt", [], c.heading));
+      var dd = document.createElement("dd");
+      var cell = tr.cells[i];
+      if (!cell || cell.textContent === "") dd.textContent = nothing;
+      else Array.prototype.forEach.call(cell.childNodes, function (node) { dd.appendChild(node.cloneNode(true)); });
+      item.appendChild(dd);
+      dl.appendChild(item);
+    });
+    this.groups.forEach(function (group) {
+      var result = resultOf(texts, group);
+      var item = element("div", ["class", "g"]);
+      item.appendChild(element("dt", [], group.name));
+      item.appendChild(element("dd", [], result[0] === "" ? nothing : result[0]));
+      if (result[1] !== "") item.appendChild(element("dd", [], result[1] + " Pkt."));
+      dl.appendChild(item);
+    });
+    li.appendChild(dl);
+    return li;
+  };
 
   // What a cell sorts by, as the viewer's grid sorts: values first, then
   // states, then empty cells; a time not taken and one under a state count
@@ -190,7 +251,7 @@
       ordered.sort(function (a, b) { return a.order - b.order; });
     }
     place(this.body, ordered.map(function (r) { return r.tr; }));
-    if (this.list) place(this.list, ordered.map(function (r) { return r.li; }).filter(Boolean));
+    place(this.list, ordered.map(function (r) { return r.li; }));
   };
 
   // Moves only what is out of place, so that a row that stays keeps its focus.
@@ -307,7 +368,7 @@
       block.rows.forEach(function (row) {
         var match = !wanted || !columns.length || rowMatches(block, row, columns, wanted);
         row.tr.hidden = !match;
-        if (row.li) row.li.hidden = !match;
+        row.li.hidden = !match;
         all += 1;
         if (match) shown += 1;
       });
@@ -407,12 +468,12 @@
     var key = block.id + "/" + row.id;
     marks[key] = until;
     row.tr.classList.add("neu");
-    if (row.li) row.li.classList.add("neu");
+    row.li.classList.add("neu");
     setTimeout(function () {
       if (marks[key] !== until) return;
       delete marks[key];
       row.tr.classList.remove("neu");
-      if (row.li) row.li.classList.remove("neu");
+      row.li.classList.remove("neu");
     }, Math.max(0, until - Date.now()));
   }
 
@@ -428,8 +489,8 @@
     return block.columns.some(function (c, i) { return !derived.test(c.key) && before[i] !== after[i]; });
   }
 
-  // Takes a block's new rows into the page's block: a tr and its card each,
-  // or, where the row's signature shows it unchanged, only its id. The
+  // Takes a block's new rows into the page's block: a tr each, or, where the
+  // row's signature shows it unchanged, only its id; the cards follow. The
   // number of rows new or changed.
   function takeRows(block, fresh) {
     var until = Date.now() + markMilliseconds;
@@ -444,11 +505,11 @@
         if (row.signature === null) row.signature = signatureOfRow(row.tr);
         if (!f.tr && f.signature !== row.signature) f.tr = f.make();
         if (f.tr && f.signature === undefined) f.signature = signatureOfRow(f.tr);
-        if (f.signature !== row.signature || (f.li && row.li && signatureOf(row.li) !== signatureOf(f.li))) {
+        if (f.signature !== row.signature) {
           var texts = textsOf(f.tr);
           var newContent = contentChanged(block, row.texts, texts);
           patch(row.tr, f.tr);
-          if (row.li && f.li) patch(row.li.firstElementChild, f.li.firstElementChild);
+          patch(row.li.firstElementChild, block.cardOf(row.tr).firstElementChild);
           row.texts = texts;
           row.signature = f.signature;
           if (newContent) {
@@ -461,9 +522,9 @@
       } else {
         if (!f.tr) f.tr = f.make();
         var tr = document.importNode(f.tr, true);
-        var li = f.li ? document.importNode(f.li, true) : null;
+        var li = block.cardOf(tr);
         block.body.appendChild(tr);
-        if (li && block.list) block.list.appendChild(li);
+        block.list.appendChild(li);
         var added = { id: f.id, tr: tr, li: li, texts: textsOf(tr), order: i, signature: null };
         kept.push(added);
         mark(block, added, until);
@@ -473,7 +534,7 @@
     Object.keys(byId).forEach(function (id) {
       var gone = byId[id];
       gone.tr.remove();
-      if (gone.li) gone.li.remove();
+      gone.li.remove();
     });
     block.rows = kept;
     block.arrange();
@@ -500,14 +561,10 @@
   }
 
   function freshRowsOf(element) {
-    var cards = {};
-    var list = element.querySelector("ul.karten");
-    if (list) Array.prototype.forEach.call(list.children, function (li) { cards[li.getAttribute("data-id")] = li; });
     var table = element.querySelector("table");
     if (!table) return [];
     return Array.prototype.map.call(table.tBodies[0].rows, function (tr) {
-      var id = tr.getAttribute("data-id");
-      return { id: id, tr: tr, li: cards[id] || null };
+      return { id: tr.getAttribute("data-id"), tr: tr };
     });
   }
 
@@ -604,7 +661,10 @@
     Array.prototype.forEach.call(doc.querySelectorAll("[data-live]"), function (f) {
       var name = f.getAttribute("data-live");
       var element = document.querySelector('[data-live="' + name + '"]');
-      if (element && element.innerHTML !== f.innerHTML) replaceChildren(element, f);
+      if (!element || element.outerHTML === f.outerHTML) return;
+      // A list in place of a sentence (the first heats) is another element.
+      if (element.tagName !== f.tagName) element.parentNode.replaceChild(document.importNode(f, true), element);
+      else replaceChildren(element, f);
     });
     Array.prototype.forEach.call(doc.querySelectorAll("[data-bloecke]"), function (f) {
       var element = document.querySelector('[data-bloecke="' + f.getAttribute("data-bloecke") + '"]');
@@ -621,13 +681,6 @@
 
   // ---- an age class's page from its data file ----
 
-  function element(tag, attributes, text) {
-    var e = document.createElement(tag);
-    for (var i = 0; i < attributes.length; i += 2) e.setAttribute(attributes[i], attributes[i + 1]);
-    if (text !== undefined) e.textContent = text;
-    return e;
-  }
-
   function cellContent(parent, text, link) {
     if (!link) {
       parent.textContent = text;
@@ -637,75 +690,32 @@
     parent.appendChild(a);
   }
 
-  // A discipline's result and points from its cells, as the pages show them.
-  function resultOf(cells, group) {
-    var points = group.points >= 0 ? cells[group.points] : "";
-    if (group.result >= 0) return [cells[group.result], points];
-    var penalty = group.penalty >= 0 ? cells[group.penalty] : "0";
-    if (group.penalty >= 0 && !isWhole(penalty)) return [penalty, ""];
-    var time = group.time >= 0 ? cells[group.time] : "";
-    if (time === "" || time === "0:00,00") return ["", points === "0,00" ? "" : points];
-    return [time, points];
-  }
-
-  // The rows and cards of the data file's table, made as the converter makes them.
+  // The rows of the data file's table, made as the converter makes them.
   function rowsOfData(table, branches) {
     var links = {};
     (branches || []).forEach(function (b) { links[b.code] = b; });
-    var groups = table.groups.map(function () { return { time: -1, penalty: -1, points: -1, result: -1 }; });
-    table.columns.forEach(function (c, i) {
-      if (c.group === undefined || !groups[c.group]) return;
-      var m = /^(ZEIT|STRAFPKT|PUNKTE|ERGEBNIS)/.exec(c.key);
-      if (m) groups[c.group][{ ZEIT: "time", STRAFPKT: "penalty", PUNKTE: "points", ERGEBNIS: "result" }[m[1]]] = i;
-    });
-    var headline = /^(NAME|VORNAME|MANNSCHAFT|TEILNEHMER|GLIEDERUNGSNAME)$/;
     // Only a row that differs from the page's is made.
     return table.rows.map(function (row) {
-      var links_ = [];
+      var linked = [];
       row.cells.forEach(function (text, i) {
         var column = table.columns[i];
         var link = column && column.key === "GLIEDERUNG" ? links[text] : null;
-        if (link) links_.push(i + " " + link.page + " " + (link.name || ""));
+        if (link) linked.push(i + " " + link.page + " " + (link.name || ""));
       });
-      var fresh = { id: row.id, tr: null, li: null, signature: rowSignature(row.cells, links_) };
-      fresh.make = function () {
-        var made = makeRow(row);
-        fresh.li = made.li;
-        return made.tr;
-      };
+      var fresh = { id: row.id, tr: null, signature: rowSignature(row.cells, linked) };
+      fresh.make = function () { return makeRow(row); };
       return fresh;
     });
     function makeRow(row) {
       var tr = element("tr", ["data-id", row.id]);
-      var dl = document.createElement("dl");
       row.cells.forEach(function (text, i) {
         var column = table.columns[i];
         if (!column) return;
         var cell = element(i === 0 ? "th" : "td", i === 0 ? ["scope", "row"] : []);
-        if (column.number) cell.setAttribute("class", "n");
-        var link = column.key === "GLIEDERUNG" ? links[text] : null;
-        cellContent(cell, text, link);
+        cellContent(cell, text, column.key === "GLIEDERUNG" ? links[text] : null);
         tr.appendChild(cell);
-        if (column.group !== undefined) return;
-        var item = element("div", i === 0 || headline.test(column.key) ? ["class", "h"] : []);
-        item.appendChild(element("dt", [], column.heading));
-        var dd = document.createElement("dd");
-        if (text === "") dd.textContent = nothing;
-        else cellContent(dd, text, link);
-        item.appendChild(dd);
-        dl.appendChild(item);
       });
-      groups.forEach(function (group, g) {
-        var result = resultOf(row.cells, group);
-        var item = element("div", ["class", "g"]);
-        item.appendChild(element("dt", [], table.groups[g]));
-        item.appendChild(element("dd", [], result[0] === "" ? nothing : result[0]));
-        if (result[1] !== "") item.appendChild(element("dd", [], result[1] + " Pkt."));
-        dl.appendChild(item);
-      });
-      var li = element("li", ["data-id", row.id]);
-      li.appendChild(dl);
-      return { tr: tr, li: li };
+      return tr;
     }
   }
 
