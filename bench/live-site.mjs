@@ -16,7 +16,8 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 const here = path.dirname(fileURLToPath(import.meta.url));
 const webChecks = path.join(here, "..", "tests", "web");
 // The browser and the server as the web site's checks start them.
-const { openGuardedPage, startChromiumOrSkip, startServer } = await import(pathToFileURL(path.join(webChecks, "browser.mjs")));
+const { openGuardedPage, startServer } = await import(pathToFileURL(path.join(webChecks, "browser.mjs")));
+const { withChromium } = await import(pathToFileURL(path.join(webChecks, "chromium.mjs")));
 
 const build = path.resolve(process.argv[2] || "build");
 const changes = Number(process.argv[3] || 15);
@@ -68,9 +69,8 @@ while (versionOf() === null) await sleep(20);
 const stand = JSON.parse(fs.readFileSync(path.join(site, "stand.json"), "utf8"));
 const largest = stand.ageClasses.reduce((a, c) => (c.participants > a.participants ? c : a));
 const server = await startServer(site);
-const { browser } = await startChromiumOrSkip(work);
 
-async function measure(width) {
+async function measure(browser, width) {
   const problems = [];
   const tab = await openGuardedPage(browser, server.url, problems);
   await tab.setViewport({ width, height: 900 });
@@ -96,14 +96,15 @@ async function measure(width) {
 console.log(`live site of a file of ${fs.statSync(input).size} bytes; largest age class ${largest.id} with ${largest.participants} participants`);
 console.log(`${fs.readdirSync(site).length} files, ${fs.readdirSync(site).reduce((a, n) => a + fs.statSync(path.join(site, n)).size, 0)} bytes in the site`);
 console.log("width  polls  poll bytes (transfer, body)   apply a change: median   max    target");
-for (const width of [1280, 360]) {
-  const { polls, applied } = await measure(width);
-  const transfer = polls.map((p) => p.transfer);
-  console.log(
-    `${String(width).padStart(5)}  ${String(polls.length).padStart(5)}  ${String(Math.max(...transfer)).padStart(10)}, ${String(Math.max(...polls.map((p) => p.body))).padStart(5)}` +
-      `              ${median(applied).toFixed(1).padStart(7)} ms ${Math.max(...applied).toFixed(1).padStart(6)} ms   poll ≤ 1024 B, apply ≤ 50 ms`,
-  );
-}
-await browser.close();
+await withChromium(work, (text) => console.log(`problem: ${text}`), async (browser) => {
+  for (const width of [1280, 360]) {
+    const { polls, applied } = await measure(browser, width);
+    const transfer = polls.map((p) => p.transfer);
+    console.log(
+      `${String(width).padStart(5)}  ${String(polls.length).padStart(5)}  ${String(Math.max(...transfer)).padStart(10)}, ${String(Math.max(...polls.map((p) => p.body))).padStart(5)}` +
+        `              ${median(applied).toFixed(1).padStart(7)} ms ${Math.max(...applied).toFixed(1).padStart(6)} ms   poll ≤ 1024 B, apply ≤ 50 ms`,
+    );
+  }
+});
 await server.stop();
 converter.kill("SIGTERM");

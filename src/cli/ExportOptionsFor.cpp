@@ -24,9 +24,18 @@ ExportOptions ExportOptionsFor(const ConvertOptions& options, const Competition&
     print.FooterText = CutText(Utf8ToCp850(options.Print.FooterText));
     for (std::string& name : print.AgeClassNames) name = Utf8ToCp850(name);
     SetPrintTime(print);
-    // A watched site is live: its pages follow the versions published after it.
+    print.SiteAddress = options.SiteUrl;
+    exportOptions.Web.SiteAddress = options.SiteUrl;
+    // A watching converter's site is live: its pages follow the versions it publishes.
     exportOptions.Web.Live = options.Watch;
     exportOptions.Web.RefreshSeconds = options.RefreshSeconds;
+    CertificateOptions& certificates = exportOptions.Certificates;
+    certificates.TemplateSvg = options.CheckedTemplate;
+    certificates.AllAgeClasses = print.AllAgeClasses;
+    certificates.AgeClassNames = print.AgeClassNames;
+    certificates.PlaceFrom = options.PlaceFrom;
+    certificates.PlaceTo = options.PlaceTo;
+    certificates.WithOutOfCompetition = options.WithOutOfCompetition;
     return exportOptions;
 }
 

@@ -27,8 +27,8 @@ std::string CountedText(int counted, int participants) {
     return std::to_string(counted) + " von " + std::to_string(participants) + " gewertet";
 }
 
-void AppendAgeClassPage(std::string& out, const Competition& competition, const SiteContent& content,
-                        std::size_t index) {
+void AppendAgeClassPage(std::string& out, const Competition& competition, const SiteContent& content, std::size_t index,
+                        std::string_view qrFigure) {
     const AgeClassContent& c = content.classes[index];
     const AgeClass& ageClass = *competition.AgeClassAt(static_cast<int>(index));
     PageFrame frame = LiveFrameOf(content, c.title + " \xE2\x80\x93 " + CompetitionTitle(competition));
@@ -47,7 +47,7 @@ void AppendAgeClassPage(std::string& out, const Competition& competition, const 
     out += "</span></p>\n<div data-bloecke=\"ergebnisse\">\n";
     AppendTableBlock(out, c.table);
     out += "</div>\n";
-    AppendPageEnd(out, content.standText);
+    AppendPageEnd(out, content.standText, qrFigure);
 }
 
 }  // namespace vivure

@@ -11,8 +11,9 @@ class Competition;
 struct SiteContent;
 
 // index: the age class's place in the competition's order.
-void AppendAgeClassPage(std::string& out, const Competition& competition, const SiteContent& content,
-                        std::size_t index);
+// qrFigure: the page's QR code (QrFigure), or empty.
+void AppendAgeClassPage(std::string& out, const Competition& competition, const SiteContent& content, std::size_t index,
+                        std::string_view qrFigure = {});
 // The name as the site shows it (also in the overview's links); position
 // names an age class that has none.
 std::string AgeClassTitle(const AgeClass& ageClass, int position);

@@ -110,7 +110,7 @@ std::vector<std::vector<ClassMember>> BranchMembers(const Competition& competiti
 }
 
 void AppendBranchPage(std::string& out, const Competition& competition, const SiteContent& content,
-                      const SiteBranch& branch, const std::vector<ClassMember>& members) {
+                      const SiteBranch& branch, const std::vector<ClassMember>& members, std::string_view qrFigure) {
     const bool individual = competition.IsIndividual();
     AppendPageStart(out, LiveFrameOf(content, branch.name + " \xE2\x80\x93 " + CompetitionTitle(competition)),
                     competition);
@@ -152,7 +152,7 @@ void AppendBranchPage(std::string& out, const Competition& competition, const Si
         AppendTableBlock(out, table);
     }
     out += "</div>\n";
-    AppendPageEnd(out, content.standText);
+    AppendPageEnd(out, content.standText, qrFigure);
 }
 
 }  // namespace vivure

@@ -2,6 +2,7 @@
 // The page of one branch (Gliederung): its participants in every age class,
 // with place, total points and each discipline's result and points.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@ using ClassMember = std::pair<int, int>;
 std::vector<std::vector<ClassMember>> BranchMembers(const Competition& competition, const SiteContent& content);
 
 void AppendBranchPage(std::string& out, const Competition& competition, const SiteContent& content,
-                      const SiteBranch& branch, const std::vector<ClassMember>& members);
+                      const SiteBranch& branch, const std::vector<ClassMember>& members,
+                      std::string_view qrFigure = {});
 
 }  // namespace vivure

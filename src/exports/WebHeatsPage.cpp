@@ -58,7 +58,7 @@ WebTable HeatTable(const HeatsContent& heats, int heat, bool individual) {
 }  // namespace
 
 void AppendHeatsPage(std::string& out, const Competition& competition, const SiteContent& content,
-                     const HeatsContent& heats) {
+                     const HeatsContent& heats, std::string_view qrFigure) {
     const bool individual = competition.IsIndividual();
     std::vector<int> classes;
     std::vector<Start> starts;
@@ -115,7 +115,7 @@ void AppendHeatsPage(std::string& out, const Competition& competition, const Sit
         AppendTableBlock(out, table);
     }
     out += "</div>\n";
-    AppendPageEnd(out, content.standText);
+    AppendPageEnd(out, content.standText, qrFigure);
 }
 
 }  // namespace vivure

@@ -3,6 +3,7 @@
 // in order, each with participant, branch, age class, result and points,
 // across every age class that swims the discipline.
 #include <string>
+#include <string_view>
 
 namespace vivure {
 
@@ -11,6 +12,6 @@ struct HeatsContent;
 struct SiteContent;
 
 void AppendHeatsPage(std::string& out, const Competition& competition, const SiteContent& content,
-                     const HeatsContent& heats);
+                     const HeatsContent& heats, std::string_view qrFigure = {});
 
 }  // namespace vivure

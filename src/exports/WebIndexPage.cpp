@@ -160,7 +160,8 @@ WebTable MedalTable(const SiteContent& content) {
 
 }  // namespace
 
-void AppendIndexPage(std::string& out, const Competition& competition, const SiteContent& content) {
+void AppendIndexPage(std::string& out, const Competition& competition, const SiteContent& content,
+                     std::string_view qrFigure) {
     const std::string title = CompetitionTitle(competition);
     PageFrame frame = LiveFrameOf(content, title);
     frame.withBackLink = false;
@@ -169,6 +170,9 @@ void AppendIndexPage(std::string& out, const Competition& competition, const Sit
     AppendHtmlUtf8(out, title);
     out += "</h1>\n";
     AppendDetails(out, competition);
+    out += "<p><a href=\"";
+    out += site_file::kScoreboard;
+    out += "\">Anzeige f\xC3\xBCr den Bildschirm in der Halle</a></p>\n";
     out += "<h2>Neueste Ergebnisse</h2>\n";
     AppendBlocks(out, "neueste", NewestTable(competition, content));
     out += "<h2>Altersklassen</h2>\n";
@@ -176,7 +180,7 @@ void AppendIndexPage(std::string& out, const Competition& competition, const Sit
     AppendHeats(out, content);
     out += "<h2>Medaillenspiegel</h2>\n";
     AppendBlocks(out, "medaillen", MedalTable(content));
-    AppendPageEnd(out, content.standText);
+    AppendPageEnd(out, content.standText, qrFigure);
 }
 
 }  // namespace vivure

@@ -67,9 +67,9 @@ std::string PageStemOf(const std::string& cp850Name) {
     return stem.empty() ? kStemOfNoName : stem;
 }
 
-// The overview and the data files beside the pages: an age class's data file
-// takes its page's stem, which must never be one of theirs.
-PageNamer::PageNamer() : taken_{"index", "stand", "neueste", "ergebnisse"} {}
+// The overview, the scoreboard and the data files beside the pages: an age
+// class's data file takes its page's stem, which must never be one of theirs.
+PageNamer::PageNamer() : taken_{"index", "anzeige", "stand", "neueste", "ergebnisse"} {}
 
 std::string PageNamer::Take(const std::string& stem) {
     std::string name = stem;

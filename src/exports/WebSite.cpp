@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "exports/JsonExport.h"
+#include "exports/SiteAddress.h"
 #include "exports/WebAgeClassPage.h"
 #include "exports/WebAssets.h"
 #include "exports/WebBranchPage.h"
@@ -10,6 +11,8 @@
 #include "exports/WebHeatsPage.h"
 #include "exports/WebIndexPage.h"
 #include "exports/WebPageFrame.h"
+#include "exports/WebQrCode.h"
+#include "exports/WebScoreboardPage.h"
 #include "exports/WebSiteContent.h"
 #include "foundation/Stream.h"
 #include "model/Competition.h"
@@ -24,32 +27,51 @@ bool WriteText(const SiteFileWriter& writeFile, const std::string& name, std::st
     });
 }
 
+// The QR code of a page, or empty without a site address; false when one
+// could not be made.
+bool PageQrFigure(const std::string& siteAddress, const std::string& pageName, QrShown shown, std::string& figure) {
+    figure.clear();
+    if (siteAddress.empty()) return true;
+    figure = QrFigure(pageName.empty() ? siteAddress : SitePageAddress(siteAddress, pageName), shown);
+    return !figure.empty();
+}
+
 }  // namespace
 
 bool ExportWebSite(const Competition& competition, const SiteFileWriter& writeFile, const WebSiteOptions& options) {
     const std::unique_ptr<SiteContent> content = SiteContentOf(competition, options);
+    const std::string& siteAddress = options.SiteAddress;
     std::string page;
-    AppendIndexPage(page, competition, *content);
+    std::string figure;
+    if (!PageQrFigure(siteAddress, {}, QrShown::kAlways, figure)) return false;
+    AppendIndexPage(page, competition, *content, figure);
     if (!WriteText(writeFile, site_file::kIndex, page)) return false;
     for (std::size_t a = 0; a < content->classes.size(); ++a) {
         const AgeClassContent& c = content->classes[a];
+        if (!PageQrFigure(siteAddress, c.page, QrShown::kPrintOnly, figure)) return false;
         page.clear();
-        AppendAgeClassPage(page, competition, *content, a);
+        AppendAgeClassPage(page, competition, *content, a, figure);
         if (!WriteText(writeFile, c.page, page)) return false;
         if (!WriteText(writeFile, c.id + site_file::kDataExtension, c.data)) return false;
     }
     const std::vector<std::vector<ClassMember>> members = BranchMembers(competition, *content);
     for (std::size_t b = 0; b < members.size(); ++b) {
         const SiteBranch& branch = content->branches.All()[b];
+        if (!PageQrFigure(siteAddress, branch.page, QrShown::kPrintOnly, figure)) return false;
         page.clear();
-        AppendBranchPage(page, competition, *content, branch, members[b]);
+        AppendBranchPage(page, competition, *content, branch, members[b], figure);
         if (!WriteText(writeFile, branch.page, page)) return false;
     }
     for (const HeatsContent& heats : content->heats) {
+        if (!PageQrFigure(siteAddress, heats.page, QrShown::kPrintOnly, figure)) return false;
         page.clear();
-        AppendHeatsPage(page, competition, *content, heats);
+        AppendHeatsPage(page, competition, *content, heats, figure);
         if (!WriteText(writeFile, heats.page, page)) return false;
     }
+    page.clear();
+    if (!PageQrFigure(siteAddress, {}, QrShown::kPrintOnly, figure)) return false;
+    AppendScoreboardPage(page, competition, *content, siteAddress, figure);
+    if (!WriteText(writeFile, site_file::kScoreboard, page)) return false;
     const bool written = WriteText(writeFile, site_file::kStyleSheet, SiteStyleSheet()) &&
                          WriteText(writeFile, site_file::kScript, SiteScript()) &&
                          writeFile(site_file::kData, [&](Stream& stream) { return ExportJson(competition, stream); }) &&

@@ -21,6 +21,7 @@ using SiteFileWriter =
 
 // False as soon as a file could not be written. The version file
 // (stand.json) comes last, so that whoever follows it finds every file it names.
+// With options.SiteAddress (checked, IsSiteAddress) every page carries a QR code.
 bool ExportWebSite(const Competition& competition, const SiteFileWriter& writeFile, const WebSiteOptions& options = {});
 
 }  // namespace vivure

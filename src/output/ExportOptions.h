@@ -1,11 +1,12 @@
 #pragma once
 // What an export needs besides the competition: the choices of the HTML
 // options, the PDF document information, the print dialog's choices and
-// the web site's live settings.
+// the web site's live settings and those of the certificates.
 // Filled by the caller (viewer or converter) and handed to the save as a
 // value.
 #include <string>
 
+#include "output/CertificateOptions.h"
 #include "output/PrintLayoutOptions.h"
 #include "output/WebSiteOptions.h"
 
@@ -35,6 +36,7 @@ struct ExportOptions {
     PdfDocumentInfo Pdf;
     PrintLayoutOptions Print;
     WebSiteOptions Web;
+    CertificateOptions Certificates;
 };
 
 }  // namespace vivure

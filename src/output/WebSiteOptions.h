@@ -45,6 +45,9 @@ struct WebSiteOptions {
     std::function<std::optional<std::string>(const std::string& name)> PreviousFiles;
     // Learns what this version publishes, for the next one to be compared with.
     std::function<void(std::shared_ptr<const PublishedVersion>)> Written;
+    // The site's public address for the QR codes of its pages; empty: none.
+    // The print layout takes its own (PrintLayoutOptions::SiteAddress).
+    std::string SiteAddress;
 };
 
 }  // namespace vivure

@@ -198,7 +198,8 @@ TEST(WebPages, WhatEveryPageFollowsWhileLive) {
         const Site site = WriteSite(*c, options);
         const Json stand = test::JsonOf(site, "stand.json");
         for (const auto& [name, content] : site) {
-            if (name.size() < 5 || name.compare(name.size() - 5, 5, ".html") != 0) continue;
+            // The scoreboard follows the site by attributes of its own.
+            if (name.size() < 5 || name.compare(name.size() - 5, 5, ".html") != 0 || name == "anzeige.html") continue;
             SCOPED_TRACE(name);
             const std::size_t body = content.find("<body ");
             const std::string tag = content.substr(body, content.find('>', body) - body);

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzInput.h"
+#include "exports/CertificateSelection.h"
 #include "exports/WebSite.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SetMessageHook([](const std::string&) {});
         std::vector<int> known;
         for (int format = 0; format < kFormatsBelow; ++format)
-            if (IsKnownFormat(format) && !IsFolderFormat(format)) known.push_back(format);
+            if (IsKnownFormat(format) && !IsFolderFormat(format) && format != save_format::kCertificates)
+                known.push_back(format);
         return known;
     }();
     MemoryStream input(std::vector<uint8_t>(data, data + size));
@@ -73,6 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(out.GetStatus() == 0);
         if (format == save_format::kJson) Check(nlohmann::json::accept(out.Bytes().begin(), out.Bytes().end()));
     }
+    // The certificates of the first places: made exactly when someone has one.
+    ExportOptions firstPlaces = options;
+    firstPlaces.Certificates.PlaceFrom = firstPlaces.Certificates.PlaceTo = 1;
+    MemoryStream certificates;
+    Check(WriteFormat(save_format::kCertificates, *competition, certificates, firstPlaces) ==
+          !SelectCertificates(*competition, firstPlaces.Certificates).empty());
     // The web site, its files into memory; every data file is JSON.
     Check(ExportWebSite(*competition, [](const std::string& name, const std::function<bool(Stream&)>& content) {
         MemoryStream file;

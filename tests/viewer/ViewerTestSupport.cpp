@@ -14,6 +14,7 @@
 #include "foundation/FileStream.h"
 #include "viewer/bridge/ModelBridge.h"
 #include "viewer/dialogs/WindowHooks.h"
+#include "viewer/printing/PrintModule.h"
 
 namespace vivure::test {
 
@@ -51,11 +52,13 @@ int DialogScript::Run(QDialog& dialog) {
                       dialog.windowTitle(),
                       QString(),
                       QString(),
+                      QString(),
                       viewer::ApplicationCursor()};
     if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
         shown.className = QStringLiteral("QMessageBox");
         shown.text = box->text();
         shown.detail = box->detailedText();
+        shown.informative = box->informativeText();
         shown_.push_back(shown);
         return QMessageBox::Ok;
     }
@@ -120,5 +123,7 @@ int RunConverter(const QStringList& arguments) {
     process.waitForFinished(60000);
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
+
+void UseBuiltPrintModule() { viewer::SetPrintModuleFile(QStringLiteral(VIVURE_PRINT_MODULE_FILE)); }
 
 }  // namespace vivure::test

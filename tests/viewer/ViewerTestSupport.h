@@ -24,6 +24,7 @@ struct ShownDialog {
     QString title;
     QString text;                           // message boxes only
     QString detail;                         // message boxes only: the detailed text
+    QString informative;                    // message boxes only: the informative text
     std::optional<Qt::CursorShape> cursor;  // the application cursor while it was shown
 };
 
@@ -74,6 +75,10 @@ std::string ExampleFile(const std::string& name);
 // Runs the converter (the reference for what each format writes).
 int RunConverter(const QStringList& arguments);
 
+// The test programs do not stand beside the print module as the viewer
+// does: they load the one this build made.
+void UseBuiltPrintModule();
+
 }  // namespace vivure::test
 
 namespace vivure::test {
@@ -98,6 +103,7 @@ private:
     int main(int argc, char** argv) {                              \
         vivure::test::PrivateConfigFolder config;                  \
         vivure::viewer::ViewerApplication application(argc, argv); \
+        vivure::test::UseBuiltPrintModule();                       \
         TestClass test;                                            \
         return QTest::qExec(&test, argc, argv);                    \
     }

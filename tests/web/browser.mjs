@@ -1,48 +1,9 @@
-// What the web site's checks share: headless Chromium started as the
-// checks need it, a page that lets nothing through but the site's own
-// files, and a small static web server on 127.0.0.1.
+// What the web site's checks share beside Chromium (chromium.mjs): a page
+// that lets nothing through but the site's own files, and a small static
+// web server on 127.0.0.1.
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
-
-// Chromium from Debian; --no-sandbox only where it runs as root.
-export async function launchChromium(puppeteer, work) {
-  const profile = fs.mkdtempSync(path.join(work, "profile-"));
-  const args = [
-    "--headless",
-    "--disable-gpu",
-    "--disable-quic",
-    "--no-first-run",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-    `--user-data-dir=${profile}`,
-  ];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({
-    executablePath: process.env.VIVURE_CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args,
-    ignoreDefaultArgs: ["--enable-automation"],
-  });
-}
-
-// puppeteer-core (from this folder's npm packages) and Chromium started;
-// where Chromium cannot start here, says why and ends with 77 (skipped).
-export async function startChromiumOrSkip(work) {
-  let puppeteer;
-  try {
-    puppeteer = (await import("puppeteer-core")).default;
-  } catch (error) {
-    throw new Error(`the npm packages are missing (npm ci in tests/web): ${error.message}`);
-  }
-  try {
-    return { puppeteer, browser: await launchChromium(puppeteer, work) };
-  } catch (error) {
-    console.log(`SKIP: Chromium cannot start here: ${error.message.split("\n")[0]}`);
-    process.exit(77);
-  }
-}
 
 // A page that logs every request outside the site and every refusal of the
 // security policy, and lets nothing outside through.

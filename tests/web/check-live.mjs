@@ -12,7 +12,8 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
-import { launchChromium, openGuardedPage, startChromiumOrSkip, startServer } from "./browser.mjs";
+import { openGuardedPage, startServer } from "./browser.mjs";
+import { withChromium } from "./chromium.mjs";
 
 const env = (name) => {
   const value = process.env[name];
@@ -116,8 +117,7 @@ async function sameAsFresh(browser, server, tab, page, where) {
 
 const liveText = (tab) => tab.$eval(".live", (p) => p.textContent).catch(() => null);
 
-async function main() {
-  const { puppeteer, browser } = await startChromiumOrSkip(work);
+async function follow(browser) {
 
   publish(1);
   converter = spawn(convert, ["--watch", "--settle", "100", "--refresh-seconds", String(refreshSeconds), "--format", "web", "--output-dir", outputs, input], {
@@ -271,21 +271,27 @@ async function main() {
   await sameAsFresh(browser, server, tab, classPage, `${classPage} back online`);
 
   for (const problem of problems) fail(problem);
-  await browser.close();
   await server.stop();
+}
 
-  // A site written once never asks.
+// A site written once never asks.
+async function neverAsks(browser) {
+  const problems = [];
   const once = path.join(work, "einmal");
   execFileSync(convert, ["--format", "web", input, once], { env: { ...process.env, SOURCE_DATE_EPOCH: epoch } });
   const still = await startServer(once);
-  const quietBrowser = await launchChromium(puppeteer, work);
-  const quietTab = await openGuardedPage(quietBrowser, still.url, problems);
-  await quietTab.goto(still.url + classPage, { waitUntil: "load" });
+  const tab = await openGuardedPage(browser, still.url, problems);
+  const stand = JSON.parse(fs.readFileSync(path.join(once, "stand.json"), "utf8"));
+  await tab.goto(`${still.url}${stand.ageClasses[0].id}.html`, { waitUntil: "load" });
   await sleep(2500);
   check(!still.served.some((s) => s.name === "stand.json"), "a site written once asks for stand.json");
-  await quietBrowser.close();
+  for (const problem of problems) fail(problem);
   await still.stop();
+}
 
+async function main() {
+  await withChromium(work, fail, follow);
+  await withChromium(work, fail, neverAsks);
   converter.kill("SIGTERM");
   const status = await new Promise((resolve) => converter.on("exit", (code) => resolve(code)));
   check(status === 0, `the watching converter ended with ${status}`);

@@ -19,7 +19,9 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
-import { openGuardedPage, startChromiumOrSkip } from "./browser.mjs";
+import { openGuardedPage } from "./browser.mjs";
+import { axeTags, withChromium } from "./chromium.mjs";
+import { siteValidator } from "./validator.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const env = (name) => {
@@ -99,7 +101,9 @@ function hrefsOf(html) {
   return [...html.matchAll(/\s(?:href|src)="([^"]*)"/g)].map((m) => m[1]);
 }
 
-const ownFiles = ["index.html", "style.css", "tabelle.js", "ergebnisse.json", "stand.json", "neueste.json"];
+// The overview and the scoreboard, beside the pages of age classes, branches and heats.
+const ownPages = ["index.html", "anzeige.html"];
+const ownFiles = ["index.html", "anzeige.html", "style.css", "tabelle.js", "ergebnisse.json", "stand.json", "neueste.json"];
 const readJson = (folder, name) => JSON.parse(fs.readFileSync(path.join(folder, name), "utf8"));
 
 // stand.json names every age class's data file, in the order of the
@@ -136,7 +140,7 @@ function checkVersionFile(site, ageClassPages) {
 function pageKinds(site) {
   const expected = JSON.parse(execFileSync(gridTexts, [site.input], { encoding: "utf8" }));
   const classPages = Object.keys(expected);
-  const others = pagesOf(site.folder).filter((p) => p !== "index.html" && !classPages.includes(p));
+  const others = pagesOf(site.folder).filter((p) => !ownPages.includes(p) && !classPages.includes(p));
   return { expected, classPages, others };
 }
 
@@ -144,13 +148,7 @@ function pageKinds(site) {
 const firstLinks = (html) => [...new Set(hrefsOf(html).filter((h) => h.endsWith(".html")))];
 
 async function validate(sites) {
-  const { HtmlValidate } = await import("html-validate");
-  const validator = new HtmlValidate({
-    extends: ["html-validate:recommended", "html-validate:document", "html-validate:a11y"],
-    // Integrity hashes only for files from elsewhere: the site has none, and
-    // from file:// a browser may refuse hashed files of the folder itself.
-    rules: { "require-sri": ["error", { target: "crossorigin" }] },
-  });
+  const validator = await siteValidator();
   for (const site of sites) {
     const names = fs.readdirSync(site.folder).sort();
     const pages = pagesOf(site.folder);
@@ -172,7 +170,7 @@ async function validate(sites) {
       JSON.stringify(dataFiles) === JSON.stringify(classPages.map((p) => p.replace(/\.html$/, ".json")).sort()),
       `${site.base}: data files ${dataFiles.join(", ")} are not one per age-class page`,
     );
-    check(names.length === pages.length + dataFiles.length + ownFiles.length - 1, `${site.base}: unexpected files ${names.join(", ")}`);
+    check(names.length === pages.length + dataFiles.length + ownFiles.filter((n) => !ownPages.includes(n)).length, `${site.base}: unexpected files ${names.join(", ")}`);
     checkVersionFile(site, [...classPages].sort());
     const stand = readJson(site.folder, "stand.json");
     try {
@@ -268,8 +266,6 @@ async function validate(sites) {
 
 const widths = [1280, 360];
 const schemes = ["light", "dark"];
-const axeTags = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"];
-
 // The results table as the browser reads it, in column order: the
 // disciplines' names over their columns, each column's heading, and the
 // rows' texts.
@@ -587,17 +583,8 @@ async function checkOtherPrinted(browser, site, page) {
 let mostSheets = 0;
 
 async function browser(sites) {
-  let axeSource;
-  let chromium;
-  try {
-    axeSource = (await import("axe-core")).default.source;
-    chromium = (await startChromiumOrSkip(work)).browser;
-  } catch (error) {
-    fail(error.message);
-    return;
-  }
   const screenshots = process.env.VIVURE_WEB_SCREENSHOTS;
-  try {
+  await withChromium(work, fail, async (chromium, axeSource) => {
     for (const site of sites) {
       const { expected, classPages, others } = pageKinds(site);
       const disciplines = disciplineNames(site);
@@ -613,9 +600,7 @@ async function browser(sites) {
       if (longest && expected[longest].length > 3) await checkScript(chromium, site, longest, expected[longest]);
       for (const page of ["index.html", firstOf("gliederung"), firstOf("laeufe")].filter(Boolean)) await checkOtherPrinted(chromium, site, page);
     }
-  } finally {
-    await chromium.close();
-  }
+  });
   check(mostSheets > 1, "no checked page was long enough to print on two sheets");
 }
 
