@@ -14,25 +14,13 @@ import path from "node:path";
 
 import { openGuardedPage, startServer } from "./browser.mjs";
 import { withChromium } from "./chromium.mjs";
+import { check, env, fail, finish } from "./outcome.mjs";
 
-const env = (name) => {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set (the test runs from CTest)`);
-  return value;
-};
 const convert = env("VIVURE_CONVERT");
 const makeFixtures = env("VIVURE_MAKE_WEB_FIXTURES");
 
 const refreshSeconds = 1;
 const epoch = "1798207380"; // 25.12.2026, 14:03 UTC
-const failures = [];
-const fail = (text) => {
-  failures.push(text);
-  console.log(`FAIL ${text}`);
-};
-const check = (ok, text) => {
-  if (!ok) fail(text);
-};
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "vivure-live-"));
 let converter = null;
@@ -302,9 +290,4 @@ try {
 } catch (error) {
   fail(error.stack || String(error));
 }
-if (failures.length) {
-  console.log(`${failures.length} failure(s)`);
-  process.exit(1);
-}
-console.log("all checks passed");
-process.exit(0);
+finish();

@@ -22,13 +22,9 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 import { openGuardedPage } from "./browser.mjs";
 import { axeTags, withChromium } from "./chromium.mjs";
 import { siteValidator } from "./validator.mjs";
+import { check, env, fail, finish } from "./outcome.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const env = (name) => {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set (the test runs from CTest)`);
-  return value;
-};
 const convert = env("VIVURE_CONVERT");
 const makeFixtures = env("VIVURE_MAKE_WEB_FIXTURES");
 const gridTexts = env("VIVURE_WEB_GRID_TEXTS");
@@ -39,23 +35,6 @@ const epoch = "1798207380";
 const standText = "Stand: 25.12.2026, 14:03 Uhr";
 const siteEnv = { ...process.env, SOURCE_DATE_EPOCH: epoch, TZ: "UTC" };
 
-const failures = [];
-const fail = (text) => {
-  failures.push(text);
-  console.log(`FAIL ${text}`);
-};
-const check = (ok, text) => {
-  if (!ok) fail(text);
-};
-
-function finish() {
-  if (failures.length) {
-    console.log(`${failures.length} failure(s)`);
-    process.exit(1);
-  }
-  console.log("all checks passed");
-  process.exit(0);
-}
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "vivure-web-"));
 process.on("exit", () => fs.rmSync(work, { recursive: true, force: true }));
