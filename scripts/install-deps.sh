@@ -10,7 +10,7 @@ packages+=(libcups2-dev cups-daemon cups-filters printer-driver-cups-pdf ghostsc
 # QR codes: libqrencode; zbarimg reads them back in the tests.
 packages+=(libqrencode-dev zbar-tools)
 # Uploading: libcurl, and the servers its tests start on 127.0.0.1.
-packages+=(libcurl4-openssl-dev python3-pyftpdlib nginx openssh-server openssh-client e2fsprogs)
+packages+=(libcurl4-openssl-dev python3-pyftpdlib python3-openssl nginx openssh-server openssh-client e2fsprogs)
 # The web site checks run in Chromium on Node.js; a node and npm of another
 # source count (Debian's npm conflicts with them, so it comes only where npm
 # is missing).
