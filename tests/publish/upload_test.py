@@ -517,6 +517,8 @@ class UploadTest(WithReferences):
                 if second_signal:
                     self.converter.wait_for("Veröffentlichung wird abgeschlossen", which="err")
                     self.converter.process.send_signal(signal.SIGTERM)
+                # No third signal: it would end the cleanup at once.
+                self.converter.process.wait(20)
                 status = self.converter.stop(timeout=20)
                 took = time.monotonic() - started
                 err = [l for l in self.converter.lines("err") if "Warnung" not in l]
