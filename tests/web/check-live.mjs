@@ -3,8 +3,9 @@
 // competition as it goes on into a folder that a web server on 127.0.0.1
 // serves; the pages open at 360 px take each version in within the
 // refresh interval and a second, keep their sort, search, scrolling and
-// focus, mark what changed and say so; offline they keep what they show and
-// say so, and take the next version once the server is back.
+// focus, mark what changed and say so; offline they keep what they show,
+// say so and ask again after growing pauses, and take the next version once
+// the server is back.
 //   node check-live.mjs
 // Exit 0 passed, 1 failed, 77 skipped (Chromium cannot start here).
 import { spawn, execFileSync } from "node:child_process";
@@ -133,6 +134,11 @@ async function follow(browser) {
         return realTimeout(callback, delay, ...rest);
       };
     });
+    // When the page asks for stand.json, also while the server is down.
+    tab.asked = [];
+    tab.on("request", (request) => {
+      if (request.url().endsWith("/stand.json")) tab.asked.push(Date.now());
+    });
     await tab.emulateTimezone("UTC");
     await tab.setViewport({ width, height: 600 });
     await tab.goto(server.url + page, { waitUntil: "load" });
@@ -237,13 +243,21 @@ async function follow(browser) {
   // Offline: the page keeps what it shows and says since when.
   const cardsBefore = await tab.$$eval("ul.karten li", (lis) => lis.length);
   await server.stop();
+  const stoppedAt = Date.now();
   await until("the page says it is offline", async () => /^keine Verbindung – Stand \d\d:\d\d$/.test((await liveText(tab)) || ""), 4000 * refreshSeconds).catch((e) => fail(`${e.message}: "${ ""}"`));
   check((await liveText(tab)) === "keine Verbindung – Stand 14:03", `offline the page says "${await liveText(tab)}"`);
   check((await tab.$$eval("ul.karten li", (lis) => lis.length)) === cardsBefore, "offline the page lost rows");
   publish(3);
   const third = await nextVersion(stand.version);
   stand = third.stand;
-  await sleep(1500);
+  // Offline it asks after growing pauses: twice, then four times the interval
+  // (a busy machine only makes them longer).
+  const offlineAsks = await until("the page asks three times offline", () => {
+    const asks = tab.asked.filter((at) => at >= stoppedAt);
+    return asks.length >= 3 ? asks : null;
+  }, 15000 * refreshSeconds);
+  const pauses = [offlineAsks[1] - offlineAsks[0], offlineAsks[2] - offlineAsks[1]];
+  check(pauses[0] >= 1900 * refreshSeconds && pauses[1] >= 3900 * refreshSeconds, `offline the page asks again after ${pauses.join(" and ")} ms, not growing pauses`);
   await server.start();
   const late = readJson(`${stand.ageClasses[0].id}.json`).table.rows.find((r) => !v2.table.rows.some((o) => o.id === r.id));
   check(late, "the third version brings no late entry");
