@@ -36,6 +36,9 @@ UploadPlan PlanUpload(const std::vector<VersionFile>& version, const UploadManif
     std::stable_sort(plan.send.begin(), plan.send.end(), [](const VersionFile* a, const VersionFile* b) {
         return SendRank(a->remote) < SendRank(b->remote);
     });
+    for (std::size_t i = 1; i <= plan.send.size(); ++i)
+        if (i == plan.send.size() || SendRank(plan.send[i]->remote) != SendRank(plan.send[i - 1]->remote))
+            plan.stepEnds.push_back(i);
     return plan;
 }
 

@@ -47,7 +47,7 @@ public:
           publisher_(options, report, watching),
           uploads_(options.uploadUrl.empty()
                        ? nullptr
-                       : std::make_unique<UploadQueue>(options.uploadUrl, options.security, report)),
+                       : std::make_unique<UploadQueue>(options.uploadUrl, options.security, report, watching)),
           ending_(report, options.stopTimeout, [this] {
               if (uploads_) uploads_->Abort();
           }) {}
