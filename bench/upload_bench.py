@@ -117,8 +117,7 @@ def main():
         for number in range(rounds):
             start = len(events(log))
             renames = manifest_renames()
-            written = time.time()
-            put(folder, contents[(number + 1) % 2])
+            written = put(folder, contents[(number + 1) % 2])
             settled(renames + 1)
             new = events(log)[start:]
             latencies.append((max(e[1] for e in new) - written) * 1000 - SETTLE_MS)
