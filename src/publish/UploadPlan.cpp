@@ -43,6 +43,9 @@ UploadPlan PlanUpload(const std::vector<VersionFile>& version, const UploadManif
         if (rankA != rankB) return rankA < rankB;
         return isNew(a) && !isNew(b);
     });
+    for (std::size_t i = 1; i <= plan.send.size(); ++i)
+        if (i == plan.send.size() || SendRank(plan.send[i]->remote) != SendRank(plan.send[i - 1]->remote))
+            plan.stepEnds.push_back(i);
     return plan;
 }
 
