@@ -54,8 +54,10 @@ def free_port():
 def events(log):
     """(kind, when, size, name) of every file taken in; a file is stored under its temporary name."""
     with open(log) as f:
-        return [(kind, float(when), int(size), re.sub(r"\.vivure-tmp-\w{6}$", "", name)) for kind, when, size, name in
-                (line.split(" ", 3) for line in f.read().splitlines())]
+        text = f.read()
+    # A line the server is still writing is read once it is whole.
+    return [(kind, float(when), int(size), re.sub(r"\.vivure-tmp-\w{6}$", "", name)) for kind, when, size, name in
+            (line.split(" ", 3) for line in text[:text.rfind("\n") + 1].splitlines())]
 
 
 def local_files(out):
@@ -117,8 +119,7 @@ def main():
         for number in range(rounds):
             start = len(events(log))
             renames = manifest_renames()
-            written = time.time()
-            put(folder, contents[(number + 1) % 2])
+            written = put(folder, contents[(number + 1) % 2])
             settled(renames + 1)
             new = events(log)[start:]
             latencies.append((max(e[1] for e in new) - written) * 1000 - SETTLE_MS)

@@ -60,10 +60,14 @@ class Watcher:
 
 
 def put(folder, content):
+    """Writes the next version beside the input and renames it into place; returns the wall
+    clock just before that rename, the input's last write."""
     temporary = os.path.join(folder, "big.erg.neu")
     with open(temporary, "wb") as f:
         f.write(content)
+    renamed = time.time()
     os.rename(temporary, os.path.join(folder, "big.erg"))
+    return renamed
 
 
 def output_ids(folder):

@@ -204,7 +204,12 @@ bool CurlSession::Download(const std::string& url, std::vector<uint8_t>& bytes, 
     if (found) return true;
     bytes.clear();
     // FTP refuses to enter a folder not yet made; SFTP says so of the file.
-    return code == CURLE_REMOTE_FILE_NOT_FOUND || (code == CURLE_REMOTE_ACCESS_DENIED && scheme_ != "sftp");
+    const bool missing = code == CURLE_REMOTE_FILE_NOT_FOUND ||
+                         (code == CURLE_REMOTE_ACCESS_DENIED && scheme_ != "sftp");
+    // An answer, not a broken connection: the next request may use it (a
+    // server that takes one connection at a time refuses a second one).
+    if (missing) failed_ = false;
+    return missing;
 }
 
 bool CurlSession::Perform(std::string& error, long* status, CURLcode* result) {

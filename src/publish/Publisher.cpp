@@ -151,38 +151,36 @@ void Publisher::SaveOutputs(const PublishInput& job, InputState& state, std::vec
     }
 }
 
-Publication Publisher::Publish(const PublishInput& job, bool writeSeen) {
+PublishResult Publisher::Publish(const PublishInput& job, bool writeSeen, const SnapshotMade& made) {
     const std::string& input = job.path;
     InputState& state = states_[input];
     LoadedVersion version = LoadCompleteVersion(input, writeSeen);
-    Publication publication;
     const std::string hash = std::to_string(version.contentHash);
     switch (version.state) {
         case VersionState::kComplete: break;
         case VersionState::kMissing:
             Problem(state, input, "missing",
                     std::string("nicht mehr da") + kKeptOutputs + (retriesFollow_ ? ", bis sie wiederkommt" : ""));
-            return publication;
+            return PublishResult::kNotPublished;
         case VersionState::kBeingWritten:
             Problem(state, input, "writing",
                     retriesFollow_ ? "wird noch geschrieben; umgewandelt wird, sobald sie geschlossen ist"
                                    : "wird noch geschrieben; nicht veröffentlicht");
-            publication.result = PublishResult::kWaitForClose;
-            return publication;
-        case VersionState::kChanged: return publication;  // silently: the change brings its own notification
+            return PublishResult::kWaitForClose;
+        case VersionState::kChanged:
+            return PublishResult::kNotPublished;  // silently: the change brings its own notification
         case VersionState::kUnreadable:
             Problem(state, input, "unreadable", std::string("nicht lesbar") + kKeptOutputs);
-            return publication;
+            return PublishResult::kNotPublished;
         case VersionState::kNotLoaded:
         case VersionState::kEndedEarly:
             Problem(state, input, "load " + hash,
                     "nicht veröffentlicht (" + Joined(report_, version.messages) + ")" + kKeptOutputs);
-            return publication;
+            return PublishResult::kNotPublished;
     }
     if (state.published && state.publishedHash == version.contentHash) {
         state.lastProblem.clear();
-        publication.result = PublishResult::kUnchanged;
-        return publication;
+        return PublishResult::kUnchanged;
     }
     std::string failures;
     const bool again = state.behind && state.pendingHash == version.contentHash;
@@ -192,9 +190,9 @@ Publication Publisher::Publish(const PublishInput& job, bool writeSeen) {
         Render(job, version, state, failures);
     }
     state.behind = true;
+    if (made && !state.pendingSnapshot.empty()) made(state.pendingSnapshot);
     std::vector<std::string> words;
     SaveOutputs(job, state, words, failures);
-    publication.snapshot = state.pendingSnapshot;
     std::vector<std::string> ordered;  // as the command line names them
     for (const PublishOutput& output : job.outputs)
         if (std::find(words.begin(), words.end(), output.word) != words.end()) ordered.push_back(output.word);
@@ -204,8 +202,7 @@ Publication Publisher::Publish(const PublishInput& job, bool writeSeen) {
     if (!complete) {
         Problem(state, input, "saved " + hash,
                 "nicht alles geschrieben (" + failures + ")" + (retriesFollow_ ? "; neuer Versuch folgt" : ""));
-        publication.result = PublishResult::kSaveFailed;
-        return publication;
+        return PublishResult::kSaveFailed;
     }
     state.published = true;
     state.publishedHash = version.contentHash;
@@ -214,8 +211,7 @@ Publication Publisher::Publish(const PublishInput& job, bool writeSeen) {
     state.pendingSaved.clear();
     state.pendingSnapshot.clear();
     state.lastProblem.clear();
-    publication.result = PublishResult::kPublished;
-    return publication;
+    return PublishResult::kPublished;
 }
 
 }  // namespace vivure

@@ -6,6 +6,7 @@
 // standard output for every publication, one on standard error for each
 // version that is not published.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,18 +30,16 @@ enum class PublishResult {
     kSaveFailed,    // complete, but an output could not be written: try again later
 };
 
-struct Publication {
-    PublishResult result = PublishResult::kNotPublished;
-    // Every file of the version made, also of outputs whose local save failed.
-    Snapshot snapshot;
-};
+// Every file of the version made, also of outputs whose local save then
+// fails: handed on before the local saves, so that the upload need not wait for them.
+using SnapshotMade = std::function<void(const Snapshot&)>;
 
 class Publisher {
 public:
     // retriesFollow: a failed output is written again later (watching), which the line says.
     Publisher(const PublishOptions& options, PublishReport& report, bool retriesFollow);
 
-    Publication Publish(const PublishInput& input, bool writeSeen);
+    PublishResult Publish(const PublishInput& input, bool writeSeen, const SnapshotMade& made);
     // True when the input's last complete version is in every one of its outputs.
     bool UpToDate(const std::string& input) const;
 

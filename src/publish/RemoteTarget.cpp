@@ -34,6 +34,11 @@ void RemoteTarget::LeftBehind(const std::string& name, const std::string& place)
     leftovers_.push_back({name, place});
 }
 
+void RemoteTarget::HandOverLeftovers(RemoteTarget& to) {
+    to.leftovers_.insert(to.leftovers_.end(), leftovers_.begin(), leftovers_.end());
+    leftovers_.clear();
+}
+
 void RemoteTarget::RemoveLeftovers() {
     std::vector<Leftover> still;
     std::string ignored;

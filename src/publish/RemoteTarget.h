@@ -30,6 +30,11 @@ public:
 
     // The session whose requests the target makes (none for file://).
     void UseSession(CurlSession* session) { session_ = session; }
+    // Names left behind by an earlier failure: removed before the next Put, or now.
+    bool HasLeftovers() const { return !leftovers_.empty(); }
+    void RemoveLeftovers();
+    // To be removed over another's connection (this one is not used again).
+    void HandOverLeftovers(RemoteTarget& to);
 
 protected:
     // To a name nobody links to; folders on the way are made.
@@ -44,8 +49,6 @@ protected:
     void LeftBehind(const std::string& name, const std::string& place = {});
 
 private:
-    void RemoveLeftovers();
-
     CurlSession* session_ = nullptr;
     struct Leftover {
         std::string name;

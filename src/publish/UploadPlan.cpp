@@ -43,6 +43,14 @@ UploadPlan PlanUpload(const std::vector<VersionFile>& version, const UploadManif
         if (rankA != rankB) return rankA < rankB;
         return isNew(a) && !isNew(b);
     });
+    // A step's files go out side by side, so new pages are a step of their
+    // own before the pages that may link to them.
+    const auto stepOf = [&](const VersionFile* file) {
+        const int rank = SendRank(file->remote);
+        return rank * 2 + (rank == 1 && !isNew(file) ? 1 : 0);
+    };
+    for (std::size_t i = 1; i <= plan.send.size(); ++i)
+        if (i == plan.send.size() || stepOf(plan.send[i]) != stepOf(plan.send[i - 1])) plan.stepEnds.push_back(i);
     return plan;
 }
 

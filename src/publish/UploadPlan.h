@@ -21,7 +21,10 @@ struct VersionFile {
 
 struct UploadPlan {
     std::vector<const VersionFile*> send;  // in this order
-    bool newNames = false;                 // a file the manifest does not know yet
+    // Where each step of send ends: the files of one step may go in any
+    // order, also at once; a step begins when the one before it is whole.
+    std::vector<std::size_t> stepEnds;
+    bool newNames = false;  // a file the manifest does not know yet
 };
 
 UploadPlan PlanUpload(const std::vector<VersionFile>& version, const UploadManifest& onServer);

@@ -17,8 +17,12 @@ constexpr std::chrono::seconds kStaleGrace{10};
 
 }  // namespace
 
-UploadQueue::UploadQueue(const std::string& url, const UploadSecurity& security, PublishReport& report)
-    : printableUrl_(Uploader::PrintableUrl(url)), report_(report), uploader_(url, security, &abort_) {}
+UploadQueue::UploadQueue(const std::string& url, const UploadSecurity& security, PublishReport& report,
+                         bool retriesFollow)
+    : printableUrl_(Uploader::PrintableUrl(url)),
+      report_(report),
+      retriesFollow_(retriesFollow),
+      uploader_(url, security, &abort_) {}
 
 UploadQueue::~UploadQueue() {
     {
@@ -37,6 +41,7 @@ void UploadQueue::Offer(const std::string& input, const Snapshot& snapshot) {
         std::lock_guard<std::mutex> lock(mutex_);
         newest_[input] = std::move(files);
         ++offered_;
+        triedSinceFinish_ = false;
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     }
     wake_.notify_all();
@@ -69,7 +74,9 @@ bool UploadQueue::SendNewest(std::unique_lock<std::mutex>& lock) {
     const bool sent = uploader_.Bring(version, error);
     lock.lock();
     sending_ = false;
-    if (finishing) triedSinceFinish_ = true;
+    // The upload begins while the local outputs are still saved: without
+    // retries, that try is the one, also when it began before Finish.
+    if (finishing || (!retriesFollow_ && generation == offered_)) triedSinceFinish_ = true;
     if (sent) {
         sent_ = generation;
         if (uploader_.HasStale() && !staleDue_) staleDue_ = std::chrono::steady_clock::now() + kStaleGrace;
@@ -78,9 +85,10 @@ bool UploadQueue::SendNewest(std::unique_lock<std::mutex>& lock) {
         pause_ = kFirstPause;
     } else if (!stop_ && (!failing_ || finishing_)) {
         // Another try is promised only where one follows.
-        report_.Problem(
-            "Hochladen nach " + printableUrl_ + " misslungen (" + error + ")" +
-            (finishing_ ? std::string() : "; neue Versuche nach 1 s, dann in wachsenden Abständen bis 60 s"));
+        report_.Problem("Hochladen nach " + printableUrl_ + " misslungen (" + error + ")" +
+                        (finishing_ || !retriesFollow_
+                             ? std::string()
+                             : "; neue Versuche nach 1 s, dann in wachsenden Abständen bis 60 s"));
         failing_ = true;
     }
     done_.notify_all();

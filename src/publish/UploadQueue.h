@@ -24,7 +24,9 @@ class PublishReport;
 
 class UploadQueue {
 public:
-    UploadQueue(const std::string& url, const UploadSecurity& security, PublishReport& report);
+    // retriesFollow: a failed upload is tried again (watching); without, a
+    // try of the newest version is its one try, whenever it began.
+    UploadQueue(const std::string& url, const UploadSecurity& security, PublishReport& report, bool retriesFollow);
     // Ends a transfer under way (its temporary file removed) and waits for the thread.
     ~UploadQueue();
     UploadQueue(const UploadQueue&) = delete;
@@ -49,6 +51,7 @@ private:
 
     std::string printableUrl_;
     PublishReport& report_;
+    bool retriesFollow_;
     std::atomic<bool> abort_{false};
     Uploader uploader_;
     std::mutex mutex_;
@@ -60,7 +63,7 @@ private:
     bool sending_ = false;
     bool failing_ = false;
     bool finishing_ = false;
-    bool triedSinceFinish_ = false;
+    bool triedSinceFinish_ = false;  // the newest version offered has had its one more try
     bool stop_ = false;
     // When the files of earlier versions go (none: nothing to remove).
     std::optional<std::chrono::steady_clock::time_point> staleDue_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <thread>
 
 #include "publish/RemoteTarget.h"
 
@@ -9,6 +10,10 @@ namespace vivure {
 namespace {
 
 const CurlLibrary& Lib() { return *Curl(); }
+
+// Connections besides the first: a loopback FTP server takes four files at
+// once in about the time of two after another.
+constexpr std::size_t kExtraLanes = 3;
 
 struct CurlUrl {
     CURLU* handle = Lib().url();
@@ -85,7 +90,16 @@ std::string Uploader::Host(const std::string& url) {
 }
 
 Uploader::Uploader(const std::string& url, const UploadSecurity& security, const std::atomic<bool>* abort)
-    : abort_(abort), session_(url, security, abort), target_(MakeRemoteTarget(session_)) {}
+    : abort_(abort), session_(url, security, abort), target_(MakeRemoteTarget(session_)) {
+    // SFTP and WebDAV pay a handshake per connection; file:// has none to save.
+    if (session_.Scheme() != "ftp" && session_.Scheme() != "ftps") return;
+    for (std::size_t i = 0; i < kExtraLanes; ++i) {
+        Lane lane;
+        lane.session = std::make_unique<CurlSession>(url, security, abort);
+        lane.target = MakeRemoteTarget(*lane.session);
+        lanes_.push_back(std::move(lane));
+    }
+}
 
 Uploader::~Uploader() = default;
 
@@ -126,19 +140,17 @@ bool Uploader::Bring(const std::vector<VersionFile>& version, std::string& error
         if (!WriteManifest(known, error)) return false;
         manifest_ = known;
     }
+    // What a failed lane left on the server goes first, also where the lane is not needed now.
+    for (Lane& lane : lanes_)
+        if (lane.target->HasLeftovers()) lane.target->RemoveLeftovers();
     bool all = true;
-    for (const VersionFile* file : plan.send) {
-        if (abort_ != nullptr && abort_->load()) {
-            error = "abgebrochen";
+    std::size_t begin = 0;
+    for (const std::size_t end : plan.stepEnds) {
+        if (!SendStep(plan.send, begin, end, error)) {
             all = false;
             break;
         }
-        if (!target_->Put(file->remote, *file->bytes, error)) {
-            error = file->remote + ": " + error;
-            all = false;
-            break;
-        }
-        manifest_[file->remote] = file->hash;
+        begin = end;
     }
     std::string manifestError;
     if (!WriteManifest(manifest_, manifestError) && all) {
@@ -149,6 +161,69 @@ bool Uploader::Bring(const std::vector<VersionFile>& version, std::string& error
     brought_.clear();
     for (const VersionFile& file : version) brought_.push_back(file.remote);
     std::sort(brought_.begin(), brought_.end());
+    return true;
+}
+
+bool Uploader::SendStep(const std::vector<const VersionFile*>& send, std::size_t begin, std::size_t end,
+                        std::string& error) {
+    std::vector<Lane*> lanes{nullptr};  // the first connection
+    for (Lane& lane : lanes_)
+        if (lane.usable && lanes.size() < end - begin) lanes.push_back(&lane);
+    std::atomic<std::size_t> next{begin};
+    std::atomic<bool> stop{false};
+    std::vector<char> placed(end - begin, 0);
+    std::vector<std::string> errors(lanes.size());
+    std::vector<std::size_t> failedAt(lanes.size(), end);
+    const auto work = [&](std::size_t l) {
+        RemoteTarget& target = lanes[l] == nullptr ? *target_ : *lanes[l]->target;
+        while (!stop.load()) {
+            if (abort_ != nullptr && abort_->load()) {
+                errors[l] = "abgebrochen";
+                stop = true;
+                return;
+            }
+            const std::size_t i = next++;
+            if (i >= end) return;
+            if (!target.Put(send[i]->remote, *send[i]->bytes, errors[l])) {
+                errors[l] = send[i]->remote + ": " + errors[l];
+                failedAt[l] = i;
+                stop = true;
+                return;
+            }
+            placed[i - begin] = 1;
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t l = 1; l < lanes.size(); ++l) threads.emplace_back(work, l);
+        work(0);
+    }
+    for (std::size_t i = begin; i < end; ++i)
+        if (placed[i - begin]) manifest_[send[i]->remote] = send[i]->hash;
+    if (!errors[0].empty()) {
+        error = errors[0];
+        return false;
+    }
+    // A failure on another lane only (a server that allows fewer connections):
+    // the rest goes over the first connection; a lane whose file then went
+    // there is not used again.
+    for (std::size_t i = begin; i < end; ++i) {
+        if (placed[i - begin]) continue;
+        if (abort_ != nullptr && abort_->load()) {
+            error = "abgebrochen";
+            return false;
+        }
+        if (!target_->Put(send[i]->remote, *send[i]->bytes, error)) {
+            error = send[i]->remote + ": " + error;
+            return false;
+        }
+        manifest_[send[i]->remote] = send[i]->hash;
+    }
+    for (std::size_t l = 1; l < lanes.size(); ++l)
+        if (failedAt[l] != end) {
+            lanes[l]->usable = false;
+            lanes[l]->target->HandOverLeftovers(*target_);
+        }
     return true;
 }
 

@@ -5,6 +5,8 @@
 // differs are sent, in the plan's order (UploadPlan), each in one rename
 // (RemoteTarget); files of an earlier version that this one no longer has
 // are removed afterwards, and never a file the uploader did not put there.
+// Over FTP the files of one step of the plan go over a few connections at
+// once; the connections stay open from one version to the next.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -46,12 +48,21 @@ public:
     bool RemoveStale(std::string& error);
 
 private:
+    // A connection of its own, for the files of a step at once.
+    struct Lane {
+        std::unique_ptr<CurlSession> session;
+        std::unique_ptr<RemoteTarget> target;
+        bool usable = true;  // false after it failed where the first connection did not
+    };
+    // The files send[begin, end), over the first connection and the usable lanes.
+    bool SendStep(const std::vector<const VersionFile*>& send, std::size_t begin, std::size_t end, std::string& error);
     bool ReadManifest(std::string& error);
     bool WriteManifest(const UploadManifest& manifest, std::string& error);
 
     const std::atomic<bool>* abort_;
     CurlSession session_;
     std::unique_ptr<RemoteTarget> target_;
+    std::vector<Lane> lanes_;  // besides the first connection (FTP only)
     bool manifestRead_ = false;
     UploadManifest manifest_;           // what is on the server, as far as we know
     std::vector<std::string> brought_;  // the files of the last version brought, sorted

@@ -47,7 +47,7 @@ public:
           publisher_(options, report, watching),
           uploads_(options.uploadUrl.empty()
                        ? nullptr
-                       : std::make_unique<UploadQueue>(options.uploadUrl, options.security, report)),
+                       : std::make_unique<UploadQueue>(options.uploadUrl, options.security, report, watching)),
           ending_(report, options.stopTimeout, [this] {
               if (uploads_) uploads_->Abort();
           }) {}
@@ -56,13 +56,14 @@ public:
 
     PublishResult Publish(std::size_t index, bool writeSeen) {
         const PublishInput& input = options_.inputs[index];
-        Publication publication = publisher_.Publish(input, writeSeen);
-        if (uploads_ && !publication.snapshot.empty()) uploads_->Offer(input.path, publication.snapshot);
-        if (publication.result != PublishResult::kPublished && publication.result != PublishResult::kUnchanged)
+        SnapshotMade made;
+        if (uploads_) made = [this, &input](const Snapshot& snapshot) { uploads_->Offer(input.path, snapshot); };
+        const PublishResult result = publisher_.Publish(input, writeSeen, made);
+        if (result != PublishResult::kPublished && result != PublishResult::kUnchanged)
             notPublished_.insert(input.path);
         else
             notPublished_.erase(input.path);
-        return publication.result;
+        return result;
     }
 
     // The server brought to the newest version while the end allows; then

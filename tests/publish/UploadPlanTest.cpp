@@ -1,7 +1,7 @@
 // The order in which a version's files go to the server: what pages link to
 // first, then the pages, new ones before those the server holds (which may
 // link to them), then the start page, the version file last; only files whose
-// content differs.
+// content differs; each of these groups a step of its own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,6 +41,9 @@ TEST(UploadPlan, NewPagesBeforeThePagesThatMayLinkToThem) {
     EXPECT_EQ(Sent(plan), (std::vector<std::string>{"wk/ak-13.json", "wk/ak-13.html", "wk/gliederung-og-b.html",
                                                     "wk/laeufe-50m.html", "wk/gliederung-og-a.html", "wk/index.html",
                                                     "wk/stand.json"}));
+    // Files of a step go out side by side: the new pages are whole on the
+    // server before a page it holds is replaced by one linking to them.
+    EXPECT_EQ(plan.stepEnds, (std::vector<std::size_t>{1, 3, 5, 6, 7}));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ PASSWORD = "geheim-Kennwort-42"
 PYTHON = "/usr/bin/python3"
 
 # Kinds: "" as it comes, "norename" refuses every rename, "slow" takes 8 KB a second,
-# "vanish" ends at the first rename, "tls" asks for TLS on the control and the data connection
+# "vanish" ends at the first rename, "single" takes one connection at a time, "tls" asks for TLS on the control and the data connection
 # (certificate and key after the kind).
 FTP_SERVER = textwrap.dedent("""
     import sys
@@ -49,6 +49,8 @@ FTP_SERVER = textwrap.dedent("""
             tls_control_required = True
             tls_data_required = True
     Handler.authorizer = authorizer
+    if kind == "single":
+        FTPServer.max_cons_per_ip = 1
     FTPServer(("127.0.0.1", port), Handler).serve_forever()
 """)
 
@@ -374,6 +376,37 @@ class UploadTest(WithReferences):
                                              "der Server ftp://"), lines)
         self.assertEqual(self.server_names(), ["wk.pdf"], "every temporary file removed again")
         self.assertEqual(read(os.path.join(folder, "wk.pdf")), b"alt")
+
+    def test_two_inputs_to_a_server_that_refuses_renames_promise_no_retry(self):
+        # The first input's upload begins while the second is converted, before the end is asked for.
+        self.server = self.make_server(FtpServer)
+        self.server.kind = "norename"
+        self.server.start()
+        run = self.run_once(self.server.url(), "--allow-cleartext", formats="web,json,pdf,html",
+                            inputs=[self.work.input, self.steady])
+        self.assertEqual(run.returncode, 1, run.stderr)
+        lines = run.stderr.splitlines()
+        failed = [l for l in lines if "misslungen" in l]
+        self.assertTrue(failed, lines)
+        self.assertEqual([l for l in lines if "Versuch" in l], [], "no retry is promised where none follows")
+        self.assertTrue(lines[-1].startswith("vivure-convert: nicht auf dem Stand der letzten vollständigen Fassung: "
+                                             "der Server ftp://"), lines)
+        self.assertEqual([n for n in self.server_names() if ".vivure-tmp" in n], [], "every temporary file removed")
+
+    def test_a_server_that_takes_one_connection_gets_every_file(self):
+        # The files of a step go over several connections at once; where the server takes only
+        # one, they go over the first, and the publication is whole.
+        self.server = self.make_server(FtpServer)
+        self.server.kind = "single"
+        self.server.start()
+        self.run_converter(self.server.url())
+        self.assert_uploaded(0)
+        self.assert_uploaded(1, stem="zwei")
+        replace_by_rename(self.work.input, VERSIONS[1])
+        self.assert_uploaded(1)
+        self.assertEqual([n for n in self.server_names() if ".vivure-" in n], [])
+        self.assertEqual([l for l in self.converter.lines("err") if "Warnung" not in l], [])
+        self.assertEqual(self.converter.stop(), 0)
 
     def test_what_a_server_that_went_away_holds_is_tidied_when_it_is_back(self):
         self.server = self.make_server(FtpServer)
