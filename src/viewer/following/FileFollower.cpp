@@ -21,12 +21,22 @@ FileFollower::FileFollower(QObject* parent) : QObject(parent) {
 }
 
 void FileFollower::Follow(const QString& fileName) {
+    FollowLater(fileName);
+    WatchPaths();
+}
+
+void FileFollower::FollowLater(const QString& fileName) {
     settle_.stop();
     if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
     if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
     fileName_ = QFileInfo(fileName).isFile() ? QFileInfo(fileName).absoluteFilePath() : QString();
     seen_ = StateOf(fileName_);
+}
+
+void FileFollower::StartWatching() {
+    if (fileName_.isEmpty()) return;
     WatchPaths();
+    if (enabled_ && StateOf(fileName_) != seen_) settle_.start();
 }
 
 void FileFollower::SetEnabled(bool enabled) {

@@ -23,6 +23,13 @@ public:
 
     // An empty name, or a name that is no file, follows nothing.
     void Follow(const QString& fileName);
+    // As Follow, but the file's state is only taken now: the watch starts
+    // with StartWatching. Watching a folder of many files takes the kernel
+    // milliseconds, which a start should not spend before its first paint.
+    void FollowLater(const QString& fileName);
+    // The watch of FollowLater; a change since then is reported after the
+    // settle time, as one seen by the watch.
+    void StartWatching();
     // Switched on again, a change made while off is reported after the
     // settle time.
     void SetEnabled(bool enabled);

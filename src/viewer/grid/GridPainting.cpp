@@ -47,6 +47,12 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     DrawGridCellText(*painter, option.rect, text, option.font, colour);
 }
 
+QSize GridHeaderView::sizeHint() const {
+    if (orientation() == Qt::Horizontal && minimumHeight() == maximumHeight()) return {length(), maximumHeight()};
+    if (orientation() == Qt::Vertical && minimumWidth() == maximumWidth()) return {maximumWidth(), length()};
+    return QHeaderView::sizeHint();
+}
+
 void GridHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     if (!rect.isValid()) return;
     DrawHeaderBackground(*painter, *this, rect);

@@ -25,6 +25,10 @@ class GridHeaderView : public QHeaderView {
     Q_OBJECT
 public:
     using QHeaderView::QHeaderView;
+    // The grid fixes the thickness of its headings (see ResultGrid): the
+    // view clamps the hint to it, so measuring every heading in bold, as
+    // QHeaderView does, would only be thrown away.
+    QSize sizeHint() const override;
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;

@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QStatusTipEvent>
 #include <QTabBar>
+#include <QTimer>
 
 #include "model/Competition.h"
 #include "viewer/bridge/ModelBridge.h"
@@ -125,11 +126,24 @@ void TMainForm::BuildStatusBar() {
 }
 
 void TMainForm::OpenDocument(const QString& name) {
+    // A file opened before the first paint (by a test) comes after the start's.
+    if (document_) FinishStart();
     // The window shows the old document until every box about the load is
     // answered, then the new one at once: never a mix of the two.
     TakeDocument(LoadDocument(this, name), nullptr);
     const QString opened = QFile::decodeName(QByteArray::fromStdString(document_->FileName()));
+    if (!startFinished_) {
+        follower_->FollowLater(opened);
+        return;
+    }
     follower_->Follow(opened);
+    if (recent_ && QFileInfo(opened).isFile()) recent_->Add(opened);
+}
+
+void TMainForm::FinishStart() {
+    if (std::exchange(startFinished_, true)) return;
+    follower_->StartWatching();
+    const QString opened = QFile::decodeName(QByteArray::fromStdString(document_->FileName()));
     if (recent_ && QFileInfo(opened).isFile()) recent_->Add(opened);
 }
 
@@ -305,6 +319,7 @@ bool TMainForm::DrawGridKeyDown(QKeyEvent& event) {
 void TMainForm::DrawGridClick() { UpdateInfo(); }
 
 void TMainForm::FirstGridPaint() {
+    QTimer::singleShot(0, this, Guarded([this] { FinishStart(); }));
     if (!BenchmarkAfterFirstPaint(*this)) ShowIconsSoon(*this);
 }
 
@@ -324,6 +339,7 @@ bool TMainForm::event(QEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    FinishStart();
     WriteSettings(*this);
     QMainWindow::closeEvent(event);
 }

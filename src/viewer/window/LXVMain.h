@@ -108,6 +108,11 @@ private:
     // Shows the document in place of the one shown; with a place, the reader
     // is put back there.
     void TakeDocument(std::unique_ptr<TLXFile> document, const ViewPlace* place);
+    // The watch of the file of the start and its place in the recent files
+    // come after the first paint: watching a folder of many files and
+    // writing the settings to disk take milliseconds each.
+    void FinishStart();
+    bool startFinished_ = false;
     std::unique_ptr<TLXFile> document_;
     LayoutPrinting printing_;
     HintTracker* hints_ = nullptr;

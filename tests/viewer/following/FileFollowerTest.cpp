@@ -1,6 +1,7 @@
 // Following the open file: one notice per settled change, for a file
 // rewritten in place and for one replaced by rename; none while switched off,
-// the missed one when switched on again.
+// the missed one when switched on again; a change made before a late watch
+// started, once it has.
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -101,6 +102,59 @@ private slots:
         QCOMPARE(changed.count(), 1);
         // Switching on twice is no second change.
         follower_->SetEnabled(true);
+        QTest::qWait(kQuietMs);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    // The start takes the file's state at once and watches only after its
+    // first paint: what happened in between is reported once the watch is
+    // on, and the watch then works as Follow's.
+    void aChangeBeforeTheWatchStartsIsReported_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("notices");
+        QTest::newRow("none") << QString() << 0;
+        QTest::newRow("rewritten in place") << QStringLiteral("rewrite") << 1;
+        QTest::newRow("replaced by rename") << QStringLiteral("rename") << 1;
+        QTest::newRow("deleted") << QStringLiteral("delete") << 0;
+    }
+    void aChangeBeforeTheWatchStartsIsReported() {
+        QFETCH(QString, change);
+        QFETCH(int, notices);
+        FileFollower later;
+        later.SetSettleTime(kSettleMs);
+        later.FollowLater(name_);
+        QSignalSpy changed(&later, &FileFollower::FileChanged);
+        if (change == QStringLiteral("rewrite")) WriteFile(name_, "changed before the watch");
+        if (change == QStringLiteral("rename")) {
+            const QString next = folder_.filePath(QStringLiteral("next.tmp"));
+            WriteFile(next, "renamed before the watch");
+            QVERIFY(::rename(QFile::encodeName(next).constData(), QFile::encodeName(name_).constData()) == 0);
+        }
+        if (change == QStringLiteral("delete")) QVERIFY(QFile::remove(name_));
+        QTest::qWait(kQuietMs);
+        QCOMPARE(changed.count(), 0);
+        later.StartWatching();
+        QTest::qWait(kQuietMs);
+        QCOMPARE(changed.count(), notices);
+        // Watched from now on: the next change, or the file back, is one more.
+        WriteFile(name_, "changed after the watch started");
+        QTest::qWait(kQuietMs);
+        QCOMPARE(changed.count(), notices + 1);
+    }
+
+    // Switched off before the watch starts, nothing is reported; switched on
+    // again, the change is.
+    void aChangeBeforeTheWatchWhileSwitchedOffWaitsForSwitchingOn() {
+        FileFollower later;
+        later.SetSettleTime(kSettleMs);
+        later.FollowLater(name_);
+        later.SetEnabled(false);
+        QSignalSpy changed(&later, &FileFollower::FileChanged);
+        WriteFile(name_, "changed before the watch");
+        later.StartWatching();
+        QTest::qWait(kQuietMs);
+        QCOMPARE(changed.count(), 0);
+        later.SetEnabled(true);
         QTest::qWait(kQuietMs);
         QCOMPARE(changed.count(), 1);
     }

@@ -1,7 +1,8 @@
 // The window follows its file: a rewritten file is shown again with the
 // reader's age class, cell and scroll position kept; a file caught half
 // written keeps the last competition on the screen, without a box; F5 loads
-// at once; "Automatisch aktualisieren" switches the following off.
+// at once; "Automatisch aktualisieren" switches the following off; a file
+// replaced before the first paint is shown after it.
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
@@ -149,6 +150,24 @@ private slots:
         QVERIFY(kept);
         QTRY_VERIFY_WITH_TIMEOUT(window_->Document().GetCompetition() != shown, kWaitMs);
         QCOMPARE(CurrentTab(*window_), QStringLiteral("AK 12m"));
+    }
+
+    // The start watches its file only once the window is painted: a file
+    // replaced before that is shown all the same, as soon as it is.
+    void aFileReplacedBeforeTheFirstPaintIsShown() {
+        DialogScript script;
+        const std::string path = folder_.File("start.erg");
+        vivure::test::WriteResultFile(path, *MakeCompetition(0, kFirst));
+        TMainForm window(QStringList{QString::fromStdString(path)});
+        window.Follower().SetSettleTime(kSettleMs);
+        ReplaceFile(path, kSecond);
+        QTest::qWait(10 * kSettleMs);
+        QCOMPARE(window.AgeTabs()->count(), 2);
+        window.resize(400, 300);
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(window.AgeTabs()->count(), 3, kWaitMs);
+        QVERIFY(StatusLine(window).startsWith(QStringLiteral("aktualisiert ")));
+        QVERIFY(script.Shown().empty());
     }
 
 private:

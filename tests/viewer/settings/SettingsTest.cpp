@@ -228,6 +228,21 @@ private slots:
         QCOMPARE(script.Shown().size(), std::size_t{0});
     }
 
+    // The file of the start is written to the recent files once the window
+    // is painted, not before (the write and its sync take milliseconds),
+    // and reaches the menu then.
+    void theFileOfTheStartIsListedOnceTheWindowIsPainted() {
+        TempDir folder;
+        const QString first = MakeFile(folder, "erster.erg");
+        DialogScript script;
+        TMainForm window({first});
+        QCOMPARE(vivure::viewer::RecentFiles(), QStringList{});
+        window.show();
+        QTRY_COMPARE(vivure::viewer::RecentFiles(), QStringList{first});
+        QCOMPARE(RecentEntries(window), QStringList{"&1 erster.erg"});
+        QCOMPARE(script.Shown().size(), std::size_t{0});
+    }
+
     void aRecentFileThatIsGoneIsReportedAndLeavesTheList() {
         TempDir folder;
         const QString kept = MakeFile(folder, "bleibt.erg");
