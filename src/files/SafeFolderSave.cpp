@@ -43,7 +43,7 @@ bool CreateTemporaryFolder(const std::string& parent, TemporaryPath& folder) {
                       static_cast<unsigned long long>(TemporaryNameNumber()));
         TemporaryPath candidate(parent + "/" + leaf, TemporaryKind::kFolder);
         const TerminationSignalsHeld held;
-        if (::mkdir(candidate.Path().c_str(), kNewFolderMode) == 0) {
+        if (FileCallsOfFolderSaves().mkdir(candidate.Path().c_str(), kNewFolderMode) == 0) {
             folder = std::move(candidate);
             return true;
         }
@@ -65,9 +65,9 @@ bool CreateTemporaryFolder(const std::string& parent, TemporaryPath& folder) {
 bool SyncFiles(const std::string& folder) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = IoCallsOfFileStreams().open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
         if (fd < 0) return false;
-        const bool synced = ::fdatasync(fd) == 0;
+        const bool synced = FileCallsOfFolderSaves().datasync(fd) == 0;
         if (::close(fd) != 0 || !synced) return false;
     }
     if (error) return false;
@@ -104,11 +104,17 @@ FolderMoveCalls& MoveCallsOfFolderSaves() {
     return calls;
 }
 
+FolderFileCalls& FileCallsOfFolderSaves() {
+    static FolderFileCalls calls{&::mkdir, &::fdatasync};
+    return calls;
+}
+
 bool WriteFileInFolder(const std::string& folder, const std::string& name,
                        const std::function<bool(Stream& stream)>& content) {
     if (!IsPlainName(name)) return false;
     const std::string path = folder + "/" + name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+    const int fd = IoCallsOfFileStreams().open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                               kNewFileMode);
     if (fd < 0) return false;
     FileStream stream(fd, path);
     const bool made = content(stream);

@@ -3,6 +3,7 @@
 // break the old one and no reader ever sees half of the new one.
 #include <functional>
 #include <string>
+#include <sys/types.h>
 
 namespace vivure {
 
@@ -31,5 +32,13 @@ struct FolderMoveCalls {
     int (*rename)(const char* from, const char* to);
 };
 FolderMoveCalls& MoveCallsOfFolderSaves();
+
+// The calls that make the new folder and put its files on the disk (the
+// files are opened and written as file streams are: IoCallsOfFileStreams).
+struct FolderFileCalls {
+    int (*mkdir)(const char* path, mode_t mode);
+    int (*datasync)(int fd);
+};
+FolderFileCalls& FileCallsOfFolderSaves();
 
 }  // namespace vivure

@@ -13,6 +13,8 @@ namespace {
 constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
 
 volatile TerminationAction installedAction = nullptr;
+// Initialised before the program runs (no guard a handler could meet).
+constinit ProcessEndCalls processEnd{&::raise, &::_exit};
 
 sigset_t EndingSignals() {
     sigset_t set;
@@ -40,9 +42,11 @@ void RemoveTemporariesAndEnd(int signal) {
     sigemptyset(&only);
     sigaddset(&only, signal);
     ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    ::raise(signal);
-    ::_exit(128 + signal);  // only if the default action did not end the process
+    processEnd.raise(signal);
+    processEnd.exit(128 + signal);  // only if the default action did not end the process
 }
+
+ProcessEndCalls& EndCallsOfProcess() { return processEnd; }
 
 void InstallTerminationAction(TerminationAction action) {
     installedAction = action;

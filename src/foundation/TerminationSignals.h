@@ -12,6 +12,14 @@ using TerminationAction = void (*)(int signal);
 // shell sees the usual status 128 + signal.
 void RemoveTemporariesAndEnd(int signal);
 
+// How RemoveTemporariesAndEnd ends the process; a test puts calls that
+// return in their place, to see what it did before.
+struct ProcessEndCalls {
+    int (*raise)(int signal);
+    void (*exit)(int status);
+};
+ProcessEndCalls& EndCallsOfProcess();
+
 // Installs action as the handler of the ending signals (a mode that wants to
 // finish its current work first installs an action that only marks the
 // request). The signals are held during the action.
