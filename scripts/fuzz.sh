@@ -9,7 +9,9 @@
 #                                               kept corpora (--found: and fuzz-out/)
 #   scripts/fuzz.sh merge NAME                  the kept corpus and fuzz-out/NAME,
 #                                               minimised into tests/fuzz/corpus/NAME
+#   scripts/fuzz.sh seeds                       writes the crafted seeds (tests/fuzz/MakeSeeds.cpp)
 #   scripts/fuzz.sh list                        the targets
+# A dictionary tests/fuzz/NAME.dict is used where there is one.
 # New inputs go to fuzz-out/NAME, findings to fuzz-out/NAME-crash-* (and leak-,
 # timeout-, oom-); the kept seeds change only through merge. A run ends with
 # one line per target: executions, corpus size, findings.
@@ -46,7 +48,8 @@ run_target() {
   local log="fuzz-out/$target.log"
   mkdir -p "fuzz-out/$target"
   local parallel=()
-  if [ "$workers" -gt 1 ]; then parallel=(-fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1); fi
+  if [ -f "tests/fuzz/$target.dict" ]; then parallel+=(-dict="tests/fuzz/$target.dict"); fi
+  if [ "$workers" -gt 1 ]; then parallel+=(-fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1); fi
   local started
   started=$(date +%s)
   "build-fuzz/tests/fuzz/fuzz_$target" "${parallel[@]}" -max_len="${max_len[$target]:-85001}" \
@@ -128,6 +131,12 @@ case "$command" in
     coverage "${1:-}"
     ;;
   merge) merge "${1:?usage: scripts/fuzz.sh merge NAME}" ;;
+  seeds)
+    # The test build, configured as scripts/test.sh does.
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIVURE_WERROR=ON >/dev/null
+    cmake --build build -j 6 --target make-fuzz-seeds
+    build/tests/fuzz/make-fuzz-seeds "$PWD"
+    ;;
   *)
     seconds="${1:-60}"
     workers=1

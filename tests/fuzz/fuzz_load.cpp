@@ -1,82 +1,280 @@
 // The whole load path from bytes: signature recognition, the current reader
 // and the legacy importers, recomputation (formulas included). A loaded
-// competition must save and load again, and every format of the dispatcher
-// must be written from it (the web site into memory), with export options (HTML settings, PDF document
-// information) taken from the input's last bytes: the load reads the whole
-// input as it is, so a result file stays a seed as it is.
+// competition must save and load again and keep its order of exact ties
+// from the second load on (their order swaps at each load); then the output
+// the input chooses is written with the options it chooses (LoadInput.h)
+// and checked: a PDF's cross references, objects and stream lengths, the
+// JSON document, the web site's names, references and every cell of its
+// tables as the grid shows it.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "FuzzInput.h"
+#include "LoadInput.h"
+#include "exports/ExportText.h"
+#include "exports/PrintLayout.h"
+#include "exports/WebPageNames.h"
 #include "exports/WebSite.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
 #include "files/ResultFileWriter.h"
+#include "formula/FormulaScoring.h"
 #include "foundation/Hooks.h"
 #include "foundation/MemoryStream.h"
+#include "output/CellTexts.h"
+#include "output/GridColumns.h"
 
 namespace {
 
-constexpr std::size_t kOptionBytes = 512;
-constexpr std::size_t kLongestOption = 80;
-// The format numbers of the dispatcher lie below this.
-constexpr int kFormatsBelow = 64;
+using namespace vivure;
+using fuzz::LoadInput;
+using fuzz::ReadLoadInput;
 
-vivure::ExportOptions OptionsOf(const uint8_t* data, size_t size) {
-    const std::size_t used = std::min(size, kOptionBytes);
-    vivure::fuzz::FuzzInput in(data + size - used, used);
-    vivure::ExportOptions options;
-    const uint8_t flags = in.Byte();
-    options.Html.HtmlTableForm = (flags & 1) != 0;
-    options.Html.HtmlJumpTargets = (flags & 2) != 0;
-    options.Html.HtmlWithDisciplines = (flags & 4) != 0;
-    options.Html.HtmlBackgroundColour = in.Text(kLongestOption);
-    options.Html.HtmlBackgroundImage = in.Text(kLongestOption);
-    vivure::PdfDocumentInfo& pdf = options.Pdf;
-    for (std::string* text :
-         {&pdf.Creator, &pdf.CreationDate, &pdf.Title, &pdf.Author, &pdf.Producer, &pdf.Keywords, &pdf.Subject})
-        *text = in.Text(kLongestOption);
-    return options;
-}
+constexpr std::size_t kLargestFile = 85000;
 
 void Check(bool condition) {
     if (!condition) __builtin_trap();
+}
+
+std::vector<uint8_t> Saved(const Competition& competition) {
+    MemoryStream saved;
+    WriteCompetition(competition, saved);
+    Check(saved.GetStatus() == 0);
+    return saved.Bytes();
+}
+
+std::unique_ptr<Competition> Loaded(const std::vector<uint8_t>& bytes) {
+    MemoryStream stream(bytes);
+    return LoadCompetitionFromStream(stream);
+}
+
+// Load, save, load, save ...: the saves after the second and the fourth load
+// are the same, as every load reverses the order of exact ties.
+void CheckRoundTrip(const Competition& competition) {
+    const std::vector<uint8_t> first = Saved(competition);
+    if (first.size() > kLargestFile) return;  // refused as too large, as it should be
+    std::unique_ptr<Competition> second = Loaded(first);
+    Check(second != nullptr);
+    const std::vector<uint8_t> secondSave = Saved(*second);
+    std::unique_ptr<Competition> third = Loaded(secondSave);
+    Check(third != nullptr);
+    std::unique_ptr<Competition> fourth = Loaded(Saved(*third));
+    Check(fourth != nullptr);
+    Check(Saved(*fourth) == secondSave);
+}
+
+// --- PDF -------------------------------------------------------------------
+
+std::string_view At(const std::vector<uint8_t>& bytes, std::size_t offset) {
+    if (offset > bytes.size()) return {};
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()) + offset, bytes.size() - offset);
+}
+
+// The decimal number at the start of text, its length in digits.
+int64_t NumberAt(std::string_view text, std::size_t& digits) {
+    int64_t value = 0;
+    digits = 0;
+    while (digits < text.size() && digits < 12 && text[digits] >= '0' && text[digits] <= '9')
+        value = value * 10 + (text[digits++] - '0');
+    return value;
+}
+
+// The cross-reference table names where every object starts; every page's
+// content stream is as long as the object its length refers to says.
+void CheckPdf(const std::vector<uint8_t>& bytes) {
+    const std::string_view pdf = At(bytes, 0);
+    Check(pdf.starts_with("%PDF-1.2"));
+    Check(pdf.ends_with("%%EOF\n"));
+    const std::size_t startxref = pdf.rfind("\nstartxref\n");
+    Check(startxref != std::string_view::npos);
+    std::size_t digits = 0;
+    const auto xref = static_cast<std::size_t>(NumberAt(pdf.substr(startxref + 11), digits));
+    Check(digits > 0 && xref < startxref);
+    std::string_view table = pdf.substr(xref);
+    Check(table.starts_with("xref\n0 "));
+    const int64_t objects = NumberAt(table.substr(7), digits);
+    Check(objects > 1 && table.substr(7 + digits).starts_with(" \n0000000000 65535 f \n"));
+    table = table.substr(7 + digits + 22);
+    std::vector<std::size_t> offsets(static_cast<std::size_t>(objects), 0);
+    for (int64_t n = 1; n < objects; ++n) {
+        const std::string_view entry = table.substr(0, 20);
+        Check(entry.size() == 20 && entry.substr(10) == " 00000 n \n");
+        offsets[static_cast<std::size_t>(n)] = static_cast<std::size_t>(NumberAt(entry, digits));
+        Check(digits == 10);
+        table = table.substr(20);
+    }
+    Check(table.starts_with("trailer\n<</Size " + std::to_string(objects) + "/"));
+    for (int64_t n = 1; n < objects; ++n) {
+        const std::size_t offset = offsets[static_cast<std::size_t>(n)];
+        Check(offset > 0 && offset < xref);
+        const std::string head = std::to_string(n) + " 0 obj";
+        const std::string_view object = pdf.substr(offset);
+        Check(object.starts_with(head));
+        const std::string_view body = object.substr(head.size());
+        if (!body.starts_with("<</Length ")) continue;
+        const int64_t lengthObject = NumberAt(body.substr(10), digits);
+        Check(digits > 0 && lengthObject > 0 && lengthObject < objects);
+        const std::string_view dictionaryEnd = " 0 R>>stream\n";
+        Check(body.substr(10 + digits).starts_with(dictionaryEnd));
+        const std::size_t streamStart = offset + head.size() + 10 + digits + dictionaryEnd.size();
+        const std::string lengthHead = std::to_string(lengthObject) + " 0 obj\n";
+        const std::string_view lengthText = pdf.substr(offsets[static_cast<std::size_t>(lengthObject)]);
+        Check(lengthText.starts_with(lengthHead));
+        const int64_t length = NumberAt(lengthText.substr(lengthHead.size()), digits);
+        Check(digits > 0 && lengthText.substr(lengthHead.size() + digits).starts_with("\nendobj\n"));
+        Check(streamStart + static_cast<std::size_t>(length) <= xref);
+        Check(pdf.substr(streamStart + static_cast<std::size_t>(length)).starts_with("endstream\nendobj\n"));
+    }
+}
+
+// --- Web site --------------------------------------------------------------
+
+bool IsPlainPageName(const std::string& name) {
+    if (!name.ends_with(".html") || name.size() == 5) return false;
+    return std::all_of(name.begin(), name.end() - 5,
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+}
+
+// Every "&" begins one of the references the site writes.
+void CheckReferences(std::string_view page) {
+    static const std::string_view kReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&#39;"};
+    for (std::size_t at = page.find('&'); at != std::string_view::npos; at = page.find('&', at + 1)) {
+        const std::string_view rest = page.substr(at);
+        Check(std::any_of(std::begin(kReferences), std::end(kReferences),
+                          [&](std::string_view reference) { return rest.starts_with(reference); }));
+    }
+}
+
+std::string Unescaped(std::string_view text) {
+    static const std::pair<std::string_view, char> kReferences[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}};
+    std::string plain;
+    for (std::size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        for (const auto& [reference, character] : kReferences) {
+            if (text.substr(i).starts_with(reference)) {
+                plain += character;
+                i += reference.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) plain += text[i++];
+    }
+    return plain;
+}
+
+// The cells of the results table, row by row, unescaped: a cell is the
+// text between its tag and the next "<", which must close it.
+std::vector<std::vector<std::string>> TableRows(std::string_view page) {
+    std::vector<std::vector<std::string>> rows;
+    const std::size_t start = page.find("<table class=\"ergebnis\">");
+    Check(start != std::string_view::npos);
+    const std::size_t end = page.find("</table>", start);
+    Check(end != std::string_view::npos);
+    const std::string_view table = page.substr(start, end - start);
+    for (std::size_t row = table.find("<tr>"); row != std::string_view::npos; row = table.find("<tr>", row + 1)) {
+        const std::size_t rowEnd = table.find("</tr>", row);
+        Check(rowEnd != std::string_view::npos);
+        const std::string_view cells = table.substr(row, rowEnd - row);
+        rows.emplace_back();
+        for (std::size_t cell = cells.find("<t", 4); cell != std::string_view::npos;
+             cell = cells.find("<t", cell + 1)) {
+            const std::size_t textStart = cells.find('>', cell) + 1;
+            const std::size_t textEnd = cells.find('<', textStart);
+            Check(textEnd != std::string_view::npos);
+            const std::string_view closing = cells.substr(textEnd, 5);
+            Check(closing == "</th>" || closing == "</td>");
+            rows.back().push_back(Unescaped(cells.substr(textStart, textEnd - textStart)));
+            cell = textEnd;
+        }
+    }
+    return rows;
+}
+
+void CheckWebSite(const Competition& competition) {
+    std::map<std::string, std::string> site;
+    Check(ExportWebSite(competition, [&](const std::string& name, const std::function<bool(Stream&)>& content) {
+        MemoryStream file;
+        Check(site.count(name) == 0);
+        if (!content(file) || file.GetStatus() != 0) return false;
+        site[name] = std::string(file.Bytes().begin(), file.Bytes().end());
+        return true;
+    }));
+    Check(nlohmann::json::accept(site.at("ergebnisse.json")));
+    const std::vector<std::string> pages = AgeClassPageNames(competition);
+    Check(pages.size() == static_cast<std::size_t>(competition.Count()));
+    Check(site.size() == pages.size() + 4);
+    for (const auto& [name, content] : site)
+        if (name.ends_with(".html")) CheckReferences(content);
+    for (int a = 0; a < competition.Count(); ++a) {
+        const std::string& name = pages[static_cast<std::size_t>(a)];
+        Check(IsPlainPageName(name) && name != "index.html");
+        const AgeClass& ageClass = *competition.AgeClassAt(a);
+        const auto rows = TableRows(site.at(name));
+        const std::vector<std::string> keys = GridColumnKeys(ageClass, competition.IsIndividual());
+        Check(rows.size() == static_cast<std::size_t>(ageClass.Count()) + 1);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            Check(rows[r].size() == keys.size());
+            for (std::size_t k = 0; k < keys.size(); ++k)
+                Check(rows[r][k] == ExportText(AgeClassCellText(ageClass, static_cast<int>(r), keys[k])));
+        }
+    }
+}
+
+// --- Print layout ----------------------------------------------------------
+
+void ChooseAgeClasses(LoadInput& input, const Competition& competition) {
+    PrintLayoutOptions& print = input.options.Print;
+    for (std::size_t n = 0; n < input.ageClassNumbers.size(); ++n) {
+        const int number = input.ageClassNumbers[n];
+        if (number < 0 || competition.Count() == 0) {
+            print.AgeClassNames.push_back(input.ageClassTexts[n]);
+            continue;
+        }
+        print.AgeClassNames.push_back(competition.AgeClassAt(number % competition.Count())->Name());
+        Check(HasAgeClassNamed(competition, print.AgeClassNames.back()));
+    }
+    if (input.timeFromMoment) SetPrintTime(print, input.moment, input.utc);
+    const std::vector<int> printed = PrintedAgeClasses(competition, print);
+    for (std::size_t i = 0; i < printed.size(); ++i)
+        Check(printed[i] >= 0 && printed[i] < competition.Count() && (i == 0 || printed[i - 1] < printed[i]));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vivure;
-    static const std::vector<int> formats = [] {
-        SetMessageHook([](const std::string&) {});
-        std::vector<int> known;
-        for (int format = 0; format < kFormatsBelow; ++format)
-            if (IsKnownFormat(format) && !IsFolderFormat(format)) known.push_back(format);
-        return known;
+    using fuzz::LoadInput;
+    static const bool quiet = [] {
+        SetMessageHook([](const std::string& text) { Check(text.size() <= 255); });
+        return true;
     }();
-    MemoryStream input(std::vector<uint8_t>(data, data + size));
-    auto competition = LoadCompetitionFromStream(input);
+    (void)quiet;
+    // The points of a formula must not come from an input before.
+    ForgetScoredFormulas();
+    LoadInput input = ReadLoadInput(data, size);
+    MemoryStream stream(std::vector<uint8_t>(input.file, input.file + input.fileSize));
+    auto competition = LoadCompetitionFromStream(stream);
     if (!competition) return 0;
-    MemoryStream saved;
-    WriteCompetition(*competition, saved);
-    MemoryStream again(saved.Bytes());
-    if (saved.Bytes().size() <= 85000) Check(LoadCompetitionFromStream(again) != nullptr);
-    const ExportOptions options = OptionsOf(data, size);
-    for (const int format : formats) {
-        MemoryStream out;
-        // Every writer makes its output from any competition that loads.
-        Check(WriteFormat(format, *competition, out, options));
-        Check(out.GetStatus() == 0);
-        if (format == save_format::kJson) Check(nlohmann::json::accept(out.Bytes().begin(), out.Bytes().end()));
+    CheckRoundTrip(*competition);
+    ChooseAgeClasses(input, *competition);
+    if (input.format == save_format::kWeb) {
+        CheckWebSite(*competition);
+        return 0;
     }
-    // The web site, its files into memory.
-    Check(ExportWebSite(*competition, [](const std::string&, const std::function<bool(Stream&)>& content) {
-        MemoryStream file;
-        return content(file) && file.GetStatus() == 0;
-    }));
+    MemoryStream out;
+    // Every writer makes its output from any competition that loads.
+    Check(WriteFormat(input.format, *competition, out, input.options));
+    Check(out.GetStatus() == 0);
+    if (input.format == save_format::kJson) Check(nlohmann::json::accept(out.Bytes().begin(), out.Bytes().end()));
+    if (input.format == save_format::kPdf || input.format == save_format::kPrint) CheckPdf(out.Bytes());
     return 0;
 }

@@ -1,0 +1,215 @@
+// Writes the crafted seeds of the fuzz corpora (the inputs a campaign finds
+// come on top of them, in corpus/NAME/found):
+//   make-fuzz-seeds SOURCE_DIR
+// load: the examples and rich competitions (formula disciplines with "^" and
+// every function, supplementary records, teams) with every output and
+// choices of options; titles and age-class names of 60 to 80 characters
+// with ";", "&", "<" and bytes of every class at the places where page
+// titles are cut. formula: the functions and powers. cli: calls of the
+// converter, their words split by NUL bytes.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "LoadInput.h"
+#include "support/ResultFileBuilder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vivure::fuzz::LoadInputWriter;
+namespace print_flag = vivure::fuzz::print_flag;
+namespace save_format = vivure::save_format;
+
+// The layout of the result file's blocks, as far as the seeds change them.
+constexpr std::size_t kTitle = 0;
+constexpr std::size_t kOrganiser = 83;
+constexpr std::size_t kVenue = 326;
+constexpr std::size_t kAgeClassName = 0;
+constexpr std::size_t kFirstDiscipline = 39;
+constexpr std::size_t kDisciplineSize = 442;
+constexpr std::size_t kDisciplineKind = 81;
+constexpr std::size_t kDisciplineFormula = 103;
+constexpr int16_t kFormulaKind = 0;
+
+const char* const kFormulas[] = {
+    "1000*(V1/T)^2-SP*10",
+    "ABS(T-V1)+ATAN(SP)+COS(V2)+EXP(-1)+LN(T)+NEG(V3)+POS(V4)",
+    "ROUND(T/7)+SIN(V1)+SQRT(T)+SQR(V2)+TRUNC(T/3)^V5",
+    "2^3^2-(-2)^0.5+T^-1",
+    "1000*EXP(LN(V1/T)*1.5)-SP*V2",
+};
+
+void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The choices: an output and a set of options, one of a few shapes.
+std::vector<uint8_t> WithChoices(int format, int shape, const std::vector<uint8_t>& file) {
+    LoadInputWriter w;
+    std::size_t output = 0;
+    while (vivure::fuzz::kOutputs[output] != format) ++output;
+    w.Byte(static_cast<uint8_t>(output));
+    w.Byte(shape == 0 ? 7 : static_cast<uint8_t>(shape));  // HTML: table, jump targets, disciplines
+    w.Byte(static_cast<uint8_t>(shape));                   // a page colour of the list
+    w.Text(shape == 2 ? "hintergrund \"bild\".png" : "");
+    for (int text = 0; text < 7; ++text) w.Text(shape == 1 ? "PDF (Angabe) \\ " + std::to_string(text) : "");
+    const uint16_t everything = print_flag::kWithDisciplines | print_flag::kWithCompetitionData |
+                                print_flag::kWithPrintHeader | print_flag::kWithFooter | print_flag::kWithBranches;
+    const uint16_t flags[] = {print_flag::kAllAgeClasses | print_flag::kWithPrintHeader | print_flag::kWithFooter,
+                              static_cast<uint16_t>(everything | print_flag::kAllAgeClasses |
+                                                    print_flag::kAgeClassNewPage | print_flag::kBranchesNewPage |
+                                                    print_flag::kPrintTimeFromMoment | print_flag::kPrintTimeInUtc),
+                              static_cast<uint16_t>(everything | print_flag::kPrintTimeFromMoment)};
+    w.Word(flags[shape % 3]);
+    w.Byte(shape == 2 ? 3 : 0);  // the age class at position 1, or none
+    w.Byte(shape == 2 ? 0 : 2);  // two age classes by name: one of the file's, one of its own
+    if (shape != 2) {
+        w.Byte(1);
+        w.Byte(vivure::fuzz::kOwnAgeClassName);
+        w.Text("AK 99");
+    }
+    const int margins[3][6] = {{0, 0, 0, 0, 0, 0}, {60, 30, 60, 60, 30, 60}, {-5, 1000000, 1, 7, -1, 2147483647}};
+    for (const int margin : margins[shape % 3]) w.Int32(margin);
+    w.Text(shape == 0 ? "" : "Kopfzeile mit (Klammern) und \\");
+    w.Text(shape == 0 ? "" : std::string(200, 'F'));
+    if (flags[shape % 3] & print_flag::kPrintTimeFromMoment)
+        w.Int32(shape == 1 ? 0x5A000000 : 0);
+    else
+        for (int text = 0; text < 2; ++text) w.Text("");
+    return w.Input(file);
+}
+
+vivure::test::ResultFileDraft WithFormulas(vivure::test::ResultFileDraft draft) {
+    std::size_t next = 0;
+    for (auto& ageClass : draft.ageClasses) {
+        for (std::size_t n = 0; n < 2; ++n) {
+            uint8_t* d = ageClass.block.data() + kFirstDiscipline + kDisciplineSize * n;
+            vivure::test::PutInt16(d + kDisciplineKind, kFormulaKind);
+            vivure::test::PutText(d + kDisciplineFormula, kFormulas[next++ % std::size(kFormulas)]);
+        }
+    }
+    return draft;
+}
+
+// Texts of 80 characters (age-class names: 30) with the character at the
+// given place, among others of one class of bytes.
+std::string Filled(std::size_t length, char filler, std::size_t place, char special) {
+    std::string text(length, filler);
+    if (place >= 1 && place <= length) text[place - 1] = special;
+    return text;
+}
+
+void LoadSeeds(const fs::path& source, const fs::path& corpus) {
+    const int formats[] = {save_format::kResultFile, save_format::kDbf,  save_format::kHtml, save_format::kXls,
+                           save_format::kPdf,        save_format::kXlsx, save_format::kCsv,  save_format::kJson,
+                           save_format::kPrint,      save_format::kWeb};
+    int shape = 0;
+    for (const auto& entry : fs::directory_iterator(source / "examples")) {
+        if (entry.path().extension() != ".erg") continue;
+        const std::vector<uint8_t> file = ReadFile(entry.path());
+        for (const int format : {save_format::kHtml, save_format::kPrint, save_format::kWeb}) {
+            WriteFile(corpus / ("example-" + entry.path().stem().string() + "-" + std::to_string(format)),
+                      WithChoices(format, shape, file));
+            shape = (shape + 1) % 3;
+        }
+    }
+    for (const bool team : {false, true}) {
+        const std::vector<uint8_t> file = vivure::test::BuildResultFile(
+            WithFormulas(vivure::test::RichCompetitionDraft(7, team)));
+        for (const int format : formats) {
+            WriteFile(corpus / (std::string(team ? "team-" : "individual-") + std::to_string(format)),
+                      WithChoices(format, shape, file));
+            shape = (shape + 1) % 3;
+        }
+    }
+    // The cut of a page title: the overview's is the competition's title, an
+    // age class's page has its name (of every length), " – " and the title.
+    const char fillers[] = {'x', '\x81', ' ', '\x01', '\xFF', '"'};
+    int seed = 0;
+    for (const char special : {';', '&', '<'}) {
+        for (std::size_t place = 60; place <= 80; place += 2) {
+            const char filler = fillers[(place / 2 + static_cast<std::size_t>(special)) % std::size(fillers)];
+            vivure::test::ResultFileDraft draft = vivure::test::RichCompetitionDraft(100 + seed++, false);
+            draft.ageClasses.resize(2);
+            for (auto& ageClass : draft.ageClasses) ageClass.participants.resize(2);
+            draft.ageClasses[0].frame = {5, 5};
+            draft.ageClasses[1].frame = {5, 5};
+            uint8_t* c = draft.competition.data();
+            vivure::test::PutText(c + kTitle, Filled(80, filler, place, special));
+            vivure::test::PutText(c + kOrganiser, Filled(80, special, place, filler));
+            vivure::test::PutText(c + kVenue, Filled(70, filler, place - 10, special));
+            vivure::test::PutText(draft.ageClasses[0].block.data() + kAgeClassName,
+                                  Filled(30, filler, place - 50, special));
+            vivure::test::PutText(draft.ageClasses[1].block.data() + kAgeClassName, Filled(place % 31, special, 0, 0));
+            const int format = place % 10 == 0 ? save_format::kPrint : save_format::kWeb;
+            WriteFile(corpus / ("title-" + std::to_string(static_cast<int>(special)) + "-" + std::to_string(place)),
+                      WithChoices(format, seed % 3, vivure::test::BuildResultFile(draft)));
+        }
+    }
+}
+
+void FormulaSeeds(const fs::path& corpus) {
+    int n = 0;
+    for (const char* formula : kFormulas) {
+        // T, SP and V1..V5 first, 32 bits each.
+        const int32_t fields[7] = {4512, 2, 3000, 7, 0, -1, 2};
+        std::vector<uint8_t> bytes;
+        for (const int32_t field : fields)
+            for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(field) >> (8 * b)));
+        bytes.insert(bytes.end(), formula, formula + std::char_traits<char>::length(formula));
+        WriteFile(corpus / ("every-function-" + std::to_string(n++)), bytes);
+    }
+}
+
+void CliSeeds(const fs::path& corpus) {
+    const std::vector<std::vector<std::string>> calls = {
+        {"--format", "print", "--age-class", "AK 12w", "--age-class=AK 12m", "--with-disciplines",
+         "--with-competition-data", "--with-branches", "--branches-new-page", "--page-per-class",
+         "--margins=10,20,30,40,5,6", "--header-text", "Kopf", "--footer-text=Fu\xC3\x9F", "in.erg", "out.pdf"},
+        {"--format=html,pdf,json,csv,xlsx,xls,dbf,erg,print,web", "--output-dir", "aus", "--html-text",
+         "--no-jump-targets", "--no-disciplines", "--background-colour=wei\xC3\x9F", "--background-image", "b.png",
+         "a.erg", "b.erg"},
+        {"--watch", "--settle=600000", "--format", "web", "--output-dir=o", "--upload", "ftp://127.0.0.1/",
+         "--netrc-file", "n", "--", "-x.erg"},
+        {"--no", "--margins", "1,2,3", "--settle", "12a", "-q", "--format=", "a\nb"},
+        {"--no-print-header", "--no-footer", "--format", "print", "<unbenannt>", "x.PDF"},
+        {"--help"},
+        {"--version", "--background-colour", "Lila"},
+        {"in.erg", "out.HTM"},
+    };
+    int n = 0;
+    for (const auto& call : calls) {
+        std::vector<uint8_t> bytes;
+        for (std::size_t w = 0; w < call.size(); ++w) {
+            if (w > 0) bytes.push_back(0);
+            bytes.insert(bytes.end(), call[w].begin(), call[w].end());
+        }
+        WriteFile(corpus / ("call-" + std::to_string(n++)), bytes);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s SOURCE_DIR\n", argv[0]);
+        return 2;
+    }
+    const fs::path source = argv[1];
+    const fs::path corpora = source / "tests/fuzz/corpus";
+    LoadSeeds(source, corpora / "load");
+    FormulaSeeds(corpora / "formula");
+    CliSeeds(corpora / "cli");
+    return 0;
+}

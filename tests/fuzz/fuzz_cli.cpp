@@ -1,0 +1,131 @@
+// The converter's command line from bytes: the words of argv are the input
+// split at NUL bytes. A call the option parser refuses gets one line, UTF-8
+// without control characters, whatever the words hold; a call it takes is
+// complete (formats, inputs, output), its output names lie in the output
+// folder with the format's extension, and its export options go through
+// every writer of its formats, into memory, for a sample competition.
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/ConvertOptions.h"
+#include "cli/ExportOptionsFor.h"
+#include "exports/WebSite.h"
+#include "files/ExportDispatch.h"
+#include "files/LXFile.h"
+#include "formula/FormulaScoring.h"
+#include "foundation/FileStream.h"
+#include "foundation/Hooks.h"
+#include "foundation/MemoryStream.h"
+
+namespace {
+
+using namespace vivure;
+
+constexpr std::size_t kMostWords = 64;
+
+void Check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+// A message line: UTF-8, no control characters (no line of its own can be forged).
+bool IsOneLine(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x20 || lead == 0x7F) return false;
+        const std::size_t length = lead < 0x80                   ? 1
+                                   : lead >= 0xC2 && lead < 0xE0 ? 2
+                                   : lead >= 0xE0 && lead < 0xF0 ? 3
+                                   : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                                 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+// The sample's bytes, read once; each input loads its own competition from them.
+const std::vector<uint8_t>& SampleBytes() {
+    static const std::vector<uint8_t> bytes = [] {
+        FileStream file(VIVURE_FUZZ_SAMPLE, FileStream::kOpenRead);
+        std::vector<uint8_t> read(static_cast<std::size_t>(std::max(file.GetSize(), 0)));
+        file.Read(read.data(), read.size());
+        Check(file.GetStatus() == 0 && !read.empty());
+        return read;
+    }();
+    return bytes;
+}
+
+void CheckCall(const ConvertOptions& options) {
+    Check(!options.Formats.empty() && options.Format == options.Formats.front());
+    for (const int format : options.Formats) Check(IsKnownFormat(format));
+    Check(std::set<int>(options.Formats.begin(), options.Formats.end()).size() == options.Formats.size());
+    Check(!options.Inputs.empty());
+    Check(options.SettleMilliseconds >= 0 && options.SettleMilliseconds <= 600000);
+    if (options.OutputDir.empty()) {
+        // An empty OUTPUT is taken: its save fails with the system's reason.
+        Check(!options.Watch && options.Inputs.size() == 1 && options.Formats.size() == 1);
+        return;
+    }
+    for (const std::string& input : options.Inputs) {
+        for (const int format : options.Formats) {
+            const std::string name = OutputFileIn(options.OutputDir, input, format);
+            Check(name.ends_with(FormatExtension(format)));
+            Check(std::filesystem::path(name).parent_path() ==
+                  std::filesystem::path(options.OutputDir + "/x").parent_path());
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = [] {
+        SetMessageHook([](const std::string&) {});
+        return true;
+    }();
+    (void)quiet;
+    ForgetScoredFormulas();
+    std::vector<std::string> words(1);
+    for (std::size_t i = 0; i < size && words.size() <= kMostWords; ++i) {
+        if (data[i] == 0)
+            words.emplace_back();
+        else
+            words.back() += static_cast<char>(data[i]);
+    }
+    const ParseResult result = ParseConvertArguments(words);
+    if (!result.options) {
+        Check(!result.error.empty() && IsOneLine(result.error));
+        return 0;
+    }
+    Check(result.error.empty());
+    const ConvertOptions& options = *result.options;
+    if (options.Help || options.Version) {
+        Check(IsOneLine(HelpHint()));
+        return 0;
+    }
+    CheckCall(options);
+
+    MemoryStream sample(SampleBytes());
+    std::unique_ptr<Competition> competition = LoadCompetitionFromStream(sample);
+    Check(competition != nullptr);
+    const ExportOptions exportOptions = ExportOptionsFor(options, *competition);
+    for (const int format : options.Formats) {
+        if (IsFolderFormat(format)) {
+            Check(ExportWebSite(*competition, [](const std::string&, const std::function<bool(Stream&)>& content) {
+                MemoryStream file;
+                return content(file) && file.GetStatus() == 0;
+            }));
+            continue;
+        }
+        MemoryStream out;
+        Check(WriteFormat(format, *competition, out, exportOptions));
+        Check(out.GetStatus() == 0);
+    }
+    return 0;
+}
