@@ -51,6 +51,13 @@ void PrintFileMessage(const std::string& file, const std::string& text, const st
     ForEachLine(Cp850ToUtf8(text), [&](const std::string& line) { PrintErrorLine(prefix + Printable(line)); });
 }
 
+std::string ConverterReport::Name(const std::string& path) const { return QuotedName(path); }
+
+void ConverterReport::Published(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
 std::string OneLineMessage(const std::string& text) {
     std::string joined;
     ForEachLine(Cp850ToUtf8(text), [&](const std::string& line) {

@@ -4,6 +4,8 @@
 // (QuotedName); every line is UTF-8.
 #include <string>
 
+#include "publish/PublishReport.h"
+
 namespace vivure {
 
 inline const std::string kConverterName = "vivure-convert: ";
@@ -19,5 +21,16 @@ void PrintFileLine(const std::string& file, const std::string& text);
 void PrintFileMessage(const std::string& file, const std::string& text, const std::string& detail = {});
 // A model message on one line (its lines joined by " "), in UTF-8.
 std::string OneLineMessage(const std::string& text);
+
+// The publish layer's lines as the converter prints them: problems on
+// standard error, publications on standard output.
+class ConverterReport final : public PublishReport {
+public:
+    std::string Name(const std::string& path) const override;
+    std::string OneLine(const std::string& message) const override { return OneLineMessage(message); }
+    void Problem(const std::string& line) override { PrintErrorLine(kConverterName + line); }
+    void FileMessage(const std::string& file, const std::string& message) override { PrintFileMessage(file, message); }
+    void Published(const std::string& line) override;
+};
 
 }  // namespace vivure

@@ -84,7 +84,7 @@ std::unique_ptr<Competition> LoadCompetitionFromStream(Stream& stream, const std
     if (!known) ReportMessage("Unbekanntes Ergebnisdateiformat.", reason);
     if (!loaded) {
         competition.reset();
-        ReportMessage("Fehler beim Laden der Datei.", reason);
+        ReportMessage(kLoadFailedMessage, reason);
     }
     return competition;
 }

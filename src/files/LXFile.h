@@ -15,6 +15,8 @@ class SaveBatch;
 class Stream;
 
 constexpr const char* kUnnamedDocument = "<unbenannt>";
+// The message of every load that fails, whatever the reason.
+constexpr const char* kLoadFailedMessage = "Fehler beim Laden der Datei.";
 
 class TLXFile {
 public:

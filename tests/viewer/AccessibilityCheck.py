@@ -191,6 +191,14 @@ def main():
         cells = [table.getAccessibleAt(0, c).name for c in range(5)]
         check("first row", cells == ["2740,24", "MUE", "85", "Müller", "Anna"], repr(cells))
 
+        bar = next((n for n in walk(frame) if n.getRole() == pyatspi.ROLE_MENU_BAR), None)
+        menus = [m.name for m in children(bar)] if bar is not None else []
+        check("the menus", menus == ["Datei", "Bearbeiten", "Ansicht", "Hilfe"], repr(menus))
+        # The entry "Ansicht", its popup menu, the popup's entries.
+        view = [e.name for e in walk(children(bar)[2]) if e.getRole() == pyatspi.ROLE_MENU_ITEM][1:] \
+            if len(menus) > 2 else []
+        check("the view menu", view == ["Vergrößern", "Verkleinern", "Originalgröße"], repr(view))
+
         buttons = [n.name for n in walk(frame) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name]
         for text in ("Über", "Öffnen", "Speichern", "Einstellungen", "Kopieren", "Beenden"):
             check("tool button " + text, text in buttons)
@@ -218,8 +226,17 @@ def main():
                   edit.name if edit is not None else "missing")
             check("Edit1 shows, but takes no typing", edit is not None and edit.getState().contains(
                 pyatspi.STATE_READ_ONLY))
+            check("Edit1 takes the focus", edit is not None and edit.getState().contains(pyatspi.STATE_FOCUSABLE))
+            check("Edit1 has no text selected", edit is not None and edit.queryText().getNSelections() == 0)
             lanes = [n.name for n in walk(dialog) if n.getRole() == pyatspi.ROLE_RADIO_BUTTON]
             check("option buttons read their texts", "10" in lanes and "Einzelwettbewerbe" in lanes, repr(lanes))
+            ticked = {}
+            for node in walk(dialog):
+                if node.getRole() == pyatspi.ROLE_RADIO_BUTTON and node.getState().contains(pyatspi.STATE_CHECKED):
+                    ticked.setdefault(node.parent.name, []).append(node.name)
+            check("one option ticked per group, the file's", ticked == {
+                "Art": ["Einzelwettbewerbe"], "Anzahl der Startplätze:": ["6"], "Beckenlänge:": ["25 Meter Bahnen"]},
+                repr(ticked))
             ok = by_role_and_name(dialog, pyatspi.ROLE_PUSH_BUTTON, "Ok")
             check("Ok closes the dialog", ok is not None and press(ok))
             gone = wait_for(lambda: True if not any(c.name == "Wettkampfdaten" and c.getState().contains(

@@ -51,11 +51,13 @@ int DialogScript::Run(QDialog& dialog) {
                       dialog.windowTitle(),
                       QString(),
                       QString(),
+                      QString(),
                       viewer::ApplicationCursor()};
     if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
         shown.className = QStringLiteral("QMessageBox");
         shown.text = box->text();
         shown.detail = box->detailedText();
+        shown.informative = box->informativeText();
         shown_.push_back(shown);
         return QMessageBox::Ok;
     }

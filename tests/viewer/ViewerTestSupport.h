@@ -24,6 +24,7 @@ struct ShownDialog {
     QString title;
     QString text;                           // message boxes only
     QString detail;                         // message boxes only: the detailed text
+    QString informative;                    // message boxes only: the informative text
     std::optional<Qt::CursorShape> cursor;  // the application cursor while it was shown
 };
 

@@ -23,6 +23,7 @@ struct BridgeState {
     QStringList* collected = nullptr;  // messages kept instead of shown
     bool batchOpen = false;
     int batchMessages = 0;
+    QString batchSubject;  // the file the batch's messages are about
 };
 
 BridgeState& State() {
@@ -30,13 +31,14 @@ BridgeState& State() {
     return state;
 }
 
-void ShowInformationBox(const QString& text, const QString& detail = {}) {
+void ShowInformationBox(const QString& text, const QString& detail = {}, const QString& informative = {}) {
     const std::optional<Qt::CursorShape> before = ApplicationCursor();
     SetApplicationCursor(Qt::ArrowCursor);
     QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), BoxText(text), QMessageBox::Ok,
                     State().owner.data());
     box.setTextFormat(Qt::PlainText);
     box.setObjectName(QStringLiteral("MessageBox"));
+    if (!informative.isEmpty()) box.setInformativeText(informative);
     if (!detail.isEmpty()) box.setDetailedText(detail);
     RunModal(box);
     SetApplicationCursor(before);
@@ -77,10 +79,13 @@ void ShowModelMessage(const std::string& text, const std::string& detail) {
         return;
     }
     if (state.batchOpen && ++state.batchMessages > MessageBatch::kShownMessages) return;
-    ShowInformationBox(OemToWin(text), BoxText(OemToWin(detail)));
+    const QString reason = BoxText(OemToWin(detail));
+    QString subject = state.batchSubject;
+    if (!subject.isEmpty() && !reason.isEmpty()) subject += QStringLiteral(": ") + reason;
+    ShowInformationBox(OemToWin(text), reason, subject);
 }
 
-void ShowInformation(const QString& text) { ShowInformationBox(text); }
+void ShowInformation(const QString& text, const QString& informative) { ShowInformationBox(text, {}, informative); }
 
 void SetBusy(bool on) {
     SetApplicationCursor(on ? std::optional<Qt::CursorShape>(Qt::WaitCursor) : std::nullopt);
@@ -119,21 +124,24 @@ void SetApplicationCursor(std::optional<Qt::CursorShape> shape) {
     if (shape) QGuiApplication::setOverrideCursor(QCursor(*shape));
 }
 
-MessageBatch::MessageBatch() {
+MessageBatch::MessageBatch(const QString& subject) {
     State().batchOpen = true;
     State().batchMessages = 0;
+    State().batchSubject = subject;
 }
 
 MessageBatch::~MessageBatch() {
     State().batchOpen = false;
     State().batchMessages = 0;
+    State().batchSubject.clear();
 }
 
 void MessageBatch::Finish() {
     const int leftOut = State().batchMessages - kShownMessages;
+    const QString subject = std::exchange(State().batchSubject, QString());
     State().batchOpen = false;
     State().batchMessages = 0;
-    if (leftOut > 0) ShowInformationBox(LeftOutText(leftOut));
+    if (leftOut > 0) ShowInformationBox(LeftOutText(leftOut), {}, subject);
 }
 
 CollectedMessages::CollectedMessages() : outer_(std::exchange(State().collected, &texts_)) {}

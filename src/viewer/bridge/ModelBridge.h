@@ -29,7 +29,8 @@ void InstallModelBridge(QWidget* owner, QLabel* activityPanel);
 // Back to the model's silent defaults (the window is going).
 void RemoveModelBridge();
 
-// detail: the system's reason behind the message, shown as the box's detailed text.
+// detail: the system's reason behind the message, shown as the box's detailed
+// text; within a batch about a file also in the informative text (MessageBatch).
 void ShowModelMessage(const std::string& text, const std::string& detail = {});
 void SetBusy(bool on);
 QString OemToWin(std::string_view text);
@@ -42,8 +43,9 @@ void FillAgeClassNames(const Competition* competition, QStringList& names);
 // Box texts are always plain text: model texts come from files.
 QString BoxText(QString text);
 
-// An information box of our own (printing, ...), shown like a model message.
-void ShowInformation(const QString& text);
+// An information box of our own (printing, ...), shown like a model message;
+// informative: the box's second line, empty for none.
+void ShowInformation(const QString& text, const QString& informative = {});
 
 // The application-wide cursor: none means each widget's own (the arrow).
 std::optional<Qt::CursorShape> ApplicationCursor();
@@ -60,11 +62,13 @@ public:
 
 // A damaged file can make one load report hundreds of messages. Within a
 // batch the first kShownMessages are shown; Finish() then tells in one box
-// how many were left out.
+// how many were left out. A batch about a file (subject: its name as the
+// user knows it) names it in every box's informative text, followed by the
+// message's detail: "wk.erg: Keine Berechtigung".
 class MessageBatch {
 public:
     static constexpr int kShownMessages = 10;
-    MessageBatch();
+    explicit MessageBatch(const QString& subject = {});
     ~MessageBatch();
     MessageBatch(const MessageBatch&) = delete;
     MessageBatch& operator=(const MessageBatch&) = delete;

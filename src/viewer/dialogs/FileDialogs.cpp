@@ -40,18 +40,19 @@ QStringList SaveNameFilters() {
 
 }  // namespace
 
-const std::array<SaveFilter, 10> kSaveFilters = {{
+const std::array<SaveFilter, 11> kSaveFilters = {{
     {kResultFiles, save_format::kResultFile, SaveStep::kSave},
     {{"dBase", "*.DBF *.dbf", "DBF"}, save_format::kDbf, SaveStep::kSave},
     {{"Excel", "*.XLS *.xls", "XLS"}, save_format::kXls, SaveStep::kSave},
     {{"HTML Datei", "*.HTM *.htm", "HTM"}, save_format::kHtml, SaveStep::kHtmlOptionsFirst},
     {{"Portable Document Format", "*.PDF *.pdf", "PDF"}, save_format::kPdf, SaveStep::kPdfInfoFirst},
-    {kAllFiles, save_format::kResultFile, SaveStep::kSave},
     {{"Excel-Arbeitsmappe", "*.XLSX *.xlsx", "XLSX"}, save_format::kXlsx, SaveStep::kSave},
     {{"CSV UTF-8", "*.CSV *.csv", "CSV"}, save_format::kCsv, SaveStep::kSave},
     {{"JSON", "*.JSON *.json", "JSON"}, save_format::kJson, SaveStep::kSave},
+    {{"Drucklayout (PDF)", "*.PDF *.pdf", "PDF"}, save_format::kPrint, SaveStep::kPrintChoices},
     // A folder: the list shows the folders and the start pages of sites in them.
     {{"Ergebnis-Webseite (Ordner)", "index.html", ""}, save_format::kWeb, SaveStep::kSave},
+    {kAllFiles, save_format::kResultFile, SaveStep::kSave},
 }};
 
 const SaveFilter* SaveFilterAt(int position) {
@@ -102,7 +103,10 @@ std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const SaveProposal&
                          if (!save) return;
                          const QString extension = QString::fromUtf8(save->filter.extension);
                          raw->setDefaultSuffix(extension);
-                         const QString typed = FileNameWithoutFolder(FirstSelectedFile(*raw));
+                         // With no name typed the dialog gives its folder: no name to follow the type.
+                         const QString chosen = FirstSelectedFile(*raw);
+                         if (QFileInfo(chosen) == QFileInfo(raw->directory().absolutePath())) return;
+                         const QString typed = FileNameWithoutFolder(chosen);
                          if (!typed.isEmpty()) raw->selectFile(WithExtension(typed, extension, lowerCase));
                      }));
     return dialog;

@@ -18,7 +18,8 @@ struct FileFilter {
     const char* extension;  // appended to a name typed without one
 };
 
-enum class SaveStep { kSave, kHtmlOptionsFirst, kPdfInfoFirst };
+// kPrintChoices: the print layout of the print dialog's choices.
+enum class SaveStep { kSave, kHtmlOptionsFirst, kPdfInfoFirst, kPrintChoices };
 
 struct SaveFilter {
     FileFilter filter;
@@ -26,8 +27,9 @@ struct SaveFilter {
     SaveStep step;
 };
 
-// The save dialog's filters in their order; the position (from 1) chooses the format.
-extern const std::array<SaveFilter, 10> kSaveFilters;
+// The save dialog's filters in their order; the position (from 1) chooses
+// the format: the types of a file, the web site's folder, "Alle Dateien".
+extern const std::array<SaveFilter, 11> kSaveFilters;
 // None outside 1 .. the number of filters.
 const SaveFilter* SaveFilterAt(int position);
 

@@ -10,6 +10,7 @@
 #include "model/Competition.h"
 #include "viewer/bridge/ModelBridge.h"
 #include "viewer/dialogs/DialogSupport.h"
+#include "viewer/dialogs/ReadOnlyField.h"
 #include "viewer/dialogs/ReadOnlyOption.h"
 #include "viewer/window/HintTracker.h"
 #include "viewer/window/ProgramIcon.h"
@@ -21,11 +22,10 @@ constexpr int kFieldLength = 80;
 constexpr int kFieldHeight = 21;
 
 QLineEdit* AddField(QWidget* parent, int number, int x, int y, int width) {
-    auto* edit = new QLineEdit(QStringLiteral("Edit%1").arg(number), parent);
+    // Shown, not edited: nothing typed here would be kept.
+    auto* edit = new ReadOnlyField(QStringLiteral("Edit%1").arg(number), parent);
     NameControl(edit, QStringLiteral("Edit%1").arg(number));
     edit->setMaxLength(kFieldLength);
-    // Shown, not edited: nothing typed here would be kept.
-    edit->setReadOnly(true);
     Place(edit, x, y, width, kFieldHeight);
     return edit;
 }

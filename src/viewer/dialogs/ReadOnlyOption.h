@@ -12,8 +12,13 @@ public:
     ReadOnlyOption(const QString& text, QWidget* parent);
 
 protected:
-    // Every way a user toggles a button ends here.
-    void nextCheckState() override {}
+    // Every way a user toggles a button ends here, with the button unchecked
+    // (a checked one in an exclusive group is never toggled by a user). The
+    // group itself unchecks the former choice through here as well, when
+    // the program checks another: that must still happen.
+    void nextCheckState() override {
+        if (isChecked()) setChecked(false);
+    }
 };
 
 }  // namespace vivure::viewer

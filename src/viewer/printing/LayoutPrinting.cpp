@@ -45,9 +45,7 @@ QByteArray LayoutPrinting::LayoutPdf(const Competition& competition, const Print
 
 void LayoutPrinting::Print(Competition& competition, const PrintChoices& choices, int ageTab) {
     if (!choices.printer.outputFile.isEmpty()) {
-        ExportOptions options;
-        options.Pdf = StandardPdfDocumentInfo(competition);
-        options.Print = LayoutOptionsFor(choices, competition, ageTab);
+        const ExportOptions options = LayoutExportOptions(choices, competition, ageTab);
         MessageBatch batch;
         {
             BusyPhase busy;

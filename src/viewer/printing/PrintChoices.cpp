@@ -8,6 +8,7 @@
 #include "foundation/Text.h"
 #include "model/AgeClass.h"
 #include "model/Competition.h"
+#include "output/PdfReport.h"
 #include "viewer/bridge/ModelBridge.h"
 
 namespace vivure::viewer {
@@ -20,6 +21,13 @@ PrintLayoutOptions LayoutOptionsFor(const PrintChoices& choices, const Competiti
     options.AgeClassNames.clear();
     options.AgeClassPosition = ageTab >= 0 && ageTab < competition.Count() ? ageTab : -1;
     SetPrintTime(options);
+    return options;
+}
+
+ExportOptions LayoutExportOptions(const PrintChoices& choices, const Competition& competition, int ageTab) {
+    ExportOptions options;
+    options.Pdf = StandardPdfDocumentInfo(competition);
+    options.Print = LayoutOptionsFor(choices, competition, ageTab);
     return options;
 }
 

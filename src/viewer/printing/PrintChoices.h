@@ -5,6 +5,7 @@
 // the print job's settings here.
 #include <QString>
 
+#include "output/ExportOptions.h"
 #include "output/PrintLayoutOptions.h"
 #include "viewer/printing/CupsPrintJob.h"
 
@@ -37,6 +38,9 @@ struct PrintChoices {
 // page, cut as the converter cuts them; without "alle Altersklassen
 // einbeziehen" the age class of the tab; the footer's time now.
 PrintLayoutOptions LayoutOptionsFor(const PrintChoices& choices, const Competition& competition, int ageTab);
+// What the save of the print layout as a PDF file takes: those options and
+// the competition's document information.
+ExportOptions LayoutExportOptions(const PrintChoices& choices, const Competition& competition, int ageTab);
 CupsPrintSettings CupsSettingsFor(const PrinterChoice& choice, const std::string& title);
 
 // What the printer setup dialog left in the printer, and back.

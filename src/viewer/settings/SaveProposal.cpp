@@ -15,6 +15,8 @@ SaveProposal ProposalFor(const QString& documentPath, const QString& fallbackFol
     return {document.absolutePath(), document.completeBaseName(), !suffix.isEmpty() && suffix == suffix.toLower()};
 }
 
+SaveProposal ProposalBeside(const QString& documentPath) { return {QFileInfo(documentPath).absolutePath(), {}, false}; }
+
 QString WithExtension(const QString& name, const QString& extension, bool lowerCase) {
     if (name.isEmpty()) return name;
     QString base = name;

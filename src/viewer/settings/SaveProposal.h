@@ -15,6 +15,9 @@ struct SaveProposal {
 // documentPath: the open document's name ("<unbenannt>" for none);
 // fallbackFolder: where an unnamed document is proposed.
 SaveProposal ProposalFor(const QString& documentPath, const QString& fallbackFolder);
+// For a document whose load failed: the file's folder, and no name (its
+// own name is the file the save must not replace).
+SaveProposal ProposalBeside(const QString& documentPath);
 // The name with extension in the proposal's case; an extension of one of
 // the save filters is replaced (removed for a type without one), any other
 // part of the name is kept.

@@ -2,11 +2,15 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QTimer>
 #include <QWidget>
+
+#include "viewer/window/ExceptionHandler.h"
+#include "viewer/window/ProgramIcon.h"
 
 namespace vivure::viewer {
 
-const std::array<CommandIcon, 15> kCommandIcons = {{
+const std::array<CommandIcon, 19> kCommandIcons = {{
     {"FileOpenItem", "document-open"},
     {"FileSaveAsItem", "document-save-as"},
     {"FileOptionsItem", "document-properties"},
@@ -14,6 +18,10 @@ const std::array<CommandIcon, 15> kCommandIcons = {{
     {"FilePrintItem", "document-print"},
     {"FileExitItem", "application-exit"},
     {"EditCopyItem", "edit-copy"},
+    {"EditSearchItem", "edit-find"},
+    {"ViewZoomInItem", "zoom-in"},
+    {"ViewZoomOutItem", "zoom-out"},
+    {"ViewZoomResetItem", "zoom-original"},
     {"HelpAboutItem", "help-about"},
     {"AboutButtonAction", "help-about"},
     {"OpenButtonAction", "document-open"},
@@ -32,6 +40,13 @@ void ShowCommandIcons(QWidget& window) {
             if (!icon.isNull()) action->setIcon(icon);
         }
     }
+}
+
+void ShowIconsSoon(QWidget& window) {
+    QTimer::singleShot(0, &window, Guarded([&window] {
+                           window.setWindowIcon(ProgramIcon());
+                           ShowCommandIcons(window);
+                       }));
 }
 
 }  // namespace vivure::viewer

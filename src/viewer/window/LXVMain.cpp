@@ -16,7 +16,6 @@
 #include <QSignalBlocker>
 #include <QStatusTipEvent>
 #include <QTabBar>
-#include <QTimer>
 
 #include "model/Competition.h"
 #include "viewer/bridge/ModelBridge.h"
@@ -35,12 +34,13 @@
 #include "viewer/window/AgeTabRow.h"
 #include "viewer/window/ClientArea.h"
 #include "viewer/window/CommandIcons.h"
+#include "viewer/window/DocumentLoading.h"
 #include "viewer/window/ExceptionHandler.h"
 #include "viewer/window/FileDrops.h"
 #include "viewer/window/FirstPaintBenchmark.h"
 #include "viewer/window/HintTracker.h"
 #include "viewer/window/MainWindowBars.h"
-#include "viewer/window/ProgramIcon.h"
+#include "viewer/window/PassingNotice.h"
 #include "viewer/window/ProgramInfo.h"
 #include "viewer/window/SaveCommands.h"
 #include "viewer/window/TitleLabel.h"
@@ -76,7 +76,8 @@ void TMainForm::FormCreate(const QStringList& arguments) {
     connect(follower_, &FileFollower::FileChanged, this, Guarded([this] { ReloadDocument(); }));
 
     InstallModelBridge(this, activity_);
-    const bool named = !arguments.isEmpty() && QFileInfo(arguments.first()).isFile();
+    // A missing file gives the new competition silently; a folder with a box.
+    const bool named = !arguments.isEmpty() && QFileInfo::exists(arguments.first());
     OpenDocument(named ? arguments.first() : QString::fromUtf8(kUnnamedDocument));
     setAcceptDrops(true);
     // The cursor keys and Ctrl+N / Ctrl+V belong to the grid from the start.
@@ -112,7 +113,7 @@ void TMainForm::BuildClientArea() {
                 UpdateInfo();
             }));
     connect(search_, &SearchBar::closed, this, Guarded([this] { grid_->setFocus(); }));
-    AddViewShortcuts(*this, *grid_, *search_);
+    AddViewShortcuts(*this, *grid_);
 }
 
 void TMainForm::BuildStatusBar() {
@@ -126,15 +127,10 @@ void TMainForm::BuildStatusBar() {
 void TMainForm::OpenDocument(const QString& name) {
     // The window shows the old document until every box about the load is
     // answered, then the new one at once: never a mix of the two.
-    std::unique_ptr<TLXFile> document;
-    {
-        MessageBatch batch;
-        document = std::make_unique<TLXFile>(this, QFile::encodeName(name).toStdString());
-        batch.Finish();
-    }
-    TakeDocument(std::move(document), nullptr);
-    follower_->Follow(name);
-    if (recent_ && QFileInfo(name).isFile()) recent_->Add(name);
+    TakeDocument(LoadDocument(this, name), nullptr);
+    const QString opened = QFile::decodeName(QByteArray::fromStdString(document_->FileName()));
+    follower_->Follow(opened);
+    if (recent_ && QFileInfo(opened).isFile()) recent_->Add(opened);
 }
 
 void TMainForm::ReloadDocument() {
@@ -214,13 +210,12 @@ QString TMainForm::GetCellText(int row, int column) const { return grid_->CellTe
 
 void TMainForm::SaveDocumentAs() {
     const DocumentHold hold(*this);
-    RunSaveDialog(this, document_ ? document_->GetCompetition() : nullptr,
-                  document_ ? QFile::decodeName(QByteArray::fromStdString(document_->FileName())) : QString());
+    FinishSave(*this, RunSaveDialog(this, {*document_, printing_.Choices(), tabs_->currentIndex()}));
 }
 
 void TMainForm::SaveDocument(const QString& name, int position) {
     const DocumentHold hold(*this);
-    SaveCompetitionAs(this, document_ ? document_->GetCompetition() : nullptr, name, position);
+    FinishSave(*this, SaveDocumentTo(this, {*document_, printing_.Choices(), tabs_->currentIndex()}, name, position));
 }
 
 void TMainForm::ShowPrintDialog() {
@@ -287,6 +282,11 @@ void TMainForm::EditCopyItemClick() {
         SelectionText(grid_->SelectedCells(), [this](int row, int column) { return GetCellText(row, column); }));
 }
 
+void TMainForm::EditSearchItemClick() { search_->Open(); }
+void TMainForm::ViewZoomInItemClick() { grid_->ZoomIn(); }
+void TMainForm::ViewZoomOutItemClick() { grid_->ZoomOut(); }
+void TMainForm::ViewZoomResetItemClick() { grid_->ZoomReset(); }
+
 void TMainForm::HelpAboutItemClick() {
     TAboutBox box(this);
     RunModal(box);
@@ -305,15 +305,12 @@ bool TMainForm::DrawGridKeyDown(QKeyEvent& event) {
 void TMainForm::DrawGridClick() { UpdateInfo(); }
 
 void TMainForm::FirstGridPaint() {
-    if (QuitIfBenchmarkAfterFirstPaint()) return;
-    // Reading the icon's pictures loads Qt's image plugins: not before the results are on screen.
-    QTimer::singleShot(0, this, Guarded([this] {
-                           setWindowIcon(ProgramIcon());
-                           ShowCommandIcons(*this);
-                       }));
+    if (!QuitIfBenchmarkAfterFirstPaint()) ShowIconsSoon(*this);
 }
 
 void TMainForm::ShowHint(const QString& hint) { statusLine_->setText(hint); }
+
+void TMainForm::ShowNotice(const QString& text) { ShowPassingNotice(*statusLine_, text); }
 
 bool TMainForm::event(QEvent* event) {
     // Menu entries report their hints as status tips; the status line shows

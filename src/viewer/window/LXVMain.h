@@ -67,12 +67,18 @@ public:
     void FileFollowItemClick();
     void FileExitItemClick();
     void EditCopyItemClick();
+    void EditSearchItemClick();
+    void ViewZoomInItemClick();
+    void ViewZoomOutItemClick();
+    void ViewZoomResetItemClick();
     void HelpAboutItemClick();
     // True when the key was used.
     bool DrawGridKeyDown(QKeyEvent& event);
     void DrawGridClick();
     void FirstGridPaint();
     void ShowHint(const QString& hint);
+    // In the status line for a few seconds.
+    void ShowNotice(const QString& text);
 
     const TLXFile& Document() const { return *document_; }
     ResultGrid* Grid() const { return grid_; }

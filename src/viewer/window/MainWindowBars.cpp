@@ -1,5 +1,7 @@
 #include "viewer/window/MainWindowBars.h"
 
+#include <vector>
+
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
@@ -19,13 +21,13 @@ constexpr int kStatusBarHeight = 22;
 }  // namespace
 
 void BuildMenuBar(TMainForm& window) {
-    std::array<QMenu*, kMenus.size()> menus{};
-    for (std::size_t i = 0; i < kMenus.size(); ++i) {
-        menus[i] = window.menuBar()->addMenu(QString::fromUtf8(kMenus[i].text));
-        menus[i]->menuAction()->setStatusTip(QString::fromUtf8(kMenus[i].hint));
+    std::vector<QMenu*> menus;
+    for (const MenuTitle& title : kMenus) {
+        menus.push_back(window.menuBar()->addMenu(QString::fromUtf8(title.text)));
+        menus.back()->menuAction()->setStatusTip(QString::fromUtf8(title.hint));
     }
     for (const MenuEntry& entry : kMenuEntries) {
-        QMenu* menu = menus[static_cast<std::size_t>(entry.menu)];
+        QMenu* menu = menus.at(static_cast<std::size_t>(entry.menu));
         if (!entry.name) {
             menu->addSeparator();
             continue;

@@ -5,13 +5,16 @@
 
 namespace vivure::viewer {
 
-const std::array<MenuTitle, 3> kMenus = {{
+namespace {
+
+constexpr MenuTitle kMenuRows[] = {
     {"&Datei", "Dateibefehle"},
     {"&Bearbeiten", "Befehle zum Bearbeiten"},
+    {"&Ansicht", "Befehle zur Ansicht der Tabelle"},
     {"&Hilfe", "Hilfe zum Programm"},
-}};
+};
 
-const std::array<MenuEntry, 10> kMenuEntries = {{
+const MenuEntry kMenuEntryRows[] = {
     {0, "FileOpenItem", "Ö&ffnen...", "F3", "Existierende Wettkampfdatei öffnen", true, &TMainForm::FileOpenItemClick},
     {0, "FileSaveAsItem", "&Speichern unter...", "", "Wettkampf in einer anderen Datei speichern", true,
      &TMainForm::FileSaveAsItemClick},
@@ -24,8 +27,19 @@ const std::array<MenuEntry, 10> kMenuEntries = {{
     {0, nullptr, "", "", "", true, nullptr},
     {0, "FileExitItem", "&Beenden", "Alt+X", "Programm beenden", true, &TMainForm::FileExitItemClick},
     {1, "EditCopyItem", "&Kopieren", "Ctrl+Ins", "In die Zwischenablage kopieren", true, &TMainForm::EditCopyItemClick},
-    {2, "HelpAboutItem", "Inf&o...", "", "Info über das Programm", true, &TMainForm::HelpAboutItemClick},
-}};
+    {1, "EditSearchItem", "&Suchen...", "Ctrl+F", "Teilnehmer nach Name, Vorname oder Gliederung suchen", true,
+     &TMainForm::EditSearchItemClick},
+    {2, "ViewZoomInItem", "Ver&größern", "Ctrl++", "Tabelle größer zeigen", true, &TMainForm::ViewZoomInItemClick},
+    {2, "ViewZoomOutItem", "Ver&kleinern", "Ctrl+-", "Tabelle kleiner zeigen", true, &TMainForm::ViewZoomOutItemClick},
+    {2, "ViewZoomResetItem", "&Originalgröße", "Ctrl+0", "Tabelle in der Originalgröße zeigen", true,
+     &TMainForm::ViewZoomResetItemClick},
+    {3, "HelpAboutItem", "Inf&o...", "", "Info über das Programm", true, &TMainForm::HelpAboutItemClick},
+};
+
+}  // namespace
+
+const std::span<const MenuTitle> kMenus = kMenuRows;
+const std::span<const MenuEntry> kMenuEntries = kMenuEntryRows;
 
 const std::array<ToolButtonEntry, 6> kToolButtons = {{
     {"AboutButton", "Über", "Über|", false, &TMainForm::HelpAboutItemClick},

@@ -2,6 +2,7 @@
 // The main window's menus, tool bar, status panels and design-time tabs as
 // data: each command names the handler of the window that it runs.
 #include <array>
+#include <span>
 
 namespace vivure::viewer {
 
@@ -39,8 +40,9 @@ struct Panel {
     const char* hint;
 };
 
-extern const std::array<MenuTitle, 3> kMenus;
-extern const std::array<MenuEntry, 10> kMenuEntries;
+// In the menu bar's order; an entry is one row, in its menu's order.
+extern const std::span<const MenuTitle> kMenus;
+extern const std::span<const MenuEntry> kMenuEntries;
 extern const std::array<ToolButtonEntry, 6> kToolButtons;
 // The status line, InfoIndicator, ModifiedIndicator, ActivityIndicator.
 extern const std::array<Panel, 4> kPanels;

@@ -1,5 +1,6 @@
 #include "viewer/window/SaveCommands.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,37 +15,75 @@
 #include "viewer/dialogs/OptHTML.h"
 #include "viewer/dialogs/WindowHooks.h"
 #include "viewer/printing/LayoutPrinting.h"
+#include "viewer/printing/PrintChoices.h"
 #include "viewer/settings/SaveProposal.h"
 #include "viewer/settings/ViewerSettings.h"
+#include "viewer/window/DocumentLoading.h"
+#include "viewer/window/LXVMain.h"
+#include "viewer/window/SaveTargets.h"
 
 namespace vivure::viewer {
+namespace {
 
-void RunSaveDialog(QWidget* parent, Competition* competition, const QString& documentPath) {
-    const auto dialog = MakeSaveDialog(parent, ProposalFor(documentPath, LastFolder(FolderKind::kSave)));
-    if (RunModal(*dialog) != QDialog::Accepted) return;
+QString PathOf(const TLXFile& document) { return QFile::decodeName(QByteArray::fromStdString(document.FileName())); }
+
+}  // namespace
+
+SaveOutcome RunSaveDialog(QWidget* parent, const SaveSource& source) {
+    const QString path = PathOf(source.document);
+    const SaveProposal proposal = source.document.LoadFailed() ? ProposalBeside(path)
+                                                               : ProposalFor(path, LastFolder(FolderKind::kSave));
+    const auto dialog = MakeSaveDialog(parent, proposal);
+    if (RunModal(*dialog) != QDialog::Accepted) return {};
     const QString name = FirstSelectedFile(*dialog);
-    if (name.isEmpty()) return;
+    if (name.isEmpty()) return {};
     SetLastFolder(FolderKind::kSave, QFileInfo(name).absolutePath());
-    SaveCompetitionAs(parent, competition, name, SelectedFilterPosition(*dialog));
+    return SaveDocumentTo(parent, source, name, SelectedFilterPosition(*dialog));
 }
 
-void SaveCompetitionAs(QWidget* parent, Competition* competition, const QString& name, int position) {
+SaveOutcome SaveDocumentTo(QWidget* parent, const SaveSource& source, const QString& name, int position) {
     const SaveFilter* filter = SaveFilterAt(position);
-    if (!filter || !competition) return;
-    ExportOptions options;
-    if (filter->step == SaveStep::kHtmlOptionsFirst) {
-        TOptHTMLDlg dialog(parent);
-        if (RunModal(dialog) != QDialog::Accepted) return;
-        options.Html = dialog.Settings();
+    Competition* competition = source.document.GetCompetition();
+    if (!filter || !competition) return {};
+    const QString target = IsFolderFormat(filter->format) ? SiteFolderOf(name) : name;
+    const QString unloaded = PathOf(source.document);
+    if (source.document.LoadFailed() && SaveReplaces(target, filter->format, unloaded)) {
+        ShowInformation(QStringLiteral("Die Datei, die nicht geladen werden konnte, und ihre Sicherungskopie bleiben "
+                                       "unverändert."),
+                        ShownFileName(unloaded) + QStringLiteral(": bitte einen anderen Namen wählen"));
+        return {};
     }
-    if (filter->step == SaveStep::kPdfInfoFirst) options.Pdf = StandardPdfDocumentInfo(*competition);
+    ExportOptions options;
+    switch (filter->step) {
+        case SaveStep::kHtmlOptionsFirst: {
+            TOptHTMLDlg dialog(parent);
+            if (RunModal(dialog) != QDialog::Accepted) return {};
+            options.Html = dialog.Settings();
+            break;
+        }
+        case SaveStep::kPdfInfoFirst: options.Pdf = StandardPdfDocumentInfo(*competition); break;
+        case SaveStep::kPrintChoices:
+            options = LayoutExportOptions(source.printChoices, *competition, source.ageTab);
+            break;
+        case SaveStep::kSave: break;
+    }
+    SaveOutcome outcome{false, filter->format, target};
     MessageBatch batch;
     {
         BusyPhase busy;
-        const QString target = IsFolderFormat(filter->format) ? SiteFolderOf(name) : name;
-        SaveCompetition(QFile::encodeName(target).toStdString(), *competition, filter->format, options);
+        outcome.saved = SaveCompetition(QFile::encodeName(target).toStdString(), *competition, filter->format, options);
     }
     batch.Finish();
+    return outcome;
+}
+
+void FinishSave(TMainForm& window, const SaveOutcome& outcome) {
+    if (!outcome.saved) return;
+    if (outcome.format == save_format::kWeb)
+        window.ShowNotice(QStringLiteral("Webseite gespeichert: ") +
+                          QDir::toNativeSeparators(QFileInfo(outcome.target).absoluteFilePath()));
+    if (outcome.format == save_format::kResultFile && window.Document().LoadFailed())
+        window.OpenDocument(outcome.target);
 }
 
 void RunPrintDialog(QWidget* parent, Competition& competition, int ageTab, LayoutPrinting& printing) {

@@ -6,7 +6,6 @@
 #include <QShortcut>
 
 #include "viewer/grid/ResultGrid.h"
-#include "viewer/grid/SearchBar.h"
 #include "viewer/window/ExceptionHandler.h"
 
 namespace vivure::viewer {
@@ -21,13 +20,9 @@ void AddShortcut(QWidget& window, const char* name, const QKeySequence& keys, st
 
 }  // namespace
 
-void AddViewShortcuts(QWidget& window, ResultGrid& grid, SearchBar& search) {
-    AddShortcut(window, "SearchShortcut", QKeySequence::Find, [&search] { search.Open(); });
+void AddViewShortcuts(QWidget& window, ResultGrid& grid) {
     // Ctrl+Plus is Ctrl+= on keyboards where "+" needs Shift.
-    AddShortcut(window, "ZoomInShortcut", QKeySequence(Qt::CTRL | Qt::Key_Plus), [&grid] { grid.ZoomIn(); });
     AddShortcut(window, "ZoomInEqualsShortcut", QKeySequence(Qt::CTRL | Qt::Key_Equal), [&grid] { grid.ZoomIn(); });
-    AddShortcut(window, "ZoomOutShortcut", QKeySequence(Qt::CTRL | Qt::Key_Minus), [&grid] { grid.ZoomOut(); });
-    AddShortcut(window, "ZoomResetShortcut", QKeySequence(Qt::CTRL | Qt::Key_0), [&grid] { grid.ZoomReset(); });
 }
 
 GridKeyCommand GridKeyCommandOf(const QKeyEvent& event) {

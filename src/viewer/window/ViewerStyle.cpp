@@ -88,6 +88,18 @@ void ViewerStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
                      (box->state & State_Enabled) != 0, box->text, QPalette::WindowText);
 }
 
+void ViewerStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                const QWidget* widget) const {
+    const auto* field = element == PE_PanelLineEdit ? qstyleoption_cast<const QStyleOptionFrame*>(option) : nullptr;
+    if (field && (field->state & State_ReadOnly)) {
+        QStyleOptionFrame readOnly = *field;
+        readOnly.palette.setBrush(QPalette::Base, readOnly.palette.window());
+        QProxyStyle::drawPrimitive(element, &readOnly, painter, widget);
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
 int ViewerStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
     if (metric == PM_HeaderGripMargin && qobject_cast<const GridHeaderView*>(widget)) return 0;
     return QProxyStyle::pixelMetric(metric, option, widget);

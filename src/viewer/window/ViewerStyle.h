@@ -5,7 +5,9 @@
 // first paint); a group's caption sits in its frame line, so that the
 // dialogs' controls, placed for such frames, stay inside them; and the
 // grid's headings, whose widths are fixed, have no grip for resizing at
-// their edges, so that a click anywhere on a heading sorts.
+// their edges, so that a click anywhere on a heading sorts; and a field that
+// takes no typing is drawn on the window's colour, not on the white of one
+// that does (the desktop's style draws both alike).
 #include <QProxyStyle>
 
 namespace vivure::viewer {
@@ -20,6 +22,8 @@ public:
                        const QWidget* widget = nullptr) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
                          const QWidget* widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
 };

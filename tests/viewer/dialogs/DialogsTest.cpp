@@ -1,4 +1,5 @@
 // The dialogs: captions, sizes, controls, defaults, fills and focus.
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "support/TestSupport.h"
@@ -38,6 +40,23 @@ QString BuddyText(const QWidget& dialog, const QWidget* field) {
     for (const QLabel* label : dialog.findChildren<QLabel*>())
         if (label->buddy() == field) return label->text();
     return {};
+}
+
+// The options of a group a screen reader reads as ticked.
+QStringList TickedOptions(const QButtonGroup& group) {
+    QStringList ticked;
+    for (QAbstractButton* button : group.buttons()) {
+        QAccessibleInterface* option = QAccessible::queryAccessibleInterface(button);
+        if (option->state().checked) ticked.append(option->text(QAccessible::Name));
+    }
+    return ticked;
+}
+
+// The option a stored choice ticks: below the options none, above them the last.
+QStringList OptionFor(const QButtonGroup& group, int index) {
+    if (index < 0) return {};
+    const int last = static_cast<int>(group.buttons().size()) - 1;
+    return {QAccessible::queryAccessibleInterface(group.button(std::min(index, last)))->text(QAccessible::Name)};
 }
 
 }  // namespace
@@ -90,6 +109,89 @@ private slots:
         QCOMPARE(dialog.Edit(3)->text(), QStringLiteral("Ausrichter"));
         QCOMPARE(dialog.Edit(4)->text(), QStringLiteral("1. April 1997"));
         QCOMPARE(dialog.Edit(5)->text(), QStringLiteral("Hallenbad Köln"));
+    }
+
+    // Each group ticks the file's choice alone, also after the design
+    // values and after an earlier fill of the same dialog.
+    void everySampleTicksExactlyItsChoiceInEachGroup_data() {
+        QTest::addColumn<QString>("sample");
+        for (const char* name :
+             {"Bezirksmeisterschaft-1996.erg", "Bezirksmeisterschaft-1997.erg", "Kreismeisterschaft-1995.erg",
+              "Mannschaftswettbewerb-1997.erg", "Stadtwettkampf-PQN.erg"})
+            QTest::newRow(name) << QString::fromStdString(vivure::test::ExampleFile(name));
+    }
+    void everySampleTicksExactlyItsChoiceInEachGroup() {
+        QFETCH(QString, sample);
+        DialogScript script;
+        TMainForm window({sample});
+        QCOMPARE(script.Shown().size(), std::size_t{0});
+        const vivure::Competition& competition = *window.Document().GetCompetition();
+        QStringList ticked;
+        QStringList expected;
+        script.Then([&](QDialog& dialog) {
+            auto& data = dynamic_cast<TWettkampfDatenDlg&>(dialog);
+            const std::pair<QButtonGroup*, int> groups[] = {{data.KindGroup(), competition.Kind()},
+                                                            {data.LanesGroup(), competition.LanesIndex()},
+                                                            {data.PoolLengthGroup(), competition.PoolLengthIndex()}};
+            for (const auto& [group, index] : groups) {
+                ticked.append(TickedOptions(*group).join(QLatin1Char('+')));
+                expected.append(OptionFor(*group, index).join(QLatin1Char('+')));
+            }
+            return int(QDialog::Accepted);
+        });
+        window.FileOptionsItemClick();
+        QCOMPARE(ticked, expected);
+
+        // Filled again with other values: the former ticks are gone.
+        auto other = MakeCompetition(1, {});
+        other->SetLanesIndex(0);
+        other->SetPoolLengthIndex(1);
+        TWettkampfDatenDlg dialog;
+        dialog.Fill(competition);
+        dialog.Fill(*other);
+        QCOMPARE(TickedOptions(*dialog.KindGroup()), QStringList{QStringLiteral("Mannschaftswettbewerbe")});
+        QCOMPARE(TickedOptions(*dialog.LanesGroup()), QStringList{QStringLiteral("3")});
+        QCOMPARE(TickedOptions(*dialog.PoolLengthGroup()), QStringList{QStringLiteral("50 Meter Bahnen")});
+        other->SetLanesIndex(-1);
+        dialog.Fill(*other);
+        QCOMPARE(TickedOptions(*dialog.LanesGroup()), QStringList{});
+    }
+
+    // Drawn on the window's colour, not the white of a field that takes
+    // typing; the focus comes by Tab or access key without selecting the
+    // text; a screen reader reads it, as read-only.
+    void theFieldsLookReadOnlyAndStayFocusable() {
+        auto competition = MakeCompetition(0, {});
+        competition->SetOrganiser("Uferwacht Landesverband Nordk\x81ste mit einem langen Namen");
+        TWettkampfDatenDlg dialog;
+        dialog.Fill(*competition);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QLineEdit editable(&dialog);
+        editable.setGeometry(dialog.Edit(1)->geometry().translated(0, 200));
+        editable.show();
+        const auto background = [](QWidget* field) {
+            return field->grab().toImage().pixelColor(field->width() - 6, field->height() / 2);
+        };
+        QCOMPARE(background(dialog.Edit(1)), dialog.palette().color(QPalette::Window));
+        QCOMPARE(background(&editable), dialog.palette().color(QPalette::Base));
+        QVERIFY(dialog.palette().color(QPalette::Window) != dialog.palette().color(QPalette::Base));
+
+        QTest::keyClick(&dialog, Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(dialog.focusWidget(), dialog.Edit(2));
+        QVERIFY(!dialog.Edit(2)->hasSelectedText());
+        QCOMPARE(dialog.Edit(2)->cursorPosition(), 0);
+        dialog.Edit(5)->setFocus(Qt::TabFocusReason);
+        QVERIFY(!dialog.Edit(5)->hasSelectedText());
+        QCOMPARE(dialog.Edit(2)->focusPolicy(), Qt::StrongFocus);
+
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(dialog.Edit(2));
+        QCOMPARE(field->role(), QAccessible::EditableText);
+        QVERIFY(field->state().readOnly);
+        QVERIFY(field->state().focusable);
+        QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Veranstalter:"));
+        QCOMPARE(field->textInterface()->text(0, field->textInterface()->characterCount()),
+                 QStringLiteral("Uferwacht Landesverband Nordküste mit einem langen Namen"));
     }
 
     void competitionDataDialogLayout() {

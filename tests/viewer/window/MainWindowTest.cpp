@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/PermissionsChecked.h"
@@ -34,6 +35,8 @@
 #include "viewer/dialogs/FileDialogs.h"
 #include "viewer/dialogs/WindowHooks.h"
 #include "viewer/grid/GridColumnWidths.h"
+#include "viewer/grid/ResultGrid.h"
+#include "viewer/grid/SearchBar.h"
 #include "viewer/window/HintTracker.h"
 #include "viewer/window/LXVMain.h"
 
@@ -148,7 +151,6 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("no arguments") << QStringList{};
         QTest::newRow("missing file") << QStringList{QStringLiteral("/gibt/es/nicht.erg")};
-        QTest::newRow("a folder") << QStringList{QDir::tempPath()};
     }
     void startsWithTheUnnamedDefaultCompetition() {
         QFETCH(QStringList, arguments);
@@ -234,8 +236,7 @@ private slots:
         DialogScript script;
         TMainForm window({});
         window.DropFiles({QUrl::fromLocalFile(QString::fromStdString(folder.Path().string()))});
-        QCOMPARE(script.MessageTexts(),
-                 (QStringList{QString::fromUtf8(kUnknownFormat), QString::fromUtf8(kLoadFailed)}));
+        QCOMPARE(script.MessageTexts(), QStringList{QString::fromUtf8(kLoadFailed)});
         // The system's reason stands apart, as each box's detailed text.
         for (const auto& shown : script.Shown()) QCOMPARE(shown.detail, QStringLiteral("ist ein Ordner"));
         QCOMPARE(TabTexts(window), kDefaultTabs);
@@ -253,6 +254,99 @@ private slots:
         QCOMPARE(script.MessageTexts(),
                  (QStringList{QString::fromUtf8(kUnknownFormat), QString::fromUtf8(kLoadFailed)}));
         for (const auto& shown : script.Shown()) QCOMPARE(shown.detail, QStringLiteral("Keine Berechtigung"));
+    }
+
+    // Each box of a load names the file and the reason in its visible text;
+    // what is no file at all is told in one box before the new competition.
+    void loadBoxesNameTheFileAndTheReason_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("informative");
+        QTest::addColumn<QString>("document");  // after the boxes; empty: the input
+        const QString unknown = QString::fromUtf8(kUnknownFormat);
+        const QString failed = QString::fromUtf8(kLoadFailed);
+        const QString unnamed = QStringLiteral("<unbenannt>");
+        QTest::newRow("missing, opened") << "open"
+                                         << "fehlt.erg" << QStringList{unknown, failed}
+                                         << "fehlt.erg: Datei nicht gefunden" << QString();
+        QTest::newRow("missing, dropped")
+            << "drop"
+            << "fehlt.erg" << QStringList{unknown, failed} << "fehlt.erg: Datei nicht gefunden" << QString();
+        QTest::newRow("missing, command line") << "command line"
+                                               << "fehlt.erg" << QStringList{} << QString() << unnamed;
+        QTest::newRow("unreadable, command line")
+            << "command line"
+            << "gesperrt.erg" << QStringList{unknown, failed} << "gesperrt.erg: Keine Berechtigung" << QString();
+        QTest::newRow("damaged, dropped") << "drop"
+                                          << "kaputt.erg" << QStringList{failed} << "kaputt.erg" << QString();
+        QTest::newRow("folder, command line") << "command line"
+                                              << "Ordner" << QStringList{failed} << "Ordner: ist ein Ordner" << unnamed;
+        QTest::newRow("folder with slash, dropped")
+            << "drop"
+            << "Ordner/" << QStringList{failed} << "Ordner: ist ein Ordner" << unnamed;
+        QTest::newRow("FIFO, command line") << "command line"
+                                            << "rohr" << QStringList{failed} << "rohr: keine reguläre Datei" << unnamed;
+        QTest::newRow("device, dropped") << "drop"
+                                         << "/dev/null" << QStringList{failed} << "null: keine reguläre Datei"
+                                         << unnamed;
+    }
+    void loadBoxesNameTheFileAndTheReason() {
+        QFETCH(QString, way);
+        QFETCH(QString, input);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, informative);
+        QFETCH(QString, document);
+        TempDir folder;
+        std::filesystem::create_directory(folder.File("Ordner"));
+        QVERIFY(::mkfifo(folder.File("rohr").c_str(), 0600) == 0);
+        WriteResultFile(folder.File("gesperrt.erg"), *MakeCompetition(0, {{"AK 12w"}}));
+        std::filesystem::permissions(folder.File("gesperrt.erg"), std::filesystem::perms::none);
+        WriteResultFile(folder.File("kaputt.erg"), *MakeCompetition(0, {{"AK 12w", 1985, 1985, 1, 2, 3}}));
+        std::filesystem::resize_file(folder.File("kaputt.erg"), 200);
+        const QString path = input.startsWith(QLatin1Char('/'))
+                                 ? input
+                                 : QString::fromStdString(folder.File(input.toStdString()));
+        const vivure::test::PermissionsChecked checked;
+        if (input == QLatin1String("gesperrt.erg") && std::ifstream(folder.File("gesperrt.erg")).is_open())
+            QSKIP("the capabilities that pass file permissions cannot be dropped here");
+
+        std::optional<TMainForm> window;
+        if (way != QLatin1String("command line")) {
+            DialogScript quiet;
+            window.emplace(QStringList{});
+        }
+        // Each box's visible texts, and the caption of the window behind it.
+        QStringList shownTexts;
+        QStringList informatives;
+        QStringList captions;
+        vivure::viewer::SetModalHook([&](QDialog& dialog) {
+            const QWidget* shown = MainWindow();
+            captions.append(shown ? shown->windowTitle() : QString());
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+                shownTexts.append(box->text());
+                informatives.append(box->informativeText());
+            }
+            return int(QMessageBox::Ok);
+        });
+        if (way == QLatin1String("command line"))
+            window.emplace(QStringList{path});
+        else if (way == QLatin1String("drop"))
+            window->DropFiles({QUrl::fromLocalFile(path)});
+        else
+            window->OpenDocument(path);
+        vivure::viewer::SetModalHook({});
+        QCOMPARE(shownTexts, texts);
+        QCOMPARE(informatives, QStringList(texts.size(), informative));
+        // The boxes come first, over the document shown before.
+        const QString before = way == QLatin1String("command line")
+                                   ? QStringLiteral("LX Dateibetrachter")
+                                   : QStringLiteral("LX Dateibetrachter - <unbenannt>");
+        QCOMPARE(captions, QStringList(texts.size(), before));
+        const QString expected = document.isEmpty() ? path : document;
+        QCOMPARE(window->Document().FileName(), QFile::encodeName(expected).toStdString());
+        QCOMPARE(window->windowTitle(), QStringLiteral("LX Dateibetrachter - ") + expected.toLower());
+        QCOMPARE(TabTexts(*window), kDefaultTabs);
     }
 
     void hundredsOfMessagesShowTenBoxesAndOneThatCountsTheRest() {
@@ -502,6 +596,10 @@ private slots:
             {"FilePrintItem", "&Drucken...", "F4", "Drucken"},
             {"FileExitItem", "&Beenden", "Alt+X", "Programm beenden"},
             {"EditCopyItem", "&Kopieren", "Ctrl+Ins", "In die Zwischenablage kopieren"},
+            {"EditSearchItem", "&Suchen...", "Ctrl+F", "Teilnehmer nach Name, Vorname oder Gliederung suchen"},
+            {"ViewZoomInItem", "Ver&größern", "Ctrl++", "Tabelle größer zeigen"},
+            {"ViewZoomOutItem", "Ver&kleinern", "Ctrl+-", "Tabelle kleiner zeigen"},
+            {"ViewZoomResetItem", "&Originalgröße", "Ctrl+0", "Tabelle in der Originalgröße zeigen"},
             {"HelpAboutItem", "Inf&o...", "", "Info über das Programm"},
         };
         for (const Entry& entry : entries) {
@@ -517,9 +615,10 @@ private slots:
             menus.append(action->text());
             hints.append(action->statusTip());
         }
-        QCOMPARE(menus,
-                 (QStringList{QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"), QStringLiteral("&Hilfe")}));
+        QCOMPARE(menus, (QStringList{QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"),
+                                     QStringLiteral("&Ansicht"), QStringLiteral("&Hilfe")}));
         QCOMPARE(hints, (QStringList{QStringLiteral("Dateibefehle"), QStringLiteral("Befehle zum Bearbeiten"),
+                                     QStringLiteral("Befehle zur Ansicht der Tabelle"),
                                      QStringLiteral("Hilfe zum Programm")}));
         QStringList buttons;
         for (QToolButton* button : window.findChild<QToolBar*>()->findChildren<QToolButton*>()) {
@@ -530,6 +629,75 @@ private slots:
                                        QStringLiteral("Speichern|Datei speichern"),
                                        QStringLiteral("Einstellungen|Einstellungen"),
                                        QStringLiteral("Kopieren|Kopieren"), QStringLiteral("Beenden|Beenden")}));
+    }
+
+    // What a screen reader reads of the menus, in their order, with the
+    // keys (the access key where there is none); an entry pressed through the interface runs its command, and
+    // each key runs it too (a second binding of the same key would leave
+    // both silent).
+    void theMenusNameSearchAndZoomWithTheirKeys() {
+        DialogScript script;
+        TMainForm window({QString::fromStdString(vivure::test::ExampleFile("Bezirksmeisterschaft-1997.erg"))});
+        ShowAndActivate(window);
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(window.menuBar());
+        QStringList menus;
+        for (int i = 0; i < bar->childCount(); ++i) menus.append(bar->child(i)->text(QAccessible::Name));
+        QCOMPARE(menus, (QStringList{QStringLiteral("Datei"), QStringLiteral("Bearbeiten"), QStringLiteral("Ansicht"),
+                                     QStringLiteral("Hilfe")}));
+        const auto entries = [&](int menu) {
+            QStringList read;
+            auto* popup = window.menuBar()->actions().at(menu)->menu();
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(popup);
+            for (int i = 0; i < list->childCount(); ++i) {
+                QAccessibleInterface* entry = list->child(i);
+                // The last files opened (by the tests before) are no entries of the table.
+                const QAction* action = popup->actions().at(i);
+                if (action->isSeparator() || action->objectName().startsWith(QStringLiteral("RecentFile"))) continue;
+                read.append(entry->text(QAccessible::Name) + QLatin1Char('|') + entry->text(QAccessible::Accelerator));
+            }
+            return read;
+        };
+        QCOMPARE(entries(0), (QStringList{QStringLiteral("Öffnen...|F3"), QStringLiteral("Speichern unter...|Alt+S"),
+                                          QStringLiteral("Wettkampfdaten....|Alt+W"), QStringLiteral("Neu laden|F5"),
+                                          QStringLiteral("Automatisch aktualisieren|Alt+A"),
+                                          QStringLiteral("Drucken...|F4"), QStringLiteral("Beenden|Alt+X")}));
+        QCOMPARE(entries(1), (QStringList{QStringLiteral("Kopieren|Ctrl+Ins"), QStringLiteral("Suchen...|Ctrl+F")}));
+        QCOMPARE(entries(2), (QStringList{QStringLiteral("Vergrößern|Ctrl++"), QStringLiteral("Verkleinern|Ctrl+-"),
+                                          QStringLiteral("Originalgröße|Ctrl+0")}));
+
+        const auto press = [&](int menu, int entry) {
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(
+                window.menuBar()->actions().at(menu)->menu());
+            list->child(entry)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        };
+        const int design = window.Grid()->PointSize();
+        press(2, 0);
+        QCOMPARE(window.Grid()->PointSize(), design + 1);
+        press(2, 2);
+        QCOMPARE(window.Grid()->PointSize(), design);
+        press(2, 1);
+        QCOMPARE(window.Grid()->PointSize(), design - 1);
+        press(1, 1);
+        QVERIFY(window.Search()->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!window.Search()->isVisible());
+
+        struct Key {
+            Qt::Key key;
+            int pointSize;
+        };
+        const Key keys[] = {{Qt::Key_0, design},
+                            {Qt::Key_Plus, design + 1},
+                            {Qt::Key_Equal, design + 2},
+                            {Qt::Key_Minus, design + 1},
+                            {Qt::Key_0, design}};
+        for (const Key& key : keys) {
+            QTest::keyClick(&window, key.key, Qt::ControlModifier);
+            QCOMPARE(window.Grid()->PointSize(), key.pointSize);
+        }
+        QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(window.Search()->isVisible());
+        QCOMPARE(script.Shown().size(), std::size_t{0});
     }
 
     void commandsShowTheThemesIconsBesideTheirCaptions() {

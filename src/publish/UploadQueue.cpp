@@ -1,9 +1,9 @@
-#include "cli/UploadQueue.h"
+#include "publish/UploadQueue.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "cli/MessageLines.h"
+#include "publish/PublishReport.h"
 
 namespace vivure {
 namespace {
@@ -13,8 +13,8 @@ constexpr std::chrono::seconds kLongestPause{60};
 
 }  // namespace
 
-UploadQueue::UploadQueue(const std::string& url, const std::string& netrcFile)
-    : printableUrl_(Uploader::PrintableUrl(url)), uploader_(url, netrcFile, &stop_) {}
+UploadQueue::UploadQueue(const std::string& url, const std::string& netrcFile, PublishReport& report)
+    : printableUrl_(Uploader::PrintableUrl(url)), report_(report), uploader_(url, netrcFile, &stop_) {}
 
 UploadQueue::~UploadQueue() {
     {
@@ -47,7 +47,7 @@ bool UploadQueue::SendPending(std::unique_lock<std::mutex>& lock) {
     const bool sent = uploader_.Send(batch, error);
     lock.lock();
     if (sent) {
-        if (failing_) PrintErrorLine(kConverterName + "Hochladen nach " + printableUrl_ + " geht wieder");
+        if (failing_) report_.Problem("Hochladen nach " + printableUrl_ + " geht wieder");
         failing_ = false;
         pause_ = kFirstPause;
         return true;
@@ -57,8 +57,8 @@ bool UploadQueue::SendPending(std::unique_lock<std::mutex>& lock) {
         if (pending_.emplace(file.remote, file.local).second) order_.push_back(file.remote);
     if (stop_) return false;
     if (!failing_)
-        PrintErrorLine(kConverterName + "Hochladen nach " + printableUrl_ + " misslungen (" + error +
-                       "); neue Versuche nach 1 s, dann in wachsenden Abständen bis 60 s");
+        report_.Problem("Hochladen nach " + printableUrl_ + " misslungen (" + error +
+                        "); neue Versuche nach 1 s, dann in wachsenden Abständen bis 60 s");
     failing_ = true;
     return false;
 }

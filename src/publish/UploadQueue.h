@@ -12,13 +12,15 @@
 #include <thread>
 #include <vector>
 
-#include "cli/Uploader.h"
+#include "publish/Uploader.h"
 
 namespace vivure {
 
+class PublishReport;
+
 class UploadQueue {
 public:
-    UploadQueue(const std::string& url, const std::string& netrcFile);
+    UploadQueue(const std::string& url, const std::string& netrcFile, PublishReport& report);
     // Ends a transfer under way and waits for the thread.
     ~UploadQueue();
     UploadQueue(const UploadQueue&) = delete;
@@ -32,6 +34,7 @@ private:
     bool SendPending(std::unique_lock<std::mutex>& lock);
 
     std::string printableUrl_;
+    PublishReport& report_;
     std::atomic<bool> stop_{false};
     Uploader uploader_;
     std::mutex mutex_;

@@ -1,4 +1,4 @@
-#include "cli/Uploader.h"
+#include "publish/Uploader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,8 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "cli/CompleteVersion.h"
-#include "cli/CurlLibrary.h"
+#include "publish/CompleteVersion.h"
+#include "publish/CurlLibrary.h"
 
 namespace vivure {
 namespace {

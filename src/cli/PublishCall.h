@@ -1,7 +1,6 @@
 #pragma once
-// The converter that publishes: with --watch it converts every input once,
-// then again whenever one changes, until SIGINT or SIGTERM; with --upload it
-// sends what it wrote to a web space.
+// A call with --watch or --upload: checked as a call (exit 2 for a wrong
+// one), its names decided, then handed to the publish layer.
 #include "cli/ConvertOptions.h"
 
 namespace vivure {

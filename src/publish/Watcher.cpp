@@ -1,4 +1,4 @@
-#include "cli/Watcher.h"
+#include "publish/Watcher.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,8 +6,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include "cli/MessageLines.h"
-#include "cli/QuotedName.h"
+#include "publish/PublishReport.h"
 
 namespace vivure {
 namespace {
@@ -18,7 +17,8 @@ constexpr uint32_t kFolderEvents = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_C
 
 }  // namespace
 
-Watcher::Watcher(const std::vector<std::string>& inputs, std::chrono::milliseconds settle) : settle_(settle) {
+Watcher::Watcher(const std::vector<std::string>& inputs, std::chrono::milliseconds settle, PublishReport& report)
+    : settle_(settle), report_(report) {
     for (const std::string& input : inputs) {
         const std::filesystem::path path(input);
         const std::string folder = path.parent_path().string();
@@ -60,8 +60,8 @@ void Watcher::Notice(const inotify_event& event) {
     for (WatchedInput& input : inputs_) {
         if (input.watch != event.wd) continue;
         if ((event.mask & (IN_DELETE_SELF | IN_MOVE_SELF)) != 0 && input.watch >= 0) {
-            PrintErrorLine(kConverterName + QuotedName(input.folder) + ": der Ordner ist weg; " +
-                           QuotedName(input.path) + " wird nicht mehr beobachtet");
+            report_.Problem(report_.Name(input.folder) + ": der Ordner ist weg; " + report_.Name(input.path) +
+                            " wird nicht mehr beobachtet");
             input.watch = -1;
             continue;
         }

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "cli/CompleteVersion.h"
+#include "publish/CompleteVersion.h"
 #include "support/TestSupport.h"
 
 namespace vivure {

@@ -11,11 +11,13 @@ struct inotify_event;
 
 namespace vivure {
 
+class PublishReport;
+
 class Watcher {
 public:
     using Clock = std::chrono::steady_clock;
 
-    Watcher(const std::vector<std::string>& inputs, std::chrono::milliseconds settle);
+    Watcher(const std::vector<std::string>& inputs, std::chrono::milliseconds settle, PublishReport& report);
     ~Watcher();
     Watcher(const Watcher&) = delete;
     Watcher& operator=(const Watcher&) = delete;
@@ -49,6 +51,7 @@ private:
 
     std::vector<WatchedInput> inputs_;
     std::chrono::milliseconds settle_;
+    PublishReport& report_;
     int fd_ = -1;
 };
 

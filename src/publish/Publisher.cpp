@@ -1,13 +1,10 @@
-#include "cli/Publisher.h"
+#include "publish/Publisher.h"
 
 #include <cstdio>
 #include <ctime>
 #include <exception>
 #include <filesystem>
 
-#include "cli/ExportOptionsFor.h"
-#include "cli/MessageLines.h"
-#include "cli/QuotedName.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
 #include "foundation/Hooks.h"
@@ -17,11 +14,11 @@ namespace {
 
 const char* const kKeptOutputs = "; die Ausgaben der letzten vollständigen Fassung bleiben";
 
-std::string Joined(const std::vector<std::string>& messages) {
+std::string Joined(const PublishReport& report, const std::vector<std::string>& messages) {
     std::string line;
     for (const std::string& message : messages) {
         if (!line.empty()) line += ' ';
-        line += OneLineMessage(message);
+        line += report.OneLine(message);
     }
     return line;
 }
@@ -36,47 +33,36 @@ std::string LocalTime() {
 }
 
 // A single page, or a site of pages (a folder with its index page).
-bool IsPageFormat(int format) {
-    const std::string word = FormatWord(format);
-    return word == "html" || word == "web";
-}
+bool IsPageFormat(int format) { return format == save_format::kHtml || format == save_format::kWeb; }
 
 // Pages link to the other outputs: they are written last, so that a page
 // never stands beside files older than itself.
-std::vector<std::size_t> WritingOrder(const std::vector<int>& formats) {
+std::vector<std::size_t> WritingOrder(const std::vector<PublishOutput>& outputs) {
     std::vector<std::size_t> order;
     for (int pages = 0; pages < 2; ++pages)
-        for (std::size_t i = 0; i < formats.size(); ++i)
-            if (IsPageFormat(formats[i]) == (pages == 1)) order.push_back(i);
+        for (std::size_t i = 0; i < outputs.size(); ++i)
+            if (IsPageFormat(outputs[i].format) == (pages == 1)) order.push_back(i);
     return order;
 }
 
 }  // namespace
 
-Publisher::Publisher(const ConvertOptions& options) : options_(options) {}
-
-std::vector<std::string> Publisher::OutputsOf(const std::string& input) const {
-    if (options_.OutputDir.empty()) return {options_.Output};
-    std::vector<std::string> outputs;
-    for (const int format : options_.Formats) outputs.push_back(OutputFileIn(options_.OutputDir, input, format));
-    return outputs;
-}
+Publisher::Publisher(const PublishOptions& options, PublishReport& report) : options_(options), report_(report) {}
 
 void Publisher::Problem(InputState& state, const std::string& input, const std::string& key, const std::string& line) {
     if (state.lastProblem == key) return;
     state.lastProblem = key;
-    PrintErrorLine(kConverterName + QuotedName(input) + ": " + line);
-    std::fflush(stderr);
+    report_.Problem(report_.Name(input) + ": " + line);
 }
 
-void Publisher::PrintPublished(const std::string& input, const std::vector<int>& formats) const {
+void Publisher::PrintPublished(const std::string& input, const std::vector<std::string>& words) const {
     std::string line = LocalTime() + " " + input + ":";
-    for (const int format : formats) line += std::string(" ") + FormatWord(format);
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    for (const std::string& word : words) line += " " + word;
+    report_.Published(line);
 }
 
-Publication Publisher::Publish(const std::string& input, bool writeSeen) {
+Publication Publisher::Publish(const PublishInput& job, bool writeSeen) {
+    const std::string& input = job.path;
     InputState& state = states_[input];
     LoadedVersion version = LoadCompleteVersion(input, writeSeen);
     Publication publication;
@@ -97,7 +83,7 @@ Publication Publisher::Publish(const std::string& input, bool writeSeen) {
         case VersionState::kNotLoaded:
         case VersionState::kEndedEarly:
             Problem(state, input, "load " + hash,
-                    "nicht veröffentlicht (" + Joined(version.messages) + ")" + kKeptOutputs);
+                    "nicht veröffentlicht (" + Joined(report_, version.messages) + ")" + kKeptOutputs);
             return publication;
     }
     if (state.published && state.publishedHash == version.contentHash) {
@@ -107,30 +93,31 @@ Publication Publisher::Publish(const std::string& input, bool writeSeen) {
     }
     // What the loader said about a complete version is said once, as the converter says it.
     if (state.lastProblem != "saved " + hash)
-        for (const std::string& message : version.messages) PrintFileMessage(input, message);
+        for (const std::string& message : version.messages) report_.FileMessage(input, message);
 
     Competition& competition = *version.competition;
-    const ExportOptions exportOptions = ExportOptionsFor(options_, competition);
-    const std::vector<std::string> outputs = OutputsOf(input);
+    const ExportOptions exportOptions = options_.exportOptionsFor(competition);
+    const std::vector<PublishOutput>& outputs = job.outputs;
     std::vector<bool> saved(outputs.size(), false);
     std::string failures;
-    for (const std::size_t i : WritingOrder(options_.Formats)) {
+    for (const std::size_t i : WritingOrder(outputs)) {
         CapturedMessages captured;
         // A fault in one writer fails that output only; the watcher goes on.
         try {
-            saved[i] = SaveCompetition(outputs[i], competition, options_.Formats[i], exportOptions);
+            saved[i] = SaveCompetition(outputs[i].path, competition, outputs[i].format, exportOptions);
         } catch (const std::exception& error) {
             ReportMessage(std::string("Interner Programmfehler aufgetreten: ") + error.what());
         } catch (...) {
             ReportMessage("Interner Programmfehler aufgetreten: ?");
         }
-        if (saved[i]) publication.written.push_back(outputs[i]);
-        if (!saved[i]) failures += (failures.empty() ? "" : "; ") + outputs[i] + ": " + Joined(captured.Take());
+        if (saved[i]) publication.written.push_back(outputs[i].path);
+        if (!saved[i])
+            failures += (failures.empty() ? "" : "; ") + outputs[i].path + ": " + Joined(report_, captured.Take());
     }
-    std::vector<int> formats;  // as the command line names them
+    std::vector<std::string> words;  // as the command line names them
     for (std::size_t i = 0; i < outputs.size(); ++i)
-        if (saved[i]) formats.push_back(options_.Formats[i]);
-    if (!formats.empty()) PrintPublished(input, formats);
+        if (saved[i]) words.push_back(outputs[i].word);
+    if (!words.empty()) PrintPublished(input, words);
     if (!failures.empty()) {
         Problem(state, input, "saved " + hash, "nicht alles geschrieben (" + failures + "); neuer Versuch folgt");
         publication.result = PublishResult::kSaveFailed;

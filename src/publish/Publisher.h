@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/CompleteVersion.h"
-#include "cli/ConvertOptions.h"
+#include "publish/CompleteVersion.h"
+#include "publish/PublishOptions.h"
+#include "publish/PublishReport.h"
 
 namespace vivure {
 
@@ -28,11 +29,9 @@ struct Publication {
 
 class Publisher {
 public:
-    explicit Publisher(const ConvertOptions& options);
+    Publisher(const PublishOptions& options, PublishReport& report);
 
-    // The output paths of an input, one per format.
-    std::vector<std::string> OutputsOf(const std::string& input) const;
-    Publication Publish(const std::string& input, bool writeSeen);
+    Publication Publish(const PublishInput& input, bool writeSeen);
 
 private:
     struct InputState {
@@ -42,9 +41,10 @@ private:
     };
     // Prints the line unless it was the last said about the input.
     void Problem(InputState& state, const std::string& input, const std::string& key, const std::string& line);
-    void PrintPublished(const std::string& input, const std::vector<int>& formats) const;
+    void PrintPublished(const std::string& input, const std::vector<std::string>& words) const;
 
-    const ConvertOptions& options_;
+    const PublishOptions& options_;
+    PublishReport& report_;
     std::map<std::string, InputState> states_;
 };
 

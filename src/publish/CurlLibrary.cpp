@@ -1,4 +1,4 @@
-#include "cli/CurlLibrary.h"
+#include "publish/CurlLibrary.h"
 
 #include <dlfcn.h>
 

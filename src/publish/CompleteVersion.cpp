@@ -1,4 +1,4 @@
-#include "cli/CompleteVersion.h"
+#include "publish/CompleteVersion.h"
 
 #include <algorithm>
 #include <cerrno>
