@@ -25,9 +25,11 @@ constexpr std::size_t kLongestPrintText = 255;
 
 // One output per input, so that a run is short; the result file itself is
 // saved and loaded again by every input.
+// kPdfWriter: the PDF writer itself, with the input's texts on its pages.
+constexpr int kPdfWriter = -1;
 constexpr int kOutputs[] = {save_format::kResultFile, save_format::kDbf,  save_format::kHtml, save_format::kXls,
                             save_format::kPdf,        save_format::kXlsx, save_format::kCsv,  save_format::kJson,
-                            save_format::kPrint,      save_format::kWeb};
+                            save_format::kPrint,      save_format::kWeb,  kPdfWriter};
 
 namespace print_flag {
 constexpr uint16_t kAllAgeClasses = 1;
@@ -41,6 +43,8 @@ constexpr uint16_t kBranchesNewPage = 128;
 // The footer's time from a moment of the input, else its own texts.
 constexpr uint16_t kPrintTimeFromMoment = 256;
 constexpr uint16_t kPrintTimeInUtc = 512;
+// The footer's time from SOURCE_DATE_EPOCH (or the clock), as the converter sets it.
+constexpr uint16_t kPrintTimeFromEnvironment = 1024;
 }  // namespace print_flag
 
 // An age class of the print layout: one of the competition's by its number
@@ -56,6 +60,10 @@ struct LoadInput {
     bool timeFromMoment = false;
     int64_t moment = 0;
     bool utc = false;
+    bool timeFromEnvironment = false;
+    // SOURCE_DATE_EPOCH for this input: unset, a number, or a text that is none.
+    enum class Epoch { kUnset, kNumber, kText } epoch = Epoch::kUnset;
+    std::string epochText;
     const uint8_t* file = nullptr;
     std::size_t fileSize = 0;
 };
@@ -118,6 +126,13 @@ inline LoadInput ReadLoadInput(const uint8_t* data, std::size_t size) {
         print.PrintedDate = in.Text(kLongestOptionText);
         print.PrintedTime = in.Text(kLongestOptionText);
     }
+    input.timeFromEnvironment = (flags & print_flag::kPrintTimeFromEnvironment) != 0;
+    const uint8_t epoch = in.Byte() % 3;
+    input.epoch = static_cast<LoadInput::Epoch>(epoch);
+    if (input.epoch == LoadInput::Epoch::kNumber)
+        input.epochText = std::to_string(static_cast<uint32_t>(Int32Of(in)));
+    else if (input.epoch == LoadInput::Epoch::kText)
+        input.epochText = in.Text(kLongestOptionText);
     return input;
 }
 

@@ -66,11 +66,12 @@ std::vector<uint8_t> WithChoices(int format, int shape, const std::vector<uint8_
     for (int text = 0; text < 7; ++text) w.Text(shape == 1 ? "PDF (Angabe) \\ " + std::to_string(text) : "");
     const uint16_t everything = print_flag::kWithDisciplines | print_flag::kWithCompetitionData |
                                 print_flag::kWithPrintHeader | print_flag::kWithFooter | print_flag::kWithBranches;
-    const uint16_t flags[] = {print_flag::kAllAgeClasses | print_flag::kWithPrintHeader | print_flag::kWithFooter,
-                              static_cast<uint16_t>(everything | print_flag::kAllAgeClasses |
-                                                    print_flag::kAgeClassNewPage | print_flag::kBranchesNewPage |
-                                                    print_flag::kPrintTimeFromMoment | print_flag::kPrintTimeInUtc),
-                              static_cast<uint16_t>(everything | print_flag::kPrintTimeFromMoment)};
+    const uint16_t flags[] = {
+        print_flag::kAllAgeClasses | print_flag::kWithPrintHeader | print_flag::kWithFooter,
+        static_cast<uint16_t>(everything | print_flag::kAllAgeClasses | print_flag::kAgeClassNewPage |
+                              print_flag::kBranchesNewPage | print_flag::kPrintTimeFromMoment |
+                              print_flag::kPrintTimeInUtc),
+        static_cast<uint16_t>(everything | print_flag::kPrintTimeFromMoment | print_flag::kPrintTimeFromEnvironment)};
     w.Word(flags[shape % 3]);
     w.Byte(shape == 2 ? 3 : 0);  // the age class at position 1, or none
     w.Byte(shape == 2 ? 0 : 2);  // two age classes by name: one of the file's, one of its own
@@ -87,6 +88,10 @@ std::vector<uint8_t> WithChoices(int format, int shape, const std::vector<uint8_
         w.Int32(shape == 1 ? 0x5A000000 : 0);
     else
         for (int text = 0; text < 2; ++text) w.Text("");
+    // SOURCE_DATE_EPOCH: unset, a moment, a text that is no number.
+    w.Byte(static_cast<uint8_t>(shape));
+    if (shape == 1) w.Int32(1798207380);
+    if (shape == 2) w.Text("12x");
     return w.Input(file);
 }
 
@@ -111,9 +116,9 @@ std::string Filled(std::size_t length, char filler, std::size_t place, char spec
 }
 
 void LoadSeeds(const fs::path& source, const fs::path& corpus) {
-    const int formats[] = {save_format::kResultFile, save_format::kDbf,  save_format::kHtml, save_format::kXls,
-                           save_format::kPdf,        save_format::kXlsx, save_format::kCsv,  save_format::kJson,
-                           save_format::kPrint,      save_format::kWeb};
+    const int formats[] = {save_format::kResultFile, save_format::kDbf,  save_format::kHtml,      save_format::kXls,
+                           save_format::kPdf,        save_format::kXlsx, save_format::kCsv,       save_format::kJson,
+                           save_format::kPrint,      save_format::kWeb,  vivure::fuzz::kPdfWriter};
     int shape = 0;
     for (const auto& entry : fs::directory_iterator(source / "examples")) {
         if (entry.path().extension() != ".erg") continue;

@@ -176,6 +176,7 @@ void AgainstTheModel(FuzzInput& in) {
         FileStream file(fd, path);
         CheckSame(file, model);
         for (int operation = 0; operation < kMostOperations && !in.Empty(); ++operation) Operate(in, file, model, true);
+        Check(file.FileName() == path && file.WriteCalls() == model.WriteCalls());
         file.Close();
         Check(file.GetStatus() == 0);
     }
@@ -332,13 +333,19 @@ void ByName(FuzzInput& in) {
         });
         int busy = 0;
         vivure::SetBusyHook([&](bool on) { busy += on ? 1 : -1; });
-        const vivure::TLXFile document(nullptr, path);
+        int owner = 0;
+        vivure::TLXFile document(&owner, path);
         vivure::SetBusyHook(nullptr);
         vivure::SetMessageHook([](const std::string&) {});
         Check(busy == 0);
-        Check(document.GetCompetition() != nullptr);
+        Check(document.Owner() == &owner && document.FileName() == path && !document.Modified());
+        vivure::Competition* competition = document.GetCompetition();
+        Check(competition != nullptr);
         if (kind.openError != 0) Check(document.LoadFailed() && messages == 2);
-        if (document.LoadFailed()) Check(document.GetCompetition()->Count() == 10);
+        if (document.LoadFailed()) Check(competition->Count() == 10);
+        // Age classes by position: those of the competition, and none beyond.
+        Check(document.AgeClassAt(-1) == nullptr && document.AgeClassAt(competition->Count()) == nullptr);
+        if (competition->Count() > 0) Check(document.AgeClassAt(0) == competition->AgeClassAt(0));
     }
     ::unlink(file.c_str());
     for (const char* name :

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "exports/PrintLayout.h"
 #include "exports/WebPageNames.h"
 #include "exports/WebSite.h"
+#include "exports/WebTimestamp.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
 #include "files/ResultFileWriter.h"
@@ -29,7 +31,10 @@
 #include "foundation/Hooks.h"
 #include "foundation/MemoryStream.h"
 #include "output/CellTexts.h"
+#include "output/DbfWriter.h"
+#include "output/ExportColumns.h"
 #include "output/GridColumns.h"
+#include "output/PdfWriter.h"
 
 namespace {
 
@@ -86,8 +91,32 @@ int64_t NumberAt(std::string_view text, std::size_t& digits) {
     return value;
 }
 
+// Every string of a page's content ends where it should: its parentheses
+// are escaped or balanced, and no backslash escapes its end.
+void CheckContentStrings(std::string_view content) {
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        Check(content[i] != ')');
+        if (content[i] != '(') continue;
+        int depth = 1;
+        while (depth > 0) {
+            ++i;
+            Check(i < content.size());
+            if (content[i] == '\\') {
+                ++i;
+                Check(i < content.size());
+            } else if (content[i] == '(') {
+                ++depth;
+            } else if (content[i] == ')') {
+                --depth;
+            }
+        }
+        Check(content.substr(i + 1).starts_with(" Tj\n"));
+    }
+}
+
 // The cross-reference table names where every object starts; every page's
-// content stream is as long as the object its length refers to says.
+// content stream is as long as the object its length refers to says, and
+// its strings are whole.
 void CheckPdf(const std::vector<uint8_t>& bytes) {
     const std::string_view pdf = At(bytes, 0);
     Check(pdf.starts_with("%PDF-1.2"));
@@ -131,7 +160,64 @@ void CheckPdf(const std::vector<uint8_t>& bytes) {
         Check(digits > 0 && lengthText.substr(lengthHead.size() + digits).starts_with("\nendobj\n"));
         Check(streamStart + static_cast<std::size_t>(length) <= xref);
         Check(pdf.substr(streamStart + static_cast<std::size_t>(length)).starts_with("endstream\nendobj\n"));
+        CheckContentStrings(pdf.substr(streamStart, static_cast<std::size_t>(length)));
     }
+}
+
+// The writer itself, with the input's texts as the lines of a few pages in
+// every font: the document it says it wrote is the one in the stream.
+void CheckPdfWriter(const LoadInput& input) {
+    const PrintLayoutOptions& print = input.options.Print;
+    std::vector<std::string> lines = {print.HeaderText, print.FooterText, print.PrintedDate, print.PrintedTime,
+                                      input.options.Html.HtmlBackgroundImage};
+    lines.insert(lines.end(), input.ageClassTexts.begin(), input.ageClassTexts.end());
+    MemoryStream out;
+    PdfWriter writer(out, input.options.Pdf);
+    const int pages = 1 + static_cast<int>(print.Margins.Top & 3);
+    for (int page = 0; page < pages; ++page) {
+        writer.BeginPage();
+        for (int font = pdf_font::kCourier; font <= pdf_font::kSymbol; ++font) {
+            writer.WriteLine("BT " + FontOperator(font, 6 + font));
+            writer.WriteTextLine(lines[static_cast<std::size_t>(font + page) % lines.size()]);
+            writer.WriteLine("ET");
+        }
+        writer.EndPage();
+    }
+    writer.Finish();
+    Check(out.GetStatus() == 0 && writer.PageCount() == pages);
+    Check(writer.Position() == static_cast<int64_t>(out.Bytes().size()));
+    CheckPdf(out.Bytes());
+}
+
+// --- dBASE -----------------------------------------------------------------
+
+uint32_t Little(const std::vector<uint8_t>& bytes, std::size_t at, std::size_t count) {
+    uint32_t value = 0;
+    for (std::size_t i = 0; i < count; ++i) value |= uint32_t{bytes[at + i]} << (8 * i);
+    return value;
+}
+
+// The header has the layout of the export's fields, one record per
+// participant follows, and nothing else.
+void CheckDbf(const std::vector<uint8_t>& bytes, const Competition& competition) {
+    std::vector<DbfField> fields;
+    for (std::size_t c = 0; c < kExportColumnCount; ++c) {
+        const ExportField field = ExportFieldAt(c, competition.IsIndividual());
+        fields.push_back({field.name, field.type, field.length, field.decimals});
+    }
+    MemoryStream scratch;
+    const DbfWriter layout(scratch, fields);
+    Check(bytes.size() >= dbf_header::kDescriptors);
+    uint32_t participants = 0;
+    for (int a = 0; a < competition.Count(); ++a)
+        participants += static_cast<uint32_t>(competition.AgeClassAt(a)->Count());
+    const uint32_t headerLength = Little(bytes, dbf_header::kHeaderLength, 2);
+    const uint32_t recordLength = Little(bytes, dbf_header::kRecordLength, 2);
+    Check(Little(bytes, dbf_header::kRecordCount, 4) == participants);
+    Check(headerLength == layout.HeaderLength() && recordLength == layout.RecordLength());
+    Check((headerLength - dbf_header::kDescriptors - 1) / dbf_descriptor::kSize == layout.FieldCount());
+    Check(bytes.size() == headerLength + std::size_t{participants} * recordLength);
+    for (uint32_t r = 0; r < participants; ++r) Check(bytes[headerLength + r * recordLength] == ' ');
 }
 
 // --- Web site --------------------------------------------------------------
@@ -199,7 +285,7 @@ std::vector<std::vector<std::string>> TableRows(std::string_view page) {
     return rows;
 }
 
-void CheckWebSite(const Competition& competition) {
+std::map<std::string, std::string> WebSite(const Competition& competition) {
     std::map<std::string, std::string> site;
     Check(ExportWebSite(competition, [&](const std::string& name, const std::function<bool(Stream&)>& content) {
         MemoryStream file;
@@ -208,6 +294,18 @@ void CheckWebSite(const Competition& competition) {
         site[name] = std::string(file.Bytes().begin(), file.Bytes().end());
         return true;
     }));
+    return site;
+}
+
+// With SOURCE_DATE_EPOCH every page names its time, and the same input gives the same bytes.
+void CheckWebSite(const Competition& competition, bool reproducible) {
+    const std::map<std::string, std::string> site = WebSite(competition);
+    if (reproducible) {
+        Check(WebSite(competition) == site);
+        const std::string stand = "<p>" + StandText(SiteTime()) + "</p>";
+        for (const auto& [name, content] : site)
+            if (name.ends_with(".html")) Check(content.find(stand) != std::string::npos);
+    }
     Check(nlohmann::json::accept(site.at("ergebnisse.json")));
     const std::vector<std::string> pages = AgeClassPageNames(competition);
     Check(pages.size() == static_cast<std::size_t>(competition.Count()));
@@ -243,6 +341,15 @@ void ChooseAgeClasses(LoadInput& input, const Competition& competition) {
         Check(HasAgeClassNamed(competition, print.AgeClassNames.back()));
     }
     if (input.timeFromMoment) SetPrintTime(print, input.moment, input.utc);
+    if (input.timeFromEnvironment) {
+        SetPrintTime(print);
+        // The converter's footer: the moment of SOURCE_DATE_EPOCH in UTC, where it holds one.
+        if (const std::optional<int64_t> epoch = SourceDateEpoch()) {
+            PrintLayoutOptions fixed;
+            SetPrintTime(fixed, *epoch, true);
+            Check(print.PrintedDate == fixed.PrintedDate && print.PrintedTime == fixed.PrintedTime);
+        }
+    }
     const std::vector<int> printed = PrintedAgeClasses(competition, print);
     for (std::size_t i = 0; i < printed.size(); ++i)
         Check(printed[i] >= 0 && printed[i] < competition.Count() && (i == 0 || printed[i - 1] < printed[i]));
@@ -261,13 +368,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The points of a formula must not come from an input before.
     ForgetScoredFormulas();
     LoadInput input = ReadLoadInput(data, size);
+    if (input.epoch == LoadInput::Epoch::kUnset)
+        ::unsetenv("SOURCE_DATE_EPOCH");
+    else
+        ::setenv("SOURCE_DATE_EPOCH", input.epochText.c_str(), 1);
     MemoryStream stream(std::vector<uint8_t>(input.file, input.file + input.fileSize));
     auto competition = LoadCompetitionFromStream(stream);
     if (!competition) return 0;
     CheckRoundTrip(*competition);
     ChooseAgeClasses(input, *competition);
     if (input.format == save_format::kWeb) {
-        CheckWebSite(*competition);
+        CheckWebSite(*competition, input.epoch == LoadInput::Epoch::kNumber);
+        return 0;
+    }
+    if (input.format == fuzz::kPdfWriter) {
+        CheckPdfWriter(input);
         return 0;
     }
     MemoryStream out;
@@ -276,5 +391,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(out.GetStatus() == 0);
     if (input.format == save_format::kJson) Check(nlohmann::json::accept(out.Bytes().begin(), out.Bytes().end()));
     if (input.format == save_format::kPdf || input.format == save_format::kPrint) CheckPdf(out.Bytes());
+    if (input.format == save_format::kDbf) CheckDbf(out.Bytes(), *competition);
     return 0;
 }
