@@ -23,6 +23,7 @@
 #include <array>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -470,7 +471,8 @@ void DocumentSaves(FuzzInput& in, const Place& place) {
     constexpr int kFormats[] = {vivure::save_format::kResultFile, vivure::save_format::kHtml,
                                 vivure::save_format::kPdf,        vivure::save_format::kCsv,
                                 vivure::save_format::kJson,       vivure::save_format::kWeb,
-                                vivure::save_format::kXls,        99};
+                                vivure::save_format::kXls,        vivure::save_format::kXlsx,
+                                vivure::save_format::kPrint,      99};
     const int count = 1 + in.Byte() % 4;
     const bool inBatch = in.Flag();
     std::vector<std::pair<std::string, int>> saves;
@@ -479,11 +481,17 @@ void DocumentSaves(FuzzInput& in, const Place& place) {
         saves.emplace_back(
             place.folder + "/out" + std::to_string(s) + (format == vivure::save_format::kWeb ? "" : ".x"), format);
     }
+    // One message per failed save; the XLSX library may tell its reason before it.
     int messages = 0;
     vivure::SetDetailedMessageHook([&](const std::string& text, const std::string&) {
+        if (text.starts_with("Die XLSX-Bibliothek meldet: ")) return;
         ++messages;
         Check(text == "Fehler beim Speichern der Datei.");
     });
+    // The XLSX library's scratch files go where the saves go: on the small
+    // file system they fill it up too.
+    const std::string tmpdir = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "";
+    ::setenv("TMPDIR", place.folder.c_str(), 1);
     int failed = 0;
     {
         const vivure::fuzz::FailingCalls failing(vivure::fuzz::ReadFailurePlan(in, 2));
@@ -509,6 +517,10 @@ void DocumentSaves(FuzzInput& in, const Place& place) {
         CheckNoLeftovers(place.folder);
     }
     vivure::SetMessageHook([](const std::string&) {});
+    if (tmpdir.empty())
+        ::unsetenv("TMPDIR");
+    else
+        ::setenv("TMPDIR", tmpdir.c_str(), 1);
     Check(vivure::CurrentStatus().text.empty());
 }
 
