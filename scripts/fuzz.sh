@@ -3,12 +3,12 @@
 # built with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer (clang).
 #   scripts/fuzz.sh NAME SECONDS [--workers N]  one target, N processes (default 1)
 #   scripts/fuzz.sh all SECONDS [--workers N]   every target in turn, SECONDS shared out
-#                                               by the weights below
+#                                               by the weights below; then the coverage
 #   scripts/fuzz.sh coverage [--found]          line coverage of the core folders per
 #                                               target, per file and together, from the
 #                                               kept corpora (--found: and fuzz-out/)
-#   scripts/fuzz.sh merge NAME                  the kept corpus and fuzz-out/NAME,
-#                                               minimised into tests/fuzz/corpus/NAME
+#   scripts/fuzz.sh merge NAME                  what fuzz-out/NAME adds, minimised into
+#                                               tests/fuzz/corpus/NAME/found
 #   scripts/fuzz.sh seeds                       writes the crafted seeds (tests/fuzz/MakeSeeds.cpp)
 #   scripts/fuzz.sh list                        the targets
 # A dictionary tests/fuzz/NAME.dict is used where there is one.
@@ -107,19 +107,28 @@ coverage() {
   awk '/^TOTAL/ { printf "Together: %s of %s lines, %s\n", $8 - $9, $8, $10 }' "$out/report.txt"
 }
 
+# The crafted seeds of corpus/NAME stay as they are; corpus/NAME/found becomes
+# the fewest inputs of found/ and fuzz-out/NAME that reach what the seeds do not.
 merge() {
   local target="$1"
+  local corpus="tests/fuzz/corpus/$target"
   build_fuzzers "$target" >/dev/null
-  local fresh
-  fresh=$(mktemp -d)
+  local merged
+  merged=$(mktemp -d)
+  find "$corpus" -maxdepth 1 -type f -exec cp {} "$merged/" \;
+  local seeds
+  seeds=$(find "$merged" -type f | wc -l)
+  mkdir -p "$corpus/found" "fuzz-out/$target"
   # Edges alone, not their hit counts: a small corpus that reaches the same code.
   "build-fuzz/tests/fuzz/fuzz_$target" -merge=1 -use_counters=0 -max_len="${max_len[$target]:-85001}" \
-    -timeout=10 -rss_limit_mb=2048 "$fresh" "tests/fuzz/corpus/$target" "fuzz-out/$target" 2>&1 | grep -E '^MERGE-OUTER: [0-9]+ new files'
-  rm -rf "tests/fuzz/corpus/$target"
-  mkdir -p "tests/fuzz/corpus/$target"
-  cp "$fresh"/* "tests/fuzz/corpus/$target/"
-  rm -rf "$fresh"
-  echo "tests/fuzz/corpus/$target: $(find "tests/fuzz/corpus/$target" -type f | wc -l) inputs"
+    -timeout=10 -rss_limit_mb=2048 "$merged" "$corpus/found" "fuzz-out/$target" >"fuzz-out/$target.merge.log" 2>&1
+  rm -rf "$corpus/found"
+  mkdir -p "$corpus/found"
+  for input in "$merged"/*; do
+    [ -f "$corpus/$(basename "$input")" ] || cp "$input" "$corpus/found/"
+  done
+  rm -rf "$merged"
+  echo "$corpus: $seeds seeds, $(find "$corpus/found" -type f | wc -l) found inputs"
 }
 
 command="${1:?usage: scripts/fuzz.sh NAME|all SECONDS [--workers N] | coverage [--found] | merge NAME | list}"
@@ -156,5 +165,9 @@ case "$command" in
     done
     echo "Summary:"
     for target in "${chosen[@]}"; do sed 's/^/  /' "fuzz-out/$target.summary"; done
+    if [ "$command" = "all" ]; then
+      scripts/install-deps.sh clang llvm-14 >/dev/null
+      coverage --found
+    fi
     ;;
 esac

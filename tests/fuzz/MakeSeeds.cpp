@@ -138,28 +138,28 @@ void LoadSeeds(const fs::path& source, const fs::path& corpus) {
             shape = (shape + 1) % 3;
         }
     }
-    // The cut of a page title: the overview's is the competition's title, an
-    // age class's page has its name (of every length), " – " and the title.
-    const char fillers[] = {'x', '\x81', ' ', '\x01', '\xFF', '"'};
+    // The cut of a page title, for a special character at every place from 60
+    // to 80, among characters of every class: the overview's title is the
+    // competition's; an age class's page has its name (30 characters here),
+    // " – " and the title, so the title holds the character 33 places earlier too.
+    const char fillers[] = {'x', '\x81', ' ', '\x01', '\xFF', '"', '\x7F', '>'};
     int seed = 0;
     for (const char special : {';', '&', '<'}) {
-        for (std::size_t place = 60; place <= 80; place += 2) {
-            const char filler = fillers[(place / 2 + static_cast<std::size_t>(special)) % std::size(fillers)];
+        for (std::size_t place = 60; place <= 80; ++place) {
+            const char filler = fillers[(place + static_cast<std::size_t>(special)) % std::size(fillers)];
             vivure::test::ResultFileDraft draft = vivure::test::RichCompetitionDraft(100 + seed++, false);
-            draft.ageClasses.resize(2);
-            for (auto& ageClass : draft.ageClasses) ageClass.participants.resize(2);
+            draft.ageClasses.resize(1);
+            draft.ageClasses[0].participants.resize(1);
             draft.ageClasses[0].frame = {5, 5};
-            draft.ageClasses[1].frame = {5, 5};
             uint8_t* c = draft.competition.data();
-            vivure::test::PutText(c + kTitle, Filled(80, filler, place, special));
+            std::string title = Filled(80, filler, place, special);
+            title[place - 34] = special;
+            vivure::test::PutText(c + kTitle, title);
             vivure::test::PutText(c + kOrganiser, Filled(80, special, place, filler));
             vivure::test::PutText(c + kVenue, Filled(70, filler, place - 10, special));
-            vivure::test::PutText(draft.ageClasses[0].block.data() + kAgeClassName,
-                                  Filled(30, filler, place - 50, special));
-            vivure::test::PutText(draft.ageClasses[1].block.data() + kAgeClassName, Filled(place % 31, special, 0, 0));
-            const int format = place % 10 == 0 ? save_format::kPrint : save_format::kWeb;
+            vivure::test::PutText(draft.ageClasses[0].block.data() + kAgeClassName, Filled(30, filler, 1, 'A'));
             WriteFile(corpus / ("title-" + std::to_string(static_cast<int>(special)) + "-" + std::to_string(place)),
-                      WithChoices(format, seed % 3, vivure::test::BuildResultFile(draft)));
+                      WithChoices(save_format::kWeb, seed % 3, vivure::test::BuildResultFile(draft)));
         }
     }
 }

@@ -476,10 +476,12 @@ void DocumentSaves(FuzzInput& in, const Place& place) {
     const int count = 1 + in.Byte() % 4;
     const bool inBatch = in.Flag();
     std::vector<std::pair<std::string, int>> saves;
+    // Names repeat: a second save of a name replaces the first.
     for (int s = 0; s < count; ++s) {
         const int format = kFormats[in.Byte() % std::size(kFormats)];
         saves.emplace_back(
-            place.folder + "/out" + std::to_string(s) + (format == vivure::save_format::kWeb ? "" : ".x"), format);
+            place.folder + "/out" + std::to_string(in.Byte() % 3) + (format == vivure::save_format::kWeb ? "" : ".x"),
+            format);
     }
     // One message per failed save; the XLSX library may tell its reason before it.
     int messages = 0;
@@ -508,8 +510,22 @@ void DocumentSaves(FuzzInput& in, const Place& place) {
             batch.Commit();
             for (const int outcome : outcomes) Check(outcome == 1);
         } else {
-            for (const auto& [name, format] : saves)
-                failed += vivure::SaveCompetition(name, Sample(), format, options) ? 0 : 1;
+            // One by one: each save leaves its name as it promises.
+            for (const auto& [name, format] : saves) {
+                const Entry old = EntryOf(name);
+                const bool saved = vivure::SaveCompetition(name, Sample(), format, options);
+                failed += saved ? 0 : 1;
+                const Entry now = EntryOf(name);
+                if (saved && format == vivure::save_format::kWeb) {
+                    Check(now.kind == Kind::kFolder);
+                    for (const char* file : {"index.html", "style.css", "tabelle.js", "ergebnisse.json"})
+                        Check(now.files.count(file) == 1);
+                } else if (saved) {
+                    Check(now.kind == Kind::kFile && now.content && !now.content->empty());
+                } else if (!UndoMayFail()) {
+                    Check(now == old);
+                }
+            }
         }
         Check(messages == failed);
         for (const auto& [name, format] : saves)
