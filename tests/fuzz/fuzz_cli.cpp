@@ -85,11 +85,8 @@ void CheckCall(const ConvertOptions& options) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        SetMessageHook([](const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    // Messages are expected; they go nowhere.
+    SetMessageHook([](const std::string&) {});
     ForgetScoredFormulas();
     std::vector<std::string> words(1);
     for (std::size_t i = 0; i < size && words.size() <= kMostWords; ++i) {

@@ -358,11 +358,8 @@ void ByName(FuzzInput& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        vivure::SetMessageHook([](const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    // Messages are expected; they go nowhere.
+    vivure::SetMessageHook([](const std::string&) {});
     FuzzInput in(data, size);
     switch (in.Byte() % 3) {
         case 0: AgainstTheModel(in); break;

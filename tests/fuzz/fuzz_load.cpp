@@ -360,11 +360,8 @@ void ChooseAgeClasses(LoadInput& input, const Competition& competition) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vivure;
     using fuzz::LoadInput;
-    static const bool quiet = [] {
-        SetMessageHook([](const std::string& text) { Check(text.size() <= 255); });
-        return true;
-    }();
-    (void)quiet;
+    // Messages are expected; each is cut to what a message holds.
+    SetMessageHook([](const std::string& text) { Check(text.size() <= 255); });
     // The points of a formula must not come from an input before.
     ForgetScoredFormulas();
     LoadInput input = ReadLoadInput(data, size);

@@ -543,11 +543,8 @@ void DocumentSaves(FuzzInput& in, const Place& place) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        vivure::SetMessageHook([](const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    // Messages are expected; they go nowhere.
+    vivure::SetMessageHook([](const std::string&) {});
     FuzzInput in(data, size);
     const uint8_t mode = in.Byte();
     const Place& place = ThePlace((mode & 0x80) == 0);
