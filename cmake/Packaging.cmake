@@ -35,9 +35,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded when the first XLSX workbook is made and at the first upload, so the
-# library scan misses them.
-set(vivure_runtime_depends "libxlsxwriter4, libcurl4")
+# Loaded when the first XLSX workbook is made, at the first upload and when
+# the first certificates are drawn, so the library scan misses them.
+set(vivure_runtime_depends "libxlsxwriter4, libcurl4, librsvg2-2, libcairo2")
 set(CPACK_STRIP_FILES ON)
 if(VIVURE_VIEWER)
   # Plugins are loaded at run time and escape the library scan.

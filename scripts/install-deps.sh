@@ -15,6 +15,8 @@ packages+=(libcurl4-openssl-dev python3-pyftpdlib nginx openssh-server openssh-c
 packages+=(chromium)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
+# Certificates: librsvg and cairo (loaded at first use), a font for them.
+packages+=(librsvg2-dev libcairo2-dev fonts-dejavu-core)
 # Packaging: the manual pages, the Debian package and its checks.
 packages+=(help2man dpkg-dev lintian desktop-file-utils)
 missing=()

@@ -21,7 +21,7 @@ struct FormatName {
     int format;
 };
 // The first word of a format is the one it is named by.
-constexpr std::array<FormatName, 11> kFormatWords = {{
+constexpr std::array<FormatName, 12> kFormatWords = {{
     {"erg", save_format::kResultFile},
     {"dbf", save_format::kDbf},
     {"xls", save_format::kXls},
@@ -33,14 +33,16 @@ constexpr std::array<FormatName, 11> kFormatWords = {{
     {"json", save_format::kJson},
     {"print", save_format::kPrint},
     {"web", save_format::kWeb},
+    {"urkunden", save_format::kCertificates},
 }};
 
 struct Extension {
     const char* extension;
     int format;
 };
-// The first extension of a format is the one an output folder gets.
-constexpr std::array<Extension, 10> kExtensions = {{
+// The first extension of a format is the one an output folder gets; the
+// certificates' is an ending of the base name, never an extension.
+constexpr std::array<Extension, 11> kExtensions = {{
     {".erg", save_format::kResultFile},
     {".dbf", save_format::kDbf},
     {".xls", save_format::kXls},
@@ -51,6 +53,7 @@ constexpr std::array<Extension, 10> kExtensions = {{
     {".csv", save_format::kCsv},
     {".json", save_format::kJson},
     {".pdf", save_format::kPrint},  // a .pdf name alone stays the result report
+    {"-urkunden.pdf", save_format::kCertificates},
 }};
 
 std::string Lower(std::string text) {
@@ -83,9 +86,12 @@ enum OptionCode {
     kSettle,
     kUpload,
     kNetrcFile,
+    kTemplate,
+    kPlaces,
+    kWithAk,
 };
 
-constexpr std::array<option, 25> kOptions = {{
+constexpr std::array<option, 28> kOptions = {{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"format", required_argument, nullptr, kFormat},
@@ -110,6 +116,9 @@ constexpr std::array<option, 25> kOptions = {{
     {"settle", required_argument, nullptr, kSettle},
     {"upload", required_argument, nullptr, kUpload},
     {"netrc-file", required_argument, nullptr, kNetrcFile},
+    {"template", required_argument, nullptr, kTemplate},
+    {"places", required_argument, nullptr, kPlaces},
+    {"with-ak", no_argument, nullptr, kWithAk},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -218,6 +227,25 @@ bool ParsePrintMargins(const std::string& text, PrintMargins& margins) {
     return true;
 }
 
+bool ParsePlaces(const std::string& text, int& from, int& to) {
+    constexpr int kLastPlace = 9999;
+    const std::size_t dash = text.find('-');
+    const std::string first = text.substr(0, dash);
+    const std::string last = dash == std::string::npos ? first : text.substr(dash + 1);
+    const auto number = [](const std::string& digits, int& value) {
+        if (digits.empty() || digits.size() > 4) return false;
+        for (const char c : digits)
+            if (c < '0' || c > '9') return false;
+        value = std::stoi(digits);
+        return value >= 1 && value <= kLastPlace;
+    };
+    int a = 0, b = 0;
+    if (!number(first, a) || !number(last, b) || a > b) return false;
+    from = a;
+    to = b;
+    return true;
+}
+
 int FormatOfWord(const std::string& word) {
     const std::string lower = Lower(word);
     for (const auto& f : kFormatWords)
@@ -273,13 +301,16 @@ std::string UsageText() {
            "der Endung von AUSGABE: .erg, .dbf, .xls, .htm/.html, .pdf, .xlsx, .csv, .json. Das Format\n"
            "print ist die Drucklayout-PDF mit den Einstellungen des Druckdialogs (nur mit --format).\n"
            "Mit --format web ist AUSGABE ein Ordner: die Ergebnis-Webseite, als Ganzes ersetzt.\n"
+           "Das Format urkunden sind die Urkunden als PDF, eine Seite je Teilnehmer mit Platz (nur mit\n"
+           "--format; mit --output-dir als NAME-urkunden.pdf).\n"
            "Mit --output-dir wird jede EINGABE in ORDNER gespeichert, unter ihrem eigenen Namen mit der\n"
            "Endung des Formats (web: als Ordner ORDNER/Name); was misslingt, steht auf der\n"
            "Standardfehlerausgabe, die anderen Dateien werden trotzdem geschrieben.\n"
            "Eine schon vorhandene AUSGABE bleibt als Sicherung erhalten: wk.erg als wk.BAK, jedes andere\n"
            "Format unter seinem ganzen Namen mit .BAK (wk.pdf als wk.pdf.BAK).\n"
            "\n"
-           "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv, json, print oder web;\n"
+           "  --format=FORMAT           erg, dbf, xls, html (htm), pdf, xlsx, csv, json, print, web oder\n"
+           "                            urkunden;\n"
            "                            mit --output-dir auch mehrmals oder als Liste (html,pdf): jedes Format für\n"
            "                            jede EINGABE\n"
            "  --output-dir=ORDNER       alle EINGABEN in diesen Ordner umwandeln (angelegt, wo er fehlt)\n"
@@ -296,7 +327,7 @@ std::string UsageText() {
            BackgroundColourList() +
            "\n"
            "  --background-image=NAME   HTML: Hintergrundbild\n"
-           "  --age-class=NAME          print: nur diese Altersklasse (mehrfach möglich), sonst alle\n"
+           "  --age-class=NAME          print, urkunden: nur diese Altersklasse (mehrfach möglich), sonst alle\n"
            "  --with-disciplines        print: mit Altersklassendaten (Disziplinen)\n"
            "  --with-competition-data   print: mit Wettkampfdaten\n"
            "  --no-print-header         print: ohne Druckkopf\n"
@@ -308,6 +339,10 @@ std::string UsageText() {
            "                            dahinter Abstand von Kopf- und Fußzeile (0 bis 30); 0 = Vorgabe\n"
            "  --header-text=TEXT        print: Text der Kopfzeile\n"
            "  --footer-text=TEXT        print: Text der Fußzeile\n"
+           "  --template=DATEI.svg      urkunden: die Vorlage (SVG mit Platzhaltern wie {Name}), sonst die\n"
+           "                            eingebaute (A4)\n"
+           "  --places=VON-BIS          urkunden: nur diese Plätze (1-3, oder einer: 1), sonst jeder Platz\n"
+           "  --with-ak                 urkunden: auch Teilnehmer außer Konkurrenz (AK)\n"
            "  -h, --help                diese Hilfe\n"
            "  --version                 Programmversion\n"
            "  --                        Ende der Optionen (für Dateinamen, die mit - beginnen)\n"
@@ -390,6 +425,15 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
                 if (value.empty()) return Failure("--upload braucht eine Adresse");
                 options.UploadUrl = value;
                 break;
+            case kTemplate:
+                if (value.empty()) return Failure("--template braucht eine Datei");
+                options.CertificateTemplate = value;
+                break;
+            case kPlaces:
+                if (!ParsePlaces(value, options.PlaceFrom, options.PlaceTo))
+                    return Failure("falsche Plätze: " + QuotedName(value) + " (etwa 1-3)");
+                break;
+            case kWithAk: options.WithOutOfCompetition = true; break;
             case kNetrcFile:
                 if (value.empty()) return Failure("--netrc-file braucht eine Datei");
                 options.NetrcFile = value;

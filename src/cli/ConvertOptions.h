@@ -1,5 +1,6 @@
 #pragma once
 // The converter's command line.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,15 @@ struct ConvertOptions {
     // The print layout's choices; its texts and age-class names still as the
     // shell gave them (UTF-8).
     PrintLayoutOptions Print;
+    // The certificates: the template file (empty: the built-in one), places
+    // from .. to (0: every place), those out of competition too. Their age
+    // classes are the print layout's.
+    std::string CertificateTemplate;
+    int PlaceFrom = 0;
+    int PlaceTo = 0;
+    bool WithOutOfCompetition = false;
+    // The template once read and checked, before the first input (main).
+    std::shared_ptr<const std::string> CheckedTemplate;
     // One input and its output, or with an output folder every input into it.
     std::vector<std::string> Inputs;
     std::string Output;
@@ -58,5 +68,7 @@ const char* HelpHint();
 std::string BackgroundColourList();
 // "TOP,RIGHT,BOTTOM,LEFT" or with ",HEADER,FOOTER" behind: millimetres.
 bool ParsePrintMargins(const std::string& text, PrintMargins& margins);
+// "1-3" or "2": places from 1 up to 9999, from <= to.
+bool ParsePlaces(const std::string& text, int& from, int& to);
 
 }  // namespace vivure

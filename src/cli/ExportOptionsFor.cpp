@@ -24,6 +24,13 @@ ExportOptions ExportOptionsFor(const ConvertOptions& options, const Competition&
     print.FooterText = CutText(Utf8ToCp850(options.Print.FooterText));
     for (std::string& name : print.AgeClassNames) name = Utf8ToCp850(name);
     SetPrintTime(print);
+    CertificateOptions& certificates = exportOptions.Certificates;
+    certificates.TemplateSvg = options.CheckedTemplate;
+    certificates.AllAgeClasses = print.AllAgeClasses;
+    certificates.AgeClassNames = print.AgeClassNames;
+    certificates.PlaceFrom = options.PlaceFrom;
+    certificates.PlaceTo = options.PlaceTo;
+    certificates.WithOutOfCompetition = options.WithOutOfCompetition;
     return exportOptions;
 }
 

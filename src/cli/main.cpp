@@ -15,6 +15,8 @@
 #include "cli/OutputFolder.h"
 #include "cli/PublishCall.h"
 #include "cli/QuotedName.h"
+#include "exports/CertificateSelection.h"
+#include "exports/CertificateTemplate.h"
 #include "exports/PrintLayout.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
@@ -65,17 +67,43 @@ void ReportInternalError(const std::string& file, const std::exception* error) {
     PrintMessage(std::string("Interner Programmfehler aufgetreten: ") + (error != nullptr ? error->what() : "?"));
 }
 
+bool Writes(const vivure::ConvertOptions& options, int format) {
+    return std::find(options.Formats.begin(), options.Formats.end(), format) != options.Formats.end();
+}
+
 // A name that matches nothing would print a document without results.
 bool PrintNamesAreKnown(const vivure::ConvertOptions& options, const vivure::ExportOptions& exportOptions,
                         const vivure::Competition& competition, const std::string& input) {
     using namespace vivure;
-    const std::vector<int>& formats = options.Formats;
-    if (std::find(formats.begin(), formats.end(), save_format::kPrint) == formats.end()) return true;
+    if (!Writes(options, save_format::kPrint) && !Writes(options, save_format::kCertificates)) return true;
     for (const std::string& name : exportOptions.Print.AgeClassNames)
         if (!HasAgeClassNamed(competition, name)) {
             PrintLine(kProgram + QuotedName(input) + ": keine Altersklasse " + Cp850ToUtf8(name));
             return false;
         }
+    return true;
+}
+
+// No certificate at all is said in one line, and no empty PDF is written.
+bool HasCertificates(const vivure::ExportOptions& exportOptions, const vivure::Competition& competition,
+                     const std::string& input) {
+    using namespace vivure;
+    if (!SelectCertificates(competition, exportOptions.Certificates).empty()) return true;
+    PrintLine(kProgram + QuotedName(input) + ": " + NoCertificatesText(exportOptions.Certificates));
+    return false;
+}
+
+// The template is read and checked once, before any input: a problem is
+// one line about the template's file, and nothing is written.
+bool ReadTemplate(vivure::ConvertOptions& options) {
+    using namespace vivure;
+    if (!Writes(options, save_format::kCertificates) || options.CertificateTemplate.empty()) return true;
+    const CheckedTemplate checked = ReadCertificateTemplate(options.CertificateTemplate);
+    if (!checked.svg) {
+        PrintFileLine(options.CertificateTemplate, checked.problem);
+        return false;
+    }
+    options.CheckedTemplate = checked.svg;
     return true;
 }
 
@@ -89,6 +117,8 @@ bool Convert(const vivure::ConvertOptions& options, const std::string& input, co
         messageFile = output;
         const ExportOptions exportOptions = ExportOptionsFor(options, competition);
         if (!PrintNamesAreKnown(options, exportOptions, competition, input)) return false;
+        if (options.Format == save_format::kCertificates && !HasCertificates(exportOptions, competition, input))
+            return false;
         return SaveCompetition(output, competition, options.Format, exportOptions);
     } catch (const std::exception& error) {
         ReportInternalError(messageFile, &error);
@@ -134,6 +164,10 @@ int ConvertIntoFolder(const vivure::ConvertOptions& options) {
                 continue;
             }
             for (const auto& [output, format] : outputs) {
+                if (format == save_format::kCertificates && !HasCertificates(exportOptions, competition, input)) {
+                    allSaved = false;
+                    continue;
+                }
                 messageFile = output;
                 // A round of the batch may commit here: its outcomes name their own files.
                 SaveCompetition(output, competition, format, exportOptions, batch, [&allSaved, output](bool saved) {
@@ -160,7 +194,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const ParseResult parsed = ParseConvertArguments(arguments);
     if (!parsed.options) return UsageError(parsed.error);
-    const ConvertOptions& options = *parsed.options;
+    ConvertOptions options = *parsed.options;
     if (options.Help) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
@@ -172,6 +206,8 @@ int main(int argc, char** argv) {
     for (const int format : options.Formats)
         if (!IsKnownFormat(format))
             return UsageError(std::string("das Format ") + FormatWord(format) + " kann noch nicht geschrieben werden");
+
+    if (!ReadTemplate(options)) return 1;
 
     SetDetailedMessageHook(&PrintMessage);
     // Ctrl+C or a stopped service leaves no temporary file behind.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "exports/Certificates.h"
 #include "exports/CsvExport.h"
 #include "exports/JsonExport.h"
 #include "exports/PrintLayout.h"
@@ -52,13 +53,17 @@ bool WritePrint(const Competition& c, Stream& s, const ExportOptions& o) {
     return true;
 }
 
+bool WriteCertificates(const Competition& c, Stream& s, const ExportOptions& o) {
+    return ExportCertificates(c, s, o.Certificates, o.Pdf);
+}
+
 struct FormatEntry {
     int format;
     FormatPreparation prepare;  // may be none
     FormatWriter writer;
 };
 
-constexpr std::array<FormatEntry, 9> kWriters = {{
+constexpr std::array<FormatEntry, 10> kWriters = {{
     {save_format::kResultFile, nullptr, &WriteResultFile},
     {save_format::kDbf, nullptr, &WriteDbf},
     {save_format::kHtml, nullptr, &WriteHtml},
@@ -69,6 +74,7 @@ constexpr std::array<FormatEntry, 9> kWriters = {{
     {save_format::kJson, nullptr, &WriteJson},
     // The medal counts come from a copy of the branches: the competition stays as it is.
     {save_format::kPrint, nullptr, &WritePrint},
+    {save_format::kCertificates, nullptr, &WriteCertificates},
 }};
 
 const FormatEntry* EntryOfFormat(int format) {

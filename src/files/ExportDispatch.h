@@ -24,6 +24,9 @@ constexpr int kJson = 15;
 constexpr int kWeb = 17;
 // The print layout as a PDF, shaped by ExportOptions::Print.
 constexpr int kPrint = 16;
+// The certificates of the chosen participants as a PDF, shaped by
+// ExportOptions::Certificates.
+constexpr int kCertificates = 18;
 }  // namespace save_format
 
 bool IsKnownFormat(int format);

@@ -1,10 +1,12 @@
 #pragma once
 // What an export needs besides the competition: the choices of the HTML
-// options, the PDF document information and the print dialog's choices.
+// options, the PDF document information, the print dialog's choices and
+// those of the certificates.
 // Filled by the caller (viewer or converter) and handed to the save as a
 // value.
 #include <string>
 
+#include "output/CertificateOptions.h"
 #include "output/PrintLayoutOptions.h"
 
 namespace vivure {
@@ -32,6 +34,7 @@ struct ExportOptions {
     HtmlExportSettings Html;
     PdfDocumentInfo Pdf;
     PrintLayoutOptions Print;
+    CertificateOptions Certificates;
 };
 
 }  // namespace vivure

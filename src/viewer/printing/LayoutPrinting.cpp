@@ -25,12 +25,12 @@ struct JobOutcome {
     std::exception_ptr error;
 };
 
-std::string JobTitle(const Competition& competition) {
+}  // namespace
+
+std::string LayoutPrinting::JobTitle(const Competition& competition) {
     const QString title = OemToWin(competition.Title()).trimmed();
     return title.isEmpty() ? std::string("LX Dateibetrachter") : title.toStdString();
 }
-
-}  // namespace
 
 LayoutPrinting::LayoutPrinting(QObject* parent) : QObject(parent) {}
 
@@ -57,7 +57,10 @@ void LayoutPrinting::Print(Competition& competition, const PrintChoices& choices
     }
     const std::vector<uint8_t> pdf = PrintLayoutPdf(competition, LayoutOptionsFor(choices, competition, ageTab),
                                                     StandardPdfDocumentInfo(competition));
-    const CupsPrintSettings settings = CupsSettingsFor(choices.printer, JobTitle(competition));
+    SendToPrinter(pdf, CupsSettingsFor(choices.printer, JobTitle(competition)));
+}
+
+void LayoutPrinting::SendToPrinter(const std::vector<uint8_t>& pdf, const CupsPrintSettings& settings) {
     const PrintJobHook job = CurrentPrintJob();
     auto* watcher = new QFutureWatcher<JobOutcome>(this);
     ++jobsInFlight_;

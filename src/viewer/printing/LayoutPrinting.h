@@ -11,6 +11,10 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "viewer/printing/PrintChoices.h"
 
 namespace vivure {
@@ -35,6 +39,10 @@ public:
     // printer: returns at once, a failure is told in an information box
     // when the print service has answered.
     void Print(Competition& competition, const PrintChoices& choices, int ageTab);
+    // Any PDF to the printer the same way (the certificates).
+    void SendToPrinter(const std::vector<uint8_t>& pdf, const CupsPrintSettings& settings);
+    // The queue's name of a job about the competition.
+    static std::string JobTitle(const Competition& competition);
     int JobsInFlight() const { return jobsInFlight_; }
 
 signals:

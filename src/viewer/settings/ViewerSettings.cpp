@@ -20,6 +20,7 @@ const QString kRecentFilesKey = QStringLiteral("RecentFiles");
 const QString kOpenFolderKey = QStringLiteral("Folders/Open");
 const QString kSaveFolderKey = QStringLiteral("Folders/Save");
 const QString kGeometryKey = QStringLiteral("Window/Geometry");
+const QString kCertificateTemplateKey = QStringLiteral("Certificates/Template");
 
 // A plain text file of our own, whatever the platform keeps elsewhere.
 std::unique_ptr<QSettings> Settings() {
@@ -103,6 +104,13 @@ QString LastFolder(FolderKind kind) {
 }
 
 void SetLastFolder(FolderKind kind, const QString& folder) { Settings()->setValue(FolderKey(kind), folder); }
+
+QString CertificateTemplate() {
+    const QVariant value = Settings()->value(kCertificateTemplateKey);
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+void SetCertificateTemplate(const QString& file) { Settings()->setValue(kCertificateTemplateKey, file); }
 
 QRect WithinArea(QRect wanted, const QRect& area) {
     if (area.isEmpty()) return wanted;

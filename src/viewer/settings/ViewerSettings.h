@@ -4,7 +4,7 @@
 //
 // What the viewer remembers between runs, in the user's configuration
 // folder (vivure/vivure.ini): the recent files, the folders of the last
-// open and save, the window's size and position. A settings file that
+// open and save, the window's size and position, the certificates' template. A settings file that
 // cannot be read, or holds nonsense, counts as none.
 #include <QRect>
 #include <QString>
@@ -35,6 +35,10 @@ enum class FolderKind { kOpen, kSave };
 // Empty when none is remembered or it is no folder any more.
 QString LastFolder(FolderKind kind);
 void SetLastFolder(FolderKind kind, const QString& folder);
+
+// The template file of the last certificates; empty for the built-in one.
+QString CertificateTemplate();
+void SetCertificateTemplate(const QString& file);
 
 // Moved, and shrunk where it is larger, to lie within the area.
 QRect WithinArea(QRect wanted, const QRect& area);

@@ -63,6 +63,8 @@ public:
     void FileSaveAsItemClick();
     void FileOptionsItemClick();
     void FilePrintItemClick();
+    // In CertificateCommand.cpp.
+    void FileCertificatesItemClick();
     void FileReloadItemClick();
     void FileFollowItemClick();
     void FileExitItemClick();
