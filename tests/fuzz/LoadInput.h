@@ -27,9 +27,10 @@ constexpr std::size_t kLongestPrintText = 255;
 // saved and loaded again by every input.
 // kPdfWriter: the PDF writer itself, with the input's texts on its pages.
 constexpr int kPdfWriter = -1;
-constexpr int kOutputs[] = {save_format::kResultFile, save_format::kDbf,  save_format::kHtml, save_format::kXls,
-                            save_format::kPdf,        save_format::kXlsx, save_format::kCsv,  save_format::kJson,
-                            save_format::kPrint,      save_format::kWeb,  kPdfWriter};
+constexpr int kOutputs[] = {save_format::kResultFile, save_format::kDbf,  save_format::kHtml,
+                            save_format::kXls,        save_format::kPdf,  save_format::kXlsx,
+                            save_format::kCsv,        save_format::kJson, save_format::kPrint,
+                            save_format::kWeb,        kPdfWriter,         save_format::kCertificates};
 
 namespace print_flag {
 constexpr uint16_t kAllAgeClasses = 1;
@@ -53,7 +54,8 @@ constexpr uint8_t kOwnAgeClassName = 0x80;
 
 struct LoadInput {
     int format = save_format::kResultFile;
-    // The print layout's age classes and time are filled in by ChoicesFor.
+    // The age classes of the print layout and the certificates, and the
+    // footer's time, are filled in once the competition is loaded.
     ExportOptions options;
     std::vector<int> ageClassNumbers;  // -1: the name of AgeClassTexts
     std::vector<std::string> ageClassTexts;
@@ -133,6 +135,14 @@ inline LoadInput ReadLoadInput(const uint8_t* data, std::size_t size) {
         input.epochText = std::to_string(static_cast<uint32_t>(Int32Of(in)));
     else if (input.epoch == LoadInput::Epoch::kText)
         input.epochText = in.Text(kLongestOptionText);
+    // The certificates take the print layout's age classes, as the converter gives them.
+    CertificateOptions& certificates = input.options.Certificates;
+    const uint8_t certificateFlags = in.Byte();
+    certificates.AllAgeClasses = (certificateFlags & 1) == 0;
+    certificates.WithOutOfCompetition = (certificateFlags & 2) != 0;
+    certificates.AgeClassPosition = static_cast<int>(in.Byte()) - 2;
+    certificates.PlaceFrom = in.Byte() % 6;
+    certificates.PlaceTo = in.Byte() % 6;
     return input;
 }
 

@@ -6,15 +6,17 @@
 // choices of options; titles and age-class names of 60 to 80 characters
 // with ";", "&", "<" and bytes of every class at the places where page
 // titles are cut. formula: the functions and powers. cli: calls of the
-// converter, their words split by NUL bytes.
+// converter, their words split by NUL bytes. template: certificate templates.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "LoadInput.h"
+#include "exports/CertificateTemplate.h"
 #include "support/ResultFileBuilder.h"
 
 namespace {
@@ -23,6 +25,7 @@ namespace fs = std::filesystem;
 using vivure::fuzz::LoadInputWriter;
 namespace print_flag = vivure::fuzz::print_flag;
 namespace save_format = vivure::save_format;
+using Bytes = std::vector<uint8_t>;
 
 // The layout of the result file's blocks, as far as the seeds change them.
 constexpr std::size_t kTitle = 0;
@@ -92,6 +95,12 @@ std::vector<uint8_t> WithChoices(int format, int shape, const std::vector<uint8_
     w.Byte(static_cast<uint8_t>(shape));
     if (shape == 1) w.Int32(1798207380);
     if (shape == 2) w.Text("12x");
+    // Certificates: the first three places; everyone with a place; the age class
+    // at position 1 with those out of competition, places 2 to 1 (nobody).
+    w.Byte(shape == 2 ? 3 : 0);
+    w.Byte(shape == 2 ? 3 : 0);
+    w.Byte(shape == 0 ? 1 : shape == 1 ? 0 : 2);
+    w.Byte(shape == 0 ? 3 : shape == 1 ? 0 : 1);
     return w.Input(file);
 }
 
@@ -116,14 +125,16 @@ std::string Filled(std::size_t length, char filler, std::size_t place, char spec
 }
 
 void LoadSeeds(const fs::path& source, const fs::path& corpus) {
-    const int formats[] = {save_format::kResultFile, save_format::kDbf,  save_format::kHtml,      save_format::kXls,
-                           save_format::kPdf,        save_format::kXlsx, save_format::kCsv,       save_format::kJson,
-                           save_format::kPrint,      save_format::kWeb,  vivure::fuzz::kPdfWriter};
+    const int formats[] = {save_format::kResultFile, save_format::kDbf,        save_format::kHtml,
+                           save_format::kXls,        save_format::kPdf,        save_format::kXlsx,
+                           save_format::kCsv,        save_format::kJson,       save_format::kPrint,
+                           save_format::kWeb,        vivure::fuzz::kPdfWriter, save_format::kCertificates};
     int shape = 0;
     for (const auto& entry : fs::directory_iterator(source / "examples")) {
         if (entry.path().extension() != ".erg") continue;
         const std::vector<uint8_t> file = ReadFile(entry.path());
-        for (const int format : {save_format::kHtml, save_format::kPrint, save_format::kWeb}) {
+        for (const int format :
+             {save_format::kHtml, save_format::kPrint, save_format::kWeb, save_format::kCertificates}) {
             WriteFile(corpus / ("example-" + entry.path().stem().string() + "-" + std::to_string(format)),
                       WithChoices(format, shape, file));
             shape = (shape + 1) % 3;
@@ -177,6 +188,50 @@ void FormulaSeeds(const fs::path& corpus) {
     }
 }
 
+// Templates: the built-in ones, the example, one that names the pictures of
+// its folder (TemplateFolder in fuzz_template.cpp) and every placeholder,
+// and ones that break a rule each.
+void TemplateSeeds(const fs::path& source, const fs::path& corpus) {
+    const auto write = [&](const std::string& name, std::string_view text) {
+        WriteFile(corpus / name, Bytes(text.begin(), text.end()));
+    };
+    write("built-in-individual", vivure::BuiltInCertificateTemplate(true));
+    write("built-in-team", vivure::BuiltInCertificateTemplate(false));
+    const std::vector<uint8_t> example = ReadFile(source / "examples/urkunde-vorlage.svg");
+    WriteFile(corpus / "example", example);
+    const std::string head =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"210mm\" "
+        "height=\"297mm\">";
+    write("pictures-and-placeholders",
+          head +
+              "<image href=\"bild.png\" width=\"10\" height=\"10\"/><image xlink:href=\"bilder/klein.gif\"/>"
+              "<image href=\"foto.jpg\"/><image href=\"data:image/png;base64,iVBORw0KGgo=\"/>"
+              "<rect fill=\"url(#g)\" style=\"stroke:url(&quot;#g&quot;)\"/><use href=\"#g\"/>"
+              "<text><tspan>{Name} {Vorname} {Mannschaft} {Platz} {Altersklasse} {Jahrgang} {Gliederung} "
+              "{Punkte} {Wettkampf} {Veranstalter} {Ausrichter} {Datum} {Ort} {Disziplin1} {Zeit2} {Punkte5}"
+              "</tspan> &amp; &lt;&gt; &#x41;&#66; <![CDATA[<roh>]]></text></svg>");
+    const std::string broken[] = {
+        head + "<text>{Name}</tex></svg>",
+        head + "<text>&ent;</text></svg>",
+        "<!DOCTYPE svg [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>" + head + "<text>&e;</text></svg>",
+        head + "\n<text>{Nmae}</text></svg>",
+        head + "<image xlink:href=\"../bild.png\"/></svg>",
+        head + "<image href=\"%2e%2e/bild.png\"/></svg>",
+        head + "<image xlink:href=\"&#104;ttps://example.org/b.png\"/></svg>",
+        head + "<rect style=\"fill:u\\72l(https://example.org/f.svg#g)\"/></svg>",
+        head + "<rect fill=\"url(muster.svg#g)\"/></svg>",
+        head + "<style>@import url(#x);</style></svg>",
+        "<?xml-stylesheet href=\"a.css\"?>" + head + "</svg>",
+        head + "<use xlink:href=\"andere.svg#x\"/></svg>",
+        head + "<image href=\"text.png\"/></svg>",
+        head + "<image href=\"data:image/svg+xml;base64,PHN2Zz4=\"/></svg>",
+        head + "<xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" href=\"a.svg\"/></svg>",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100%\"><text>{Name}</text></svg>",
+    };
+    int n = 0;
+    for (const std::string& text : broken) write("refused-" + std::to_string(n++), text);
+}
+
 void CliSeeds(const fs::path& corpus) {
     const std::vector<std::vector<std::string>> calls = {
         {"--format", "print", "--age-class", "AK 12w", "--age-class=AK 12m", "--with-disciplines",
@@ -216,5 +271,6 @@ int main(int argc, char** argv) {
     LoadSeeds(source, corpora / "load");
     FormulaSeeds(corpora / "formula");
     CliSeeds(corpora / "cli");
+    TemplateSeeds(source, corpora / "template");
     return 0;
 }

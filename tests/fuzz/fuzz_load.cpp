@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LoadInput.h"
+#include "exports/CertificateSelection.h"
 #include "exports/ExportText.h"
 #include "exports/PrintLayout.h"
 #include "exports/WebPageNames.h"
@@ -327,6 +328,26 @@ void CheckWebSite(const Competition& competition, bool reproducible) {
     }
 }
 
+// --- Certificates ----------------------------------------------------------
+
+// Made exactly when someone has one, one page per certificate, from the
+// built-in template whatever the names hold.
+void CheckCertificates(Competition& competition, const ExportOptions& options) {
+    const std::size_t chosen = SelectCertificates(competition, options.Certificates).size();
+    MemoryStream out;
+    Check(WriteFormat(save_format::kCertificates, competition, out, options) == (chosen > 0));
+    if (chosen == 0) return;
+    Check(out.GetStatus() == 0);
+    const std::string_view pdf = At(out.Bytes(), 0);
+    Check(pdf.starts_with("%PDF-"));
+    const std::size_t pages = pdf.find("/Type /Pages");
+    Check(pages != std::string_view::npos);
+    const std::size_t count = pdf.find("/Count ", pages);
+    Check(count != std::string_view::npos);
+    std::size_t digits = 0;
+    Check(NumberAt(pdf.substr(count + 7), digits) == static_cast<int64_t>(chosen));
+}
+
 // --- Print layout ----------------------------------------------------------
 
 void ChooseAgeClasses(LoadInput& input, const Competition& competition) {
@@ -340,6 +361,7 @@ void ChooseAgeClasses(LoadInput& input, const Competition& competition) {
         print.AgeClassNames.push_back(competition.AgeClassAt(number % competition.Count())->Name());
         Check(HasAgeClassNamed(competition, print.AgeClassNames.back()));
     }
+    input.options.Certificates.AgeClassNames = print.AgeClassNames;
     if (input.timeFromMoment) SetPrintTime(print, input.moment, input.utc);
     if (input.timeFromEnvironment) {
         SetPrintTime(print);
@@ -380,6 +402,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (input.format == fuzz::kPdfWriter) {
         CheckPdfWriter(input);
+        return 0;
+    }
+    if (input.format == save_format::kCertificates) {
+        CheckCertificates(*competition, input.options);
         return 0;
     }
     MemoryStream out;
