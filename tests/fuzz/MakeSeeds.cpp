@@ -247,6 +247,8 @@ void CliSeeds(const fs::path& corpus) {
         {"--help"},
         {"--version", "--background-colour", "Lila"},
         {"in.erg", "out.HTM"},
+        {"--format=urkunden", "--places", "1-3", "--with-ak", "--age-class", "AK 12w", "--template", "v.svg", "in.erg",
+         "u.pdf"},
     };
     int n = 0;
     for (const auto& call : calls) {

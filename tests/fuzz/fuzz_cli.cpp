@@ -13,6 +13,7 @@
 
 #include "cli/ConvertOptions.h"
 #include "cli/ExportOptionsFor.h"
+#include "exports/CertificateSelection.h"
 #include "exports/WebSite.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
@@ -121,7 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         }
         MemoryStream out;
-        Check(WriteFormat(format, *competition, out, exportOptions));
+        // Certificates only where someone has one; every other writer always.
+        const bool expected = format != save_format::kCertificates ||
+                              !SelectCertificates(*competition, exportOptions.Certificates).empty();
+        Check(WriteFormat(format, *competition, out, exportOptions) == expected);
         Check(out.GetStatus() == 0);
     }
     return 0;
