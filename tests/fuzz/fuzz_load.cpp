@@ -328,6 +328,59 @@ void CheckWebSite(const Competition& competition, bool reproducible) {
     }
 }
 
+// --- CSV -------------------------------------------------------------------
+
+// RFC 4180 behind a byte-order mark: a heading and a row per participant,
+// each of as many fields; no field a spreadsheet would take for a formula
+// (a "-" begins only a number).
+void CheckCsv(const std::vector<uint8_t>& bytes, const Competition& competition) {
+    const std::string_view csv = At(bytes, 0);
+    Check(csv.starts_with("\xEF\xBB\xBF"));
+    std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 3; i < csv.size(); ++i) {
+        const char c = csv[i];
+        std::string& field = records.back().back();
+        if (quoted) {
+            if (c != '"') {
+                field += c;
+            } else if (i + 1 < csv.size() && csv[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else {
+                quoted = false;
+            }
+        } else if (c == '"') {
+            Check(field.empty());
+            quoted = true;
+        } else if (c == ',') {
+            records.back().emplace_back();
+        } else if (c == '\r') {
+            Check(i + 1 < csv.size() && csv[i + 1] == '\n');
+            ++i;
+            if (i + 1 < csv.size()) records.emplace_back(1);
+        } else {
+            Check(c != '\n');
+            field += c;
+        }
+    }
+    Check(!quoted && csv.ends_with("\r\n"));
+    int participants = 0;
+    for (int a = 0; a < competition.Count(); ++a) participants += competition.AgeClassAt(a)->Count();
+    Check(records.size() == static_cast<std::size_t>(participants) + 1);
+    for (const auto& record : records) {
+        Check(record.size() == records.front().size());
+        for (const std::string& field : record) {
+            Check(field.empty() || (field[0] != '=' && field[0] != '+' && field[0] != '@'));
+            if (!field.empty() && field[0] == '-') {
+                char* end = nullptr;
+                std::strtod(field.c_str(), &end);
+                Check(*end == '\0');
+            }
+        }
+    }
+}
+
 // --- Certificates ----------------------------------------------------------
 
 // Made exactly when someone has one, one page per certificate, from the
@@ -415,5 +468,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (input.format == save_format::kJson) Check(nlohmann::json::accept(out.Bytes().begin(), out.Bytes().end()));
     if (input.format == save_format::kPdf || input.format == save_format::kPrint) CheckPdf(out.Bytes());
     if (input.format == save_format::kDbf) CheckDbf(out.Bytes(), *competition);
+    if (input.format == save_format::kCsv) CheckCsv(out.Bytes(), *competition);
     return 0;
 }
