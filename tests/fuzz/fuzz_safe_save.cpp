@@ -281,6 +281,12 @@ FileSave Prepare(FuzzInput& in, const std::string& folder, const std::string& na
     save.target = folder + "/" + name;
     save.backup = folder + "/" + name + ".BAK";
     const uint8_t fixtures = in.Byte();
+    // Also a save onto what the save before left.
+    if ((fixtures & 0x0F) == 0x0F) {
+        in.Byte();
+        in.Byte();
+        return save;
+    }
     const auto targetFixture = static_cast<Fixture>((fixtures & 0x0F) % (static_cast<int>(Fixture::kCount) - 1));
     const auto backupFixture = static_cast<Fixture>((fixtures >> 4) % static_cast<int>(Fixture::kCount));
     MakeFixture(folder, name, targetFixture, Content(in.Byte() * 16, 't'), save.target);
