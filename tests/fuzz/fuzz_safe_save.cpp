@@ -534,8 +534,13 @@ void DocumentSaves(FuzzInput& in, const Place& place) {
             }
         }
         Check(messages == failed);
-        for (const auto& [name, format] : saves)
-            if (!vivure::IsKnownFormat(format)) Check(!fs::exists(name));
+        // An unknown format writes nothing: its name holds only what a known one wrote.
+        for (const auto& [name, format] : saves) {
+            const bool written = std::any_of(saves.begin(), saves.end(), [&name](const auto& save) {
+                return save.first == name && vivure::IsKnownFormat(save.second);
+            });
+            if (!written) Check(!fs::exists(name));
+        }
         CheckNoLeftovers(place.folder);
     }
     vivure::SetMessageHook([](const std::string&) {});
