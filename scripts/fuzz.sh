@@ -19,7 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Shares of a campaign of all targets: the load target reaches the most code.
-declare -A weight=([load]=8 [cli]=3 [formula]=2 [file_stream]=2 [safe_save]=3 [temporaries]=1)
+declare -A weight=([load]=8 [cli]=3 [formula]=2 [file_stream]=2 [safe_save]=3 [temporaries]=1 [template]=3)
 # Inputs of the load target reach its option prefix and one byte more than the
 # largest result file.
 declare -A max_len=([load]=90000)
@@ -52,7 +52,9 @@ run_target() {
   if [ "$workers" -gt 1 ]; then parallel+=(-fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1); fi
   local started
   started=$(date +%s)
-  "build-fuzz/tests/fuzz/fuzz_$target" "${parallel[@]}" -max_len="${max_len[$target]:-85001}" \
+  # Allocations third-party libraries keep until the process ends are no finding.
+  LSAN_OPTIONS="suppressions=$PWD/tests/lsan-third-party.supp:print_suppressions=0" \
+    "build-fuzz/tests/fuzz/fuzz_$target" "${parallel[@]}" -max_len="${max_len[$target]:-85001}" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="fuzz-out/$target-" "fuzz-out/$target" "tests/fuzz/corpus/$target" >"$log" 2>&1 || true
   local executions
@@ -120,7 +122,8 @@ merge() {
   seeds=$(find "$merged" -type f | wc -l)
   mkdir -p "$corpus/found" "fuzz-out/$target"
   # Edges alone, not their hit counts: a small corpus that reaches the same code.
-  "build-fuzz/tests/fuzz/fuzz_$target" -merge=1 -use_counters=0 -max_len="${max_len[$target]:-85001}" \
+  LSAN_OPTIONS="suppressions=$PWD/tests/lsan-third-party.supp:print_suppressions=0" \
+    "build-fuzz/tests/fuzz/fuzz_$target" -merge=1 -use_counters=0 -max_len="${max_len[$target]:-85001}" \
     -timeout=10 -rss_limit_mb=2048 "$merged" "$corpus/found" "fuzz-out/$target" >"fuzz-out/$target.merge.log" 2>&1
   rm -rf "$corpus/found"
   mkdir -p "$corpus/found"

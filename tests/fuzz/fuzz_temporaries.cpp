@@ -173,6 +173,13 @@ public:
                                        [](int status) { ending.status = status; }};
         for (std::size_t s = 0; s < kEndingSignals.size(); ++s) ::sigaction(kEndingSignals[s], nullptr, &actions_[s]);
         ::sigprocmask(SIG_SETMASK, nullptr, &mask_);
+        // As a program starts, whatever ran the fuzzer (nohup ignores SIGHUP):
+        // a signal ignored from the start is the input's own choice.
+        for (const int signal : kEndingSignals) std::signal(signal, SIG_DFL);
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signal : kEndingSignals) sigaddset(&ending, signal);
+        ::sigprocmask(SIG_UNBLOCK, &ending, nullptr);
     }
     ~EndingNoted() {
         vivure::EndCallsOfProcess() = saved_;
