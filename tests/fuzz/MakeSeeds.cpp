@@ -227,6 +227,9 @@ void TemplateSeeds(const fs::path& source, const fs::path& corpus) {
         head + "<image href=\"data:image/svg+xml;base64,PHN2Zz4=\"/></svg>",
         head + "<xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" href=\"a.svg\"/></svg>",
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100%\"><text>{Name}</text></svg>",
+        // Found by fuzzing: an end tag before any element; control characters quoted in a problem.
+        "<?xml version=\"1.0\"?>\n</svg>",
+        head + "<rect style=\"fill:url(https://a\\a b\\1B c\\9B/f)\"/><text>&#x\t\n;</text></svg>",
     };
     int n = 0;
     for (const std::string& text : broken) write("refused-" + std::to_string(n++), text);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageLine.h"
 #include "cli/ConvertOptions.h"
 #include "cli/ExportOptionsFor.h"
 #include "exports/CertificateSelection.h"
@@ -30,24 +31,6 @@ constexpr std::size_t kMostWords = 64;
 
 void Check(bool condition) {
     if (!condition) __builtin_trap();
-}
-
-// A message line: UTF-8, no control characters (no line of its own can be forged).
-bool IsOneLine(const std::string& text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x20 || lead == 0x7F) return false;
-        const std::size_t length = lead < 0x80                   ? 1
-                                   : lead >= 0xC2 && lead < 0xE0 ? 2
-                                   : lead >= 0xE0 && lead < 0xF0 ? 3
-                                   : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                                 : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += length;
-    }
-    return true;
 }
 
 // The sample's bytes, read once; each input loads its own competition from them.
@@ -98,13 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const ParseResult result = ParseConvertArguments(words);
     if (!result.options) {
-        Check(!result.error.empty() && IsOneLine(result.error));
+        Check(!result.error.empty() && fuzz::IsMessageLine(result.error));
         return 0;
     }
     Check(result.error.empty());
     const ConvertOptions& options = *result.options;
     if (options.Help || options.Version) {
-        Check(IsOneLine(HelpHint()));
+        Check(fuzz::IsMessageLine(HelpHint()));
         return 0;
     }
     CheckCall(options);

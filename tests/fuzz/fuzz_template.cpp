@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "MessageLine.h"
 #include "PrivateFolder.h"
 #include "exports/CertificateSelection.h"
 #include "exports/CertificateTemplate.h"
@@ -67,28 +68,9 @@ const std::string& TemplateFolder() {
     return folder;
 }
 
-// A problem is one line of UTF-8 text.
-bool IsOneLine(const std::string& text) {
-    if (text.empty()) return false;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x20 || lead == 0x7F) return false;
-        const std::size_t length = lead < 0x80                   ? 1
-                                   : lead >= 0xC2 && lead < 0xE0 ? 2
-                                   : lead >= 0xE0 && lead < 0xF0 ? 3
-                                   : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                                 : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += length;
-    }
-    return true;
-}
-
 void CheckOutcome(const CheckedTemplate& checked) {
     Check((checked.svg != nullptr) != !checked.problem.empty());
-    if (!checked.svg) Check(IsOneLine(checked.problem));
+    if (!checked.svg) Check(fuzz::IsMessageLine(checked.problem));
 }
 
 std::unique_ptr<Competition> Sample() {
