@@ -35,13 +35,14 @@ set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded when the first XLSX workbook is made, at the first upload and when
-# the first certificates are drawn, so the library scan misses them.
-set(vivure_runtime_depends "libxlsxwriter4, libcurl4, librsvg2-2, libcairo2")
+# Loaded when the first XLSX workbook or QR code is made, at the first upload
+# and when the first certificates are drawn, so the library scan misses them.
+set(vivure_runtime_depends "libxlsxwriter4, libcurl4, libqrencode4, librsvg2-2, libcairo2")
 set(CPACK_STRIP_FILES ON)
 if(VIVURE_VIEWER)
-  # Plugins are loaded at run time and escape the library scan.
-  set(vivure_runtime_depends "${vivure_runtime_depends}, qt6-qpa-plugins")
+  # Plugins are loaded at run time and escape the library scan, and so does
+  # libcups, loaded at the first print job.
+  set(vivure_runtime_depends "${vivure_runtime_depends}, qt6-qpa-plugins, libcups2")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, cups-client, xdg-utils")
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${vivure_runtime_depends}")

@@ -5,7 +5,8 @@
 # (dd conv=fsync) of the same file, taken in paired runs; the read system
 # calls on the input and the write system calls on the output (strace, when
 # there); and the instructions of the whole process (valgrind's callgrind,
-# when there). Then the web site against the HTML page, and the figures of
+# when there). Then the print layout with and without QR codes, the web site
+# against the HTML page, and the figures of
 # the benchmark programs.
 # usage: scripts/bench.sh [ROUNDS]
 set -euo pipefail
@@ -118,6 +119,21 @@ for name in kurve formel; do
   printf '%-11s %-22s %s\n' "$name.erg" "defaults" "$(time_against layout_print report_pdf)"
   print_options=(--with-disciplines --with-competition-data --with-branches --header-text Aushang --footer-text Halle)
   printf '%-11s %-22s %s\n' "$name.erg" "everything" "$(time_against layout_print report_pdf)"
+done
+echo
+
+# The print layout with the QR codes of a site address (libqrencode loaded,
+# one code per age class) against the same layout without; target: within 1.2×.
+echo "print layout with QR codes against the layout without, median of $rounds paired runs; target 1.2×"
+printf '%-11s %-22s %11s %11s %7s\n' file layout qr plain '×plain'
+layout_plain() { "$convert" --format print "${print_options[@]}" "$input" "$work/out/plain.pdf"; }
+layout_qr() { "$convert" --format print --site-url https://ergebnisse.example.org/wettkampf/ "${print_options[@]}" "$input" "$work/out/qr.pdf"; }
+for name in kurve formel; do
+  input="$work/$name.erg"
+  print_options=()
+  printf '%-11s %-22s %s\n' "$name.erg" "defaults" "$(time_against layout_qr layout_plain)"
+  print_options=(--page-per-class)
+  printf '%-11s %-22s %s\n' "$name.erg" "page per class" "$(time_against layout_qr layout_plain)"
 done
 echo
 

@@ -7,6 +7,8 @@ packages=(cmake ninja-build g++ clang-format libgtest-dev libgmock-dev qpdf popp
   qt6-base-dev qt6-pdf-dev qt6-qpa-plugins qt6-translations-l10n xvfb xauth python3-pyatspi at-spi2-core dbus xdotool "$@")
 # Printing: libcups for the viewer, a CUPS daemon with a PDF queue for its test.
 packages+=(libcups2-dev cups-daemon cups-filters printer-driver-cups-pdf ghostscript)
+# QR codes: libqrencode; zbarimg reads them back in the tests.
+packages+=(libqrencode-dev zbar-tools)
 # Uploading: libcurl, and the servers its tests start on 127.0.0.1.
 packages+=(libcurl4-openssl-dev python3-pyftpdlib nginx openssh-server openssh-client e2fsprogs)
 # The web site checks run in Chromium on Node.js; a node and npm of another

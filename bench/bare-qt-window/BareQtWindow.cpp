@@ -1,11 +1,15 @@
 // The yardstick of the first-paint benchmark: a bare QMainWindow with an
 // empty QTableView that quits right after the table's first paint, as the
-// viewer does with VIVURE_EXIT_AFTER_FIRST_PAINT=1.
+// viewer does with VIVURE_EXIT_AFTER_FIRST_PAINT=1, and prints the moment as
+// the viewer does.
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
 #include <QTableView>
 #include <QTimer>
+
+#include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -17,6 +21,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !seen_) {
             seen_ = true;
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            std::printf("first paint: %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::fflush(stdout);
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         return QObject::eventFilter(watched, event);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/QuotedName.h"
+#include "exports/SiteAddress.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
 #include "foundation/CodePage850.h"
@@ -86,12 +87,14 @@ enum OptionCode {
     kSettle,
     kUpload,
     kNetrcFile,
+    kSiteUrl,
+    kChangedSince,
     kTemplate,
     kPlaces,
     kWithAk,
 };
 
-constexpr std::array<option, 28> kOptions = {{
+constexpr std::array<option, 30> kOptions = {{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"format", required_argument, nullptr, kFormat},
@@ -116,6 +119,8 @@ constexpr std::array<option, 28> kOptions = {{
     {"settle", required_argument, nullptr, kSettle},
     {"upload", required_argument, nullptr, kUpload},
     {"netrc-file", required_argument, nullptr, kNetrcFile},
+    {"site-url", required_argument, nullptr, kSiteUrl},
+    {"changed-since", required_argument, nullptr, kChangedSince},
     {"template", required_argument, nullptr, kTemplate},
     {"places", required_argument, nullptr, kPlaces},
     {"with-ak", no_argument, nullptr, kWithAk},
@@ -339,6 +344,10 @@ std::string UsageText() {
            "                            dahinter Abstand von Kopf- und Fußzeile (0 bis 30); 0 = Vorgabe\n"
            "  --header-text=TEXT        print: Text der Kopfzeile\n"
            "  --footer-text=TEXT        print: Text der Fußzeile\n"
+           "  --changed-since=ALT.erg   print: nur die Altersklassen, deren Zeilen sich gegenüber ALT.erg\n"
+           "                            geändert haben\n"
+           "  --site-url=ADRESSE        print, web: QR-Codes mit der öffentlichen Adresse der\n"
+           "                            Ergebnis-Webseite (http:// oder https://)\n"
            "  --template=DATEI.svg      urkunden: die Vorlage (SVG mit Platzhaltern wie {Name}), sonst die\n"
            "                            eingebaute (A4)\n"
            "  --places=VON-BIS          urkunden: nur diese Plätze (1-3, oder einer: 1), sonst jeder Platz\n"
@@ -438,6 +447,16 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
                 if (value.empty()) return Failure("--netrc-file braucht eine Datei");
                 options.NetrcFile = value;
                 break;
+            case kSiteUrl:
+                if (!IsSiteAddress(value))
+                    return Failure("--site-url braucht eine absolute http- oder https-Adresse ohne ? und #: " +
+                                   QuotedName(value));
+                options.SiteUrl = value;
+                break;
+            case kChangedSince:
+                if (value.empty()) return Failure("--changed-since braucht eine Ergebnisdatei");
+                options.ChangedSince = value;
+                break;
             case ':': return Failure(QuotedName(argv[static_cast<std::size_t>(optind) - 1]) + " braucht einen Wert");
             default: return Failure(RefusedOption(optopt, argv[static_cast<std::size_t>(optind) - 1]));
         }
@@ -445,6 +464,10 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
     }
     if (options.Help || options.Version) return {options, {}};
     const std::vector<std::string> positional(argv.begin() + optind, argv.end() - 1);
+    // One layout against one earlier version of its file.
+    if (!options.ChangedSince.empty() && (options.Formats != std::vector<int>{save_format::kPrint} ||
+                                          !options.OutputDir.empty() || options.Watch || !options.UploadUrl.empty()))
+        return Failure("--changed-since nur mit --format print, einer EINGABE und AUSGABE");
 
     if (!options.OutputDir.empty()) {
         if (!formatGiven) return Failure("--output-dir braucht --format");

@@ -40,6 +40,11 @@ struct ConvertOptions {
     // Where the written files are sent; the credentials from the netrc file.
     std::string UploadUrl;
     std::string NetrcFile;
+    // The public address of the results web site: QR codes in the print
+    // layout and on the site. Checked: an absolute http or https address.
+    std::string SiteUrl;
+    // The print layout of only the age classes that differ from this result file.
+    std::string ChangedSince;
     bool Help = false;
     bool Version = false;
 };

@@ -24,6 +24,10 @@ ExportOptions ExportOptionsFor(const ConvertOptions& options, const Competition&
     print.FooterText = CutText(Utf8ToCp850(options.Print.FooterText));
     for (std::string& name : print.AgeClassNames) name = Utf8ToCp850(name);
     SetPrintTime(print);
+    print.SiteAddress = options.SiteUrl;
+    exportOptions.Web.SiteAddress = options.SiteUrl;
+    // A watching converter's site is live: its pages follow the versions it publishes.
+    exportOptions.Web.Live = options.Watch;
     CertificateOptions& certificates = exportOptions.Certificates;
     certificates.TemplateSvg = options.CheckedTemplate;
     certificates.AllAgeClasses = print.AllAgeClasses;

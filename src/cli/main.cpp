@@ -17,6 +17,7 @@
 #include "cli/QuotedName.h"
 #include "exports/CertificateSelection.h"
 #include "exports/CertificateTemplate.h"
+#include "exports/PrintDigests.h"
 #include "exports/PrintLayout.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
@@ -84,6 +85,29 @@ bool PrintNamesAreKnown(const vivure::ConvertOptions& options, const vivure::Exp
     return true;
 }
 
+enum class ChangedSince { kPrint, kNothingChanged, kFailed };
+
+// --changed-since: the layout narrowed to the age classes that differ from
+// the earlier version; one of another competition leaves every age class in.
+ChangedSince NarrowToChanged(const vivure::Competition& competition, const std::string& input,
+                             const std::string& earlier, vivure::PrintLayoutOptions& print) {
+    using namespace vivure;
+    const auto before = Load(earlier);
+    if (!before) return ChangedSince::kFailed;
+    const PrintDigests was = PrintDigestsOf(*before->GetCompetition());
+    const PrintDigests now = PrintDigestsOf(competition);
+    if (was.competition != now.competition) {
+        PrintLine(kProgram + QuotedName(input) + ": " + QuotedName(earlier) +
+                  " ist ein anderer Wettkampf; alle Altersklassen werden gedruckt");
+        return ChangedSince::kPrint;
+    }
+    print.OnlyPositions = ChangedAgeClasses(now, was);
+    if (!PrintedAgeClasses(competition, print).empty()) return ChangedSince::kPrint;
+    PrintLine(kProgram + QuotedName(input) + ": seit " + QuotedName(earlier) +
+              " keine Altersklasse geändert; nichts gedruckt");
+    return ChangedSince::kNothingChanged;
+}
+
 // No certificate at all is said in one line, and no empty PDF is written.
 bool HasCertificates(const vivure::ExportOptions& exportOptions, const vivure::Competition& competition,
                      const std::string& input) {
@@ -115,10 +139,15 @@ bool Convert(const vivure::ConvertOptions& options, const std::string& input, co
         if (!document) return false;
         Competition& competition = *document->GetCompetition();
         messageFile = output;
-        const ExportOptions exportOptions = ExportOptionsFor(options, competition);
+        ExportOptions exportOptions = ExportOptionsFor(options, competition);
         if (!PrintNamesAreKnown(options, exportOptions, competition, input)) return false;
         if (options.Format == save_format::kCertificates && !HasCertificates(exportOptions, competition, input))
             return false;
+        if (!options.ChangedSince.empty()) {
+            const ChangedSince step = NarrowToChanged(competition, input, options.ChangedSince, exportOptions.Print);
+            if (step != ChangedSince::kPrint) return step == ChangedSince::kNothingChanged;
+            messageFile = output;  // loading the earlier version named that file
+        }
         return SaveCompetition(output, competition, options.Format, exportOptions);
     } catch (const std::exception& error) {
         ReportInternalError(messageFile, &error);

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "exports/QrCode.h"
+#include "exports/SiteAddress.h"
+#include "exports/WebPageNames.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/RaceTimeText.h"
 #include "foundation/TextHelpers.h"
@@ -56,6 +59,12 @@ constexpr std::size_t kShowPiece = 100;
 constexpr std::size_t kLabelWidth = 16;
 constexpr int32_t kFewestLanes = 3;
 constexpr int32_t kPoolLengthStep = 25;
+
+// The footer's QR code: at least 18 mm across, its modules no smaller than
+// phones read from a sheet on the wall, and four modules of white round it.
+constexpr double kQrSmallestSide = 18 * kPointsPerMm;
+constexpr double kQrSmallestModule = 0.4 * kPointsPerMm;
+constexpr int kQrQuietModules = 4;
 
 std::string Number(double value) {
     char text[32];
@@ -216,12 +225,106 @@ std::string RecordText(const RecordEntryView& entry) {
     return text;
 }
 
+// The QR codes of a layout: of the site for pages without an age class, of
+// its page for the first age class on a page; all drawn at the same size.
+// Making a code takes a while (libqrencode tries every mask): only those
+// some page shows are made, once the pages are known.
+class FooterCodes {
+public:
+    // The addresses, and the size from the longest and the shortest of them;
+    // false when a code could not be made.
+    bool Plan(const Competition& competition, const std::vector<int>& printed, const std::string& siteAddress) {
+        const std::vector<std::string> pageNames = AgeClassPageNames(competition);
+        addresses_.emplace_back(-1, siteAddress);
+        for (const int position : printed)
+            addresses_.emplace_back(position,
+                                    SitePageAddress(siteAddress, pageNames[static_cast<std::size_t>(position)]));
+        const auto byLength = [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); };
+        const auto most = std::max_element(addresses_.begin(), addresses_.end(), byLength);
+        const auto fewest = std::min_element(addresses_.begin(), addresses_.end(), byLength);
+        // Sizes, not pointers: a code made after another may move it.
+        const QrCode* code = Code(most->first, most->second);
+        if (code == nullptr) return false;
+        const int mostModules = code->size;
+        code = Code(fewest->first, fewest->second);
+        if (code == nullptr) return false;
+        side_ = std::max(kQrSmallestSide, mostModules * kQrSmallestModule);
+        quiet_ = kQrQuietModules * side_ / code->size;
+        return true;
+    }
+    // The codes of the pages' age classes (-1: the site).
+    bool Make(const std::vector<int>& pageClasses) {
+        const auto shown = [&](int position) {
+            return std::find(pageClasses.begin(), pageClasses.end(), position) != pageClasses.end();
+        };
+        for (const auto& [position, address] : addresses_)
+            if (shown(position) && Code(position, address) == nullptr) return false;
+        // Those the size was taken from, where no page shows them, are left out.
+        std::erase_if(codes_, [&](const auto& code) { return !shown(code.first); });
+        return true;
+    }
+    bool Empty() const { return addresses_.empty(); }
+    double Side() const { return side_; }
+    double Quiet() const { return quiet_; }
+
+    // Each code once, as a form of filled squares, its lower left corner at
+    // the origin; Show draws the one of the age class.
+    std::vector<PdfForm> Forms() const {
+        std::vector<PdfForm> forms;
+        for (const auto& [position, code] : codes_) {
+            // In module units, rows counted from the bottom, scaled to the side.
+            const std::string scale = Number(side_ / code.size);
+            PdfForm form{side_, side_, "0 g " + scale + " 0 0 " + scale + " 0 0 cm\n"};
+            for (const QrRun& run : code.runs) {
+                form.content += std::to_string(run.x);
+                form.content += ' ';
+                form.content += std::to_string(code.size - 1 - run.y);
+                form.content += ' ';
+                form.content += std::to_string(run.length);
+                form.content += " 1 re\n";
+            }
+            form.content += "f\n";
+            forms.push_back(std::move(form));
+        }
+        return forms;
+    }
+    void Show(std::string& out, int position, double x, double y) const {
+        for (std::size_t k = 0; k < codes_.size(); ++k)
+            if (codes_[k].first == position)
+                out += "q 1 0 0 1 " + Number(x) + " " + Number(y) + " cm /X" + std::to_string(k + 1) + " Do Q\n";
+    }
+
+private:
+    const QrCode* Find(int position) const {
+        for (const auto& [at, code] : codes_)
+            if (at == position) return &code;
+        return nullptr;
+    }
+    // The code of the age class, made at the first call; none when it cannot be made.
+    const QrCode* Code(int position, const std::string& address) {
+        if (const QrCode* made = Find(position)) return made;
+        std::optional<QrCode> code = QrCodeOf(address);
+        if (!code) return nullptr;
+        codes_.emplace_back(position, std::move(*code));
+        return &codes_.back().second;
+    }
+    std::vector<std::pair<int, std::string>> addresses_;
+    std::vector<std::pair<int, QrCode>> codes_;
+    double side_ = 0;
+    double quiet_ = 0;
+};
+
 class Layout {
 public:
     Layout(const Competition& competition, const PrintLayoutOptions& options)
         : competition_(competition), options_(options), printed_(PrintedAgeClasses(competition, options)) {
         for (const int position : printed_)
             tables_.push_back(GridTableColumns(*competition_.AgeClassAt(position), competition_.IsIndividual()));
+        if (options_.WithFooter && !options_.SiteAddress.empty() &&
+            !codes_.Plan(competition_, printed_, options_.SiteAddress)) {
+            codesFailed_ = true;
+            codes_ = FooterCodes();
+        }
         SetGeometry(false);
         // Landscape only when a table would not fit across a portrait page.
         for (const auto& columns : tables_) {
@@ -232,10 +335,17 @@ public:
         if (landscape_) SetGeometry(true);
     }
 
+    // False when the QR codes asked for could not be made (the layout goes without).
+    bool Complete() const { return !codesFailed_; }
+
     void Run(Stream& stream, const PdfDocumentInfo& info) {
         Body();
-        if (pages_.empty()) pages_.emplace_back();
-        PdfWriter writer(stream, info);
+        if (pages_.empty()) {
+            pages_.emplace_back();
+            pageClasses_.push_back(-1);
+        }
+        if (!codes_.Empty() && !codes_.Make(pageClasses_)) codesFailed_ = true;
+        PdfWriter writer(stream, info, codes_.Forms());
         if (landscape_) writer.SetPageSize(static_cast<int64_t>(kA4Long), static_cast<int64_t>(kA4Short));
         for (std::size_t p = 0; p < pages_.size(); ++p) {
             writer.BeginPage();
@@ -261,8 +371,12 @@ private:
             bodyTop_ -= kMargin.leading + MarginPoints(m.HeaderDistance, kDefaultDistanceMm, kLargestDistanceMm);
         bodyBottom_ = bottom_;
         if (options_.WithFooter)
-            bodyBottom_ += kMargin.leading + MarginPoints(m.FooterDistance, kDefaultDistanceMm, kLargestDistanceMm);
+            bodyBottom_ += FooterHeight() + MarginPoints(m.FooterDistance, kDefaultDistanceMm, kLargestDistanceMm);
     }
+
+    // From the bottom margin to the footer's rule, less its gap: one line, or
+    // the QR code with the white above it.
+    double FooterHeight() const { return codes_.Empty() ? kMargin.leading : codes_.Side() + codes_.Quiet() - kRuleGap; }
 
     // Header and footer of page n of count: the rules, then the text object
     // that the page's body continues.
@@ -275,9 +389,11 @@ private:
             out += "0.5 w " + from + " " + Number(rule) + " m " + to + " " + Number(rule) + " l S\n";
         }
         if (options_.WithFooter) {
-            const double lineTop = bottom_ + kMargin.leading;
+            const double lineTop = bottom_ + FooterHeight();
             const double rule = lineTop + std::min(kRuleGap, (bodyBottom_ - lineTop) / 2);
             out += "0.5 w " + from + " " + Number(rule) + " m " + to + " " + Number(rule) + " l S\n";
+            if (!codes_.Empty())
+                codes_.Show(out, pageClasses_[static_cast<std::size_t>(n - 1)], right_ - codes_.Side(), bottom_);
         }
         out += "BT\n";
         font_ = 0;
@@ -298,19 +414,22 @@ private:
             const std::string page = "Seite " + IntegerText(n) + " von " + IntegerText(count);
             const double baseline = bottom_ + kMargin.leading - kMargin.size;
             const double charWidth = kCharWidth * kMargin.size;
+            // The texts end left of the QR code and its white.
+            const double textRight = codes_.Empty() ? right_ : right_ - codes_.Side() - codes_.Quiet();
+            const std::size_t footerRoom = static_cast<std::size_t>(MaxChars(textRight - left_, kMargin));
             const std::size_t used = when.size() + page.size() + 4;
             std::string text = options_.FooterText;
-            text.resize(std::min(text.size(), room > used ? room - used : 0));
-            Put(out, kMargin, left_, baseline, std::string_view(when).substr(0, room));
+            text.resize(std::min(text.size(), footerRoom > used ? footerRoom - used : 0));
+            Put(out, kMargin, left_, baseline, std::string_view(when).substr(0, footerRoom));
             if (!text.empty()) {
-                // Centred on the page where the room beside date and page allows.
+                // Centred on the page where the footerRoom beside date and page allows.
                 const double centred = (width_ - static_cast<double>(text.size()) * charWidth) / 2;
                 const double lowest = left_ + static_cast<double>(when.size() + 2) * charWidth;
-                const double highest = right_ - static_cast<double>(page.size() + 2 + text.size()) * charWidth;
+                const double highest = textRight - static_cast<double>(page.size() + 2 + text.size()) * charWidth;
                 Put(out, kMargin, std::clamp(centred, lowest, std::max(lowest, highest)), baseline, text);
             }
-            if (page.size() <= room)
-                Put(out, kMargin, right_ - static_cast<double>(page.size()) * charWidth, baseline, page);
+            if (page.size() <= footerRoom)
+                Put(out, kMargin, textRight - static_cast<double>(page.size()) * charWidth, baseline, page);
         }
         return out;
     }
@@ -340,6 +459,7 @@ private:
     // falls: in its disciplines, before or between its tables, in a table.
     void NewPage() {
         pages_.emplace_back();
+        pageClasses_.push_back(-1);
         cursor_ = bodyTop_;
         pageEmpty_ = true;
         font_ = 0;
@@ -356,6 +476,7 @@ private:
     void Line(const TextStyle& style, std::string_view text) {
         NeedRoom(style.leading);
         Put(pages_.back(), style, left_, cursor_ - style.size, text);
+        if (pageClasses_.back() < 0) pageClasses_.back() = current_;
         cursor_ -= style.leading;
         pageEmpty_ = false;
     }
@@ -382,7 +503,11 @@ private:
 
     void Body() {
         if (options_.WithCompetitionData) CompetitionData();
-        for (std::size_t k = 0; k < printed_.size(); ++k) AgeClassBlock(printed_[k], tables_[k]);
+        for (std::size_t k = 0; k < printed_.size(); ++k) {
+            current_ = printed_[k];
+            AgeClassBlock(printed_[k], tables_[k]);
+        }
+        current_ = -1;
         if (options_.WithBranches) BranchesBlock();
     }
 
@@ -503,6 +628,10 @@ private:
     std::string continued_;    // the name line of the age class being laid out
     int font_ = 0, size_ = 0;  // the font set last in the text object being written
     std::string row_;          // reused for every table row
+    FooterCodes codes_;        // none without a site address or a footer
+    bool codesFailed_ = false;
+    std::vector<int> pageClasses_;  // per page the first age class on it, or -1
+    int current_ = -1;              // the age class being laid out
 };
 
 }  // namespace
@@ -516,7 +645,10 @@ std::vector<int> PrintedAgeClasses(const Competition& competition, const PrintLa
                                 ? k == options.AgeClassPosition
                                 : std::find(options.AgeClassNames.begin(), options.AgeClassNames.end(),
                                             ageClass.NameView()) != options.AgeClassNames.end();
-        if (chosen) positions.push_back(k);
+        const bool among = !options.OnlyPositions ||
+                           std::find(options.OnlyPositions->begin(), options.OnlyPositions->end(), k) !=
+                               options.OnlyPositions->end();
+        if (chosen && among) positions.push_back(k);
     }
     return positions;
 }
@@ -527,9 +659,11 @@ bool HasAgeClassNamed(const Competition& competition, std::string_view name) {
     return false;
 }
 
-void ExportPrintLayout(const Competition& competition, Stream& stream, const PrintLayoutOptions& options,
+bool ExportPrintLayout(const Competition& competition, Stream& stream, const PrintLayoutOptions& options,
                        const PdfDocumentInfo& info) {
-    Layout(competition, options).Run(stream, info);
+    Layout layout(competition, options);
+    layout.Run(stream, info);
+    return layout.Complete();
 }
 
 std::vector<uint8_t> PrintLayoutPdf(const Competition& competition, const PrintLayoutOptions& options,

@@ -16,7 +16,9 @@ namespace vivure {
 class Competition;
 class Stream;
 
-void ExportPrintLayout(const Competition& competition, Stream& stream, const PrintLayoutOptions& options,
+// False when the QR codes of a site address could not be made: the layout is
+// then written without them.
+bool ExportPrintLayout(const Competition& competition, Stream& stream, const PrintLayoutOptions& options,
                        const PdfDocumentInfo& info);
 // The same document in memory, for a preview or a printer.
 std::vector<uint8_t> PrintLayoutPdf(const Competition& competition, const PrintLayoutOptions& options,

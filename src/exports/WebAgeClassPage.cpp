@@ -90,7 +90,7 @@ std::string BirthYearsText(const AgeClass& ageClass) {
 }
 
 void AppendAgeClassPage(std::string& out, const Competition& competition, const AgeClass& ageClass, int position,
-                        std::string_view standText) {
+                        std::string_view standText, std::string_view qrFigure) {
     const bool individual = competition.IsIndividual();
     const std::string name = AgeClassTitle(ageClass, position);
     AppendPageStart(out, {name + " \xE2\x80\x93 " + CompetitionTitle(competition), true, true}, competition);
@@ -117,7 +117,7 @@ void AppendAgeClassPage(std::string& out, const Competition& competition, const 
     for (int i = 0; i < ageClass.Count(); ++i) AppendParticipantRow(out, *ageClass.ParticipantAt(i), columns);
     out += "</tbody>\n</table>\n</section>\n";
     if (ageClass.Count() == 0) out += "<p>Keine Teilnehmer.</p>\n";
-    AppendPageEnd(out, standText);
+    AppendPageEnd(out, standText, qrFigure);
 }
 
 }  // namespace vivure

@@ -113,16 +113,19 @@ void AppendMedalTable(std::string& out, const Competition& competition) {
 }  // namespace
 
 void AppendIndexPage(std::string& out, const Competition& competition, const std::vector<std::string>& pageNames,
-                     std::string_view standText) {
+                     std::string_view standText, std::string_view qrFigure) {
     const std::string title = CompetitionTitle(competition);
     AppendPageStart(out, {title, false, false}, competition);
     out += "<h1>";
     AppendHtmlUtf8(out, title);
     out += "</h1>\n";
     AppendDetails(out, competition);
+    out += "<p><a href=\"";
+    out += site_file::kScoreboard;
+    out += "\">Anzeige f\xC3\xBCr den Bildschirm in der Halle</a></p>\n";
     AppendAgeClasses(out, competition, pageNames);
     AppendMedalTable(out, competition);
-    AppendPageEnd(out, standText);
+    AppendPageEnd(out, standText, qrFigure);
 }
 
 }  // namespace vivure

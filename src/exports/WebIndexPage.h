@@ -11,6 +11,6 @@ class Competition;
 
 // pageNames: the file of each age class's page, in the competition's order.
 void AppendIndexPage(std::string& out, const Competition& competition, const std::vector<std::string>& pageNames,
-                     std::string_view standText);
+                     std::string_view standText, std::string_view qrFigure = {});
 
 }  // namespace vivure

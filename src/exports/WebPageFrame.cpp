@@ -20,7 +20,10 @@ constexpr const char* kHeadStart =
     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
     // Only the site's own style sheet and script; nothing else is fetched.
     "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'self'; "
-    "script-src 'self'; base-uri 'none'; form-action 'none'\">\n"
+    "script-src 'self'; ";
+constexpr const char* kFetchPolicy = "connect-src 'self'; ";
+constexpr const char* kHeadMiddle =
+    "base-uri 'none'; form-action 'none'\">\n"
     "<meta name=\"color-scheme\" content=\"light dark\">\n"
     "<meta name=\"generator\" content=\"LX Dateibetrachter\">\n"
     "<title>";
@@ -72,6 +75,8 @@ std::string CompetitionTitle(const Competition& competition) { return ShownText(
 
 void AppendPageStart(std::string& out, const PageFrame& frame, const Competition& competition) {
     out += kHeadStart;
+    if (frame.fetchesItself) out += kFetchPolicy;
+    out += kHeadMiddle;
     AppendCutTitle(out, frame.title);
     out += "</title>\n<link rel=\"stylesheet\" href=\"";
     out += site_file::kStyleSheet;
@@ -94,10 +99,12 @@ void AppendPageStart(std::string& out, const PageFrame& frame, const Competition
     out += "<main>\n";
 }
 
-void AppendPageEnd(std::string& out, std::string_view standText) {
+void AppendPageEnd(std::string& out, std::string_view standText, std::string_view qrFigure) {
     out += "</main>\n<footer>\n<p>";
     AppendHtmlUtf8(out, standText);
-    out += "</p>\n</footer>\n</body>\n</html>\n";
+    out += "</p>\n";
+    out += qrFigure;
+    out += "</footer>\n</body>\n</html>\n";
 }
 
 }  // namespace vivure

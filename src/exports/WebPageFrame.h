@@ -13,16 +13,19 @@ constexpr const char* kIndex = "index.html";
 constexpr const char* kStyleSheet = "style.css";
 constexpr const char* kScript = "tabelle.js";
 constexpr const char* kData = "ergebnisse.json";
+constexpr const char* kScoreboard = "anzeige.html";
 }  // namespace site_file
 
 struct PageFrame {
     std::string title;  // UTF-8, not yet escaped; cut to what a title holds
     bool withScript = false;
-    bool withBackLink = false;  // to the overview, named by the competition
+    bool withBackLink = false;   // to the overview, named by the competition
+    bool fetchesItself = false;  // the policy lets the page fetch the site's own files
 };
 
 void AppendPageStart(std::string& out, const PageFrame& frame, const Competition& competition);
-void AppendPageEnd(std::string& out, std::string_view standText);
+// qrFigure: the site's QR code for the page (QrFigure), or empty.
+void AppendPageEnd(std::string& out, std::string_view standText, std::string_view qrFigure = {});
 
 // A model text as UTF-8, or the fallback when it holds nothing but blanks:
 // an empty heading, title or link would tell a reader nothing.

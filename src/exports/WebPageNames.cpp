@@ -1,7 +1,7 @@
 #include "exports/WebPageNames.h"
 
 #include <array>
-#include <set>
+#include <string>
 
 #include "foundation/CodePage850.h"
 #include "model/Competition.h"
@@ -35,9 +35,8 @@ const char* SpellingOf(char32_t letter) {
     return nullptr;
 }
 
-}  // namespace
-
-std::string PageStemOf(const std::string& cp850Name) {
+// The letters and digits of a name, runs of anything else as one "-"; may be empty.
+std::string LetterStemOf(const std::string& cp850Name) {
     std::string stem;
     bool gap = false;  // a run of other characters becomes one "-"
     auto add = [&](const std::string& part) {
@@ -58,18 +57,43 @@ std::string PageStemOf(const std::string& cp850Name) {
     }
     if (stem.size() > kLongestStem) stem.resize(kLongestStem);
     while (!stem.empty() && stem.back() == '-') stem.pop_back();
+    return stem;
+}
+
+}  // namespace
+
+std::string PageStemOf(const std::string& cp850Name) {
+    const std::string stem = LetterStemOf(cp850Name);
     return stem.empty() ? kStemOfNoName : stem;
 }
 
+// The overview, the scoreboard and the data files beside the pages: an age
+// class's data file takes its page's stem, which must never be one of theirs.
+PageNamer::PageNamer() : taken_{"index", "anzeige", "stand", "neueste", "ergebnisse"} {}
+
+std::string PageNamer::Take(const std::string& stem) {
+    std::string name = stem;
+    for (int n = 2; !taken_.insert(name).second; ++n) name = stem + "-" + std::to_string(n);
+    return name + kPageExtension;
+}
+
+std::string PageNamer::Take(const char* prefix, const std::string& cp850Name) {
+    const std::string stem = LetterStemOf(cp850Name);
+    return Take(stem.empty() ? std::string(prefix) : std::string(prefix) + "-" + stem);
+}
+
+std::string StemOfPage(const std::string& pageName) {
+    const std::size_t length = std::char_traits<char>::length(kPageExtension);
+    if (pageName.size() >= length && pageName.compare(pageName.size() - length, length, kPageExtension) == 0)
+        return pageName.substr(0, pageName.size() - length);
+    return pageName;
+}
+
 std::vector<std::string> AgeClassPageNames(const Competition& competition) {
-    std::set<std::string> taken = {"index"};
+    PageNamer namer;
     std::vector<std::string> names;
-    for (int a = 0; a < competition.Count(); ++a) {
-        const std::string stem = PageStemOf(competition.AgeClassAt(a)->Name());
-        std::string name = stem;
-        for (int n = 2; !taken.insert(name).second; ++n) name = stem + "-" + std::to_string(n);
-        names.push_back(name + kPageExtension);
-    }
+    for (int a = 0; a < competition.Count(); ++a)
+        names.push_back(namer.Take(PageStemOf(competition.AgeClassAt(a)->Name())));
     return names;
 }
 

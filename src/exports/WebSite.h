@@ -1,9 +1,13 @@
 #pragma once
 // The results web site of a competition: an overview page, one page per age
-// class, the JSON export, a style sheet and a script, all linked relatively,
-// so that the folder works from any web server and from the disk.
+// class, per branch and per discipline's heats, the data files its pages
+// follow while it is live, the JSON export, a style sheet and a script, all
+// linked relatively, so that the folder works from any web server and from
+// the disk.
 #include <functional>
 #include <string>
+
+#include "output/WebSiteOptions.h"
 
 namespace vivure {
 
@@ -15,7 +19,9 @@ class Stream;
 using SiteFileWriter =
     std::function<bool(const std::string& fileName, const std::function<bool(Stream& stream)>& content)>;
 
-// False as soon as a file could not be written.
-bool ExportWebSite(const Competition& competition, const SiteFileWriter& writeFile);
+// False as soon as a file could not be written. The version file
+// (stand.json) comes last, so that whoever follows it finds every file it names.
+// With options.SiteAddress (checked, IsSiteAddress) every page carries a QR code.
+bool ExportWebSite(const Competition& competition, const SiteFileWriter& writeFile, const WebSiteOptions& options = {});
 
 }  // namespace vivure

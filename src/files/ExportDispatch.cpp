@@ -8,6 +8,7 @@
 #include "exports/PrintLayout.h"
 #include "exports/WebSite.h"
 #include "exports/XlsxExport.h"
+#include "files/PreviousSite.h"
 #include "files/ResultFileWriter.h"
 #include "files/SafeFolderSave.h"
 #include "model/Competition.h"
@@ -49,8 +50,7 @@ bool WriteXlsx(const Competition& c, Stream& s, const ExportOptions&) { return E
 bool WriteCsv(const Competition& c, Stream& s, const ExportOptions&) { return ExportCsv(c, s); }
 bool WriteJson(const Competition& c, Stream& s, const ExportOptions&) { return ExportJson(c, s); }
 bool WritePrint(const Competition& c, Stream& s, const ExportOptions& o) {
-    ExportPrintLayout(c, s, o.Print, o.Pdf);
-    return true;
+    return ExportPrintLayout(c, s, o.Print, o.Pdf);
 }
 
 bool WriteCertificates(const Competition& c, Stream& s, const ExportOptions& o) {
@@ -96,11 +96,17 @@ bool WriteFormat(int format, Competition& competition, Stream& stream, const Exp
     return entry->writer(competition, stream, options);
 }
 
-bool WriteFolderFormat(int format, Competition& competition, const std::string& folder, const ExportOptions&) {
+bool WriteFolderFormat(int format, Competition& competition, const std::string& folder, const std::string& target,
+                       const ExportOptions& options) {
     if (format != save_format::kWeb) return false;
-    return ExportWebSite(competition, [&](const std::string& name, const std::function<bool(Stream&)>& content) {
-        return WriteFileInFolder(folder, name, content);
-    });
+    WebSiteOptions web = options.Web;
+    if (!web.Previous) web.Previous = ReadPreviousSite(target);
+    return ExportWebSite(
+        competition,
+        [&](const std::string& name, const std::function<bool(Stream&)>& content) {
+            return WriteFileInFolder(folder, name, content);
+        },
+        web);
 }
 
 }  // namespace vivure

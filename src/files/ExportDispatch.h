@@ -39,6 +39,9 @@ bool IsFolderFormat(int format);
 // stream; the caller looks at it.
 bool WriteFormat(int format, Competition& competition, Stream& stream, const ExportOptions& options);
 // The same for a folder format: the files go into the folder being made.
-bool WriteFolderFormat(int format, Competition& competition, const std::string& folder, const ExportOptions& options);
+// target: the folder it is to replace; a web site without a version before
+// it in the options is compared with the one there.
+bool WriteFolderFormat(int format, Competition& competition, const std::string& folder, const std::string& target,
+                       const ExportOptions& options);
 
 }  // namespace vivure

@@ -113,9 +113,10 @@ ContentWriter WriterOf(int format, Competition& competition, const ExportOptions
         [format, &competition, &options](Stream& stream) { return WriteFormat(format, competition, stream, options); };
 }
 
-FolderWriter FolderWriterOf(int format, Competition& competition, const ExportOptions& options) {
-    return [format, &competition, &options](const std::string& folder) {
-        return WriteFolderFormat(format, competition, folder, options);
+FolderWriter FolderWriterOf(int format, Competition& competition, const std::string& target,
+                            const ExportOptions& options) {
+    return [format, &competition, &target, &options](const std::string& folder) {
+        return WriteFolderFormat(format, competition, folder, target, options);
     };
 }
 
@@ -144,9 +145,10 @@ bool SaveCompetition(const std::string& fileName, Competition& competition, int 
             ClearSystemError();
             // An unknown format writes nothing and must not pass for a save.
             saved = IsKnownFormat(format) &&
-                    (IsFolderFormat(format) ? SaveFolderSafely(fileName, FolderWriterOf(format, competition, options))
-                                            : SaveFileSafely(fileName, BackupName(fileName, format),
-                                                             WriterOf(format, competition, options)));
+                    (IsFolderFormat(format)
+                         ? SaveFolderSafely(fileName, FolderWriterOf(format, competition, fileName, options))
+                         : SaveFileSafely(fileName, BackupName(fileName, format),
+                                          WriterOf(format, competition, options)));
             if (!saved) failed();
         },
         failed);
@@ -169,7 +171,7 @@ void SaveCompetition(const std::string& fileName, Competition& competition, int 
             }
             // A folder has no place in a batch of files: it is replaced at once.
             if (IsFolderFormat(format)) {
-                finished(SaveFolderSafely(fileName, FolderWriterOf(format, competition, options)));
+                finished(SaveFolderSafely(fileName, FolderWriterOf(format, competition, fileName, options)));
                 return;
             }
             batch.Add(fileName, BackupName(fileName, format), WriterOf(format, competition, options), finished);

@@ -1,13 +1,14 @@
 #pragma once
 // What an export needs besides the competition: the choices of the HTML
 // options, the PDF document information, the print dialog's choices and
-// those of the certificates.
+// the web site's live settings and those of the certificates.
 // Filled by the caller (viewer or converter) and handed to the save as a
 // value.
 #include <string>
 
 #include "output/CertificateOptions.h"
 #include "output/PrintLayoutOptions.h"
+#include "output/WebSiteOptions.h"
 
 namespace vivure {
 
@@ -34,6 +35,7 @@ struct ExportOptions {
     HtmlExportSettings Html;
     PdfDocumentInfo Pdf;
     PrintLayoutOptions Print;
+    WebSiteOptions Web;
     CertificateOptions Certificates;
 };
 

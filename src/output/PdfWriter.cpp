@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 #include "foundation/CodePage850.h"
@@ -104,6 +105,12 @@ std::string Decimal(int64_t value) { return std::to_string(value); }
 // A reference to object n: "n 0 R".
 std::string Ref(int64_t n) { return Decimal(n) + " 0 R"; }
 
+std::string PdfNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
 // A4 portrait, in points.
 constexpr int64_t kA4Width = 595;
 constexpr int64_t kA4Height = 842;
@@ -156,11 +163,13 @@ std::string FontOperator(int font, int size) {
     return std::string(text, at);
 }
 
-PdfWriter::PdfWriter(Stream& stream, const PdfDocumentInfo& info)
+PdfWriter::PdfWriter(Stream& stream, const PdfDocumentInfo& info) : PdfWriter(stream, info, {}) {}
+
+PdfWriter::PdfWriter(Stream& stream, const PdfDocumentInfo& info, const std::vector<PdfForm>& forms)
     : Info(info), stream_(stream), pageWidth_(kA4Width), pageHeight_(kA4Height) {
     WriteLine("%PDF-1.2");
     WriteLine(kBinaryMark);
-    WriteDocumentObjects();
+    WriteDocumentObjects(forms);
 }
 
 void PdfWriter::WriteRaw(std::string_view text) {
@@ -211,7 +220,7 @@ void PdfWriter::WriteObject(int64_t number, std::string_view text) {
     EndObject();
 }
 
-void PdfWriter::WriteDocumentObjects() {
+void PdfWriter::WriteDocumentObjects(const std::vector<PdfForm>& forms) {
     const std::pair<const char*, const std::string*> info[] = {
         {"<</Producer(", &Info.Producer}, {")/CreationDate(", &Info.CreationDate}, {")/Title(", &Info.Title},
         {")/Author(", &Info.Author},      {")/Creator(", &Info.Creator},           {")/Keywords(", &Info.Keywords},
@@ -232,7 +241,16 @@ void PdfWriter::WriteDocumentObjects() {
     for (std::size_t k = 1; k <= kBaseFonts.size(); ++k)
         resources += "/F" + Decimal(static_cast<int64_t>(k)) + " " +
                      Ref(pdf_object::kFirstFont - 1 + static_cast<int64_t>(k));
-    resources += ">>/ProcSet " + Ref(pdf_object::kProcSet) + ">>";
+    resources += ">>";
+    // The forms come right behind the fonts.
+    const int64_t firstForm = pdf_object::kFirstFont + static_cast<int64_t>(kBaseFonts.size());
+    if (!forms.empty()) {
+        resources += "/XObject <<";
+        for (std::size_t k = 0; k < forms.size(); ++k)
+            resources += "/X" + Decimal(static_cast<int64_t>(k + 1)) + " " + Ref(firstForm + static_cast<int64_t>(k));
+        resources += ">>";
+    }
+    resources += "/ProcSet " + Ref(pdf_object::kProcSet) + ">>";
     WriteObject(pdf_object::kResources, resources);
 
     for (std::size_t k = 0; k < kBaseFonts.size(); ++k) {
@@ -240,6 +258,18 @@ void PdfWriter::WriteDocumentObjects() {
         const std::string encoding = font.winAnsi ? "/Encoding " + Ref(pdf_object::kEncoding) : "";
         WriteObject(pdf_object::kFirstFont + static_cast<int64_t>(k),
                     std::string("<</Type/Font/Subtype/Type1/BaseFont/") + font.name + encoding + ">>");
+    }
+    for (std::size_t k = 0; k < forms.size(); ++k) {
+        const PdfForm& form = forms[k];
+        BeginObject(firstForm + static_cast<int64_t>(k));
+        WriteRaw("<</Type/XObject/Subtype/Form/BBox [0 0 " + PdfNumber(form.width) + " " + PdfNumber(form.height) +
+                 "]/Resources " + Ref(pdf_object::kResources) + "/Length " +
+                 Decimal(static_cast<int64_t>(form.content.size())) + ">>");
+        WriteLine("stream");
+        WriteRaw(form.content);
+        WriteLine("");
+        WriteLine("endstream");
+        EndObject();
     }
     firstPageObject_ = objectCounter_ + 1;
 }

@@ -56,12 +56,22 @@ constexpr int kSymbol = 13;
 // The content operator that selects font k at the size: "/Fk size Tf".
 std::string FontOperator(int font, int size);
 
+// A drawing written once and shown on any page by its name: form k (from
+// 1) is /Xk, "/Xk Do" draws it with its lower left corner at the origin.
+struct PdfForm {
+    double width = 0;
+    double height = 0;
+    std::string content;
+};
+
 class PdfWriter {
 public:
     // Writes the file header and the fixed objects, the document
     // information among them. The stream should be new and empty: offsets
     // are counted from here. It belongs to the caller.
     PdfWriter(Stream& stream, const PdfDocumentInfo& info);
+    // The same with forms every page may show; none writes the same bytes.
+    PdfWriter(Stream& stream, const PdfDocumentInfo& info, const std::vector<PdfForm>& forms);
     PdfWriter(const PdfWriter&) = delete;
     PdfWriter& operator=(const PdfWriter&) = delete;
 
@@ -90,7 +100,7 @@ public:
     int64_t Position() const { return position_; }
 
 private:
-    void WriteDocumentObjects();
+    void WriteDocumentObjects(const std::vector<PdfForm>& forms);
     void WritePagesObject();
     void WriteXref();
     void WriteTrailer();

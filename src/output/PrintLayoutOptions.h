@@ -2,6 +2,7 @@
 // The choices of the print dialog and the margins dialog: what the print
 // layout holds and where it sits on the page. The defaults are those of the
 // dialogs; texts are model texts (code page 850).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct PrintLayoutOptions {
     // names may repeat).
     std::vector<std::string> AgeClassNames;
     int AgeClassPosition = -1;
+    // Set: of the age classes chosen above only those at these positions
+    // (the ones changed since the last print).
+    std::optional<std::vector<int>> OnlyPositions;
     bool WithDisciplines = false;
     bool WithCompetitionData = false;
     bool WithPrintHeader = true;
@@ -38,6 +42,10 @@ struct PrintLayoutOptions {
     // Shown in the footer, as "24.12.2026" and "18:05"; see PrintTimeNow.
     std::string PrintedDate;
     std::string PrintedTime;
+    // The public address of the results web site (checked, see
+    // exports/SiteAddress.h): the footer of every page then carries a QR
+    // code of the page of its age class, or of the site. Empty: none.
+    std::string SiteAddress;
 };
 
 }  // namespace vivure

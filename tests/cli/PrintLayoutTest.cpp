@@ -101,6 +101,8 @@ struct ClassDraft {
     int16_t disciplines;
     int participants;
     bool hlw = false;
+    int32_t timeShift = 0;  // added to every time: another version of the age class
+    int16_t firstYear = 0;  // 0: by the age class's position
 };
 
 DisciplineRecord Discipline(int n) {
@@ -111,9 +113,11 @@ DisciplineRecord Discipline(int n) {
     return d;
 }
 
-std::string WriteCompetition(const TempDir& dir, const std::vector<ClassDraft>& classes, bool individual = true) {
+std::string WriteCompetition(const TempDir& dir, const std::vector<ClassDraft>& classes, bool individual = true,
+                             const std::string& fileName = "wettkampf.erg",
+                             const std::string& title = "Stadtmeisterschaft (Probe)") {
     Competition competition;
-    competition.SetTitle("Stadtmeisterschaft (Probe)");
+    competition.SetTitle(title);
     competition.SetKind(individual ? competition_kind::kIndividual : competition_kind::kTeam);
     competition.SetOrganiser("Kreisverband Nord");
     competition.SetHost("Ortsgruppe Ufer");
@@ -127,6 +131,7 @@ std::string WriteCompetition(const TempDir& dir, const std::vector<ClassDraft>& 
     }
     int16_t year = 80;
     for (const ClassDraft& draft : classes) {
+        if (draft.firstYear != 0) year = draft.firstYear;
         std::array<DisciplineRecord, 5> records;
         for (int n = 0; n < 5; ++n) records[static_cast<std::size_t>(n)] = Discipline(n + 1);
         auto ageClass = std::make_unique<AgeClass>();
@@ -145,7 +150,7 @@ std::string WriteCompetition(const TempDir& dir, const std::vector<ClassDraft>& 
             }
             p->SetBranchCode(i % 2 == 0 ? "NORD" : "SUED");
             for (int n = 1; n <= draft.disciplines; ++n) {
-                p->SetTime(n, 2700 + 37 * i + 11 * n);
+                p->SetTime(n, 2700 + 37 * i + 11 * n + draft.timeShift);
                 p->SetHeat(n, static_cast<int16_t>(1 + i / 4));
                 p->SetLane(n, static_cast<int16_t>(1 + i % 4));
             }
@@ -154,7 +159,7 @@ std::string WriteCompetition(const TempDir& dir, const std::vector<ClassDraft>& 
         }
         year = static_cast<int16_t>(year + 2);
     }
-    const std::string file = dir.File("wettkampf.erg");
+    const std::string file = dir.File(fileName);
     EXPECT_TRUE(SaveCompetition(file, competition, save_format::kResultFile, {}));
     return file;
 }
@@ -405,6 +410,139 @@ TEST_F(PrintLayout, ATableTooWideForPortraitTurnsThePageAndGoesOnBelow) {
     ASSERT_EQ(team.status, 0) << team.err;
     EXPECT_EQ(team.pages[0].width, 595);
     EXPECT_TRUE(team.pages[0].Contains("Staffel1")) << team.pages[0].Text();
+}
+
+}  // namespace
+}  // namespace vivure
+
+namespace vivure {
+namespace {
+
+// The footer's QR code (--site-url) sits at the right of the footer, at
+// least 18 mm across: the footer's texts end left of it with its white, the
+// body ends above it, and every page keeps all its rows.
+TEST_F(PrintLayout, TheQrCodeLeavesTheFooterTextsAndTheBodyTheirRoom) {
+    const std::string input = WriteCompetition(dir_, {{"AK Eins", 1, 70}, {"AK Zwei", 1, 30}});
+    const std::vector<std::string> texts = {"--footer-text", "Aushang Halle 2"};
+    const Layout plain = Print(dir_, input, texts);
+    std::vector<std::string> withCode = texts;
+    withCode.insert(withCode.end(), {"--site-url", "https://ergebnisse.example.org/wk/"});
+    const Layout coded = Print(dir_, input, withCode);
+    ASSERT_EQ(coded.status, 0) << coded.err;
+    ASSERT_GE(coded.pages.size(), plain.pages.size());
+    const double mm = 72 / 25.4;
+    int rows = 0;
+    for (std::size_t p = 0; p < coded.pages.size(); ++p) {
+        const Page& page = coded.pages[p];
+        const double codeLeft = page.width - 15 * mm - 18 * mm;
+        const double codeTop = page.height - 15 * mm - 18 * mm;
+        const std::string count = "Seite " + std::to_string(p + 1) + " von " + std::to_string(coded.pages.size());
+        EXPECT_TRUE(page.Contains(count)) << page.Text();
+        EXPECT_TRUE(page.Contains("01.01.2000 12:00"));
+        EXPECT_TRUE(page.Contains("Aushang Halle 2"));
+        for (const Word& w : page.words) {
+            const bool footer = w.yMin > codeTop;
+            if (w.text.starts_with("Name") && w.text != "Name") ++rows;
+            if (!footer) continue;
+            // Only the footer's words beside the code: the body ends above it.
+            static const std::regex kFooterWord(R"(01\.01\.2000|12:00|Aushang|Halle|Seite|von|\d+)");
+            EXPECT_TRUE(std::regex_match(w.text, kFooterWord)) << "page " << p + 1 << ": " << w.text;
+            EXPECT_LT(w.xMax, codeLeft) << "page " << p + 1 << ": " << w.text;
+        }
+    }
+    // Each participant's row in each of the classes' tables, nothing lost.
+    EXPECT_EQ(rows, 100);
+}
+
+TEST_F(PrintLayout, TheSiteAddressMustBeAnAbsoluteWebAddress) {
+    const std::string input = WriteCompetition(dir_, {{"AK Eins", 1, 2}});
+    for (const std::string address :
+         {"ftp://example.org/", "example.org/wk/", "https://", "https://a.org/?x=1", "https://a.org/#x",
+          "https://user:pw@a.org/", "https://a.org/<b>/", "https://a.org/ wk/", "javascript:alert(1)"}) {
+        const Layout layout = Print(dir_, input, {"--site-url", address});
+        EXPECT_EQ(layout.status, 2) << address;
+        EXPECT_NE(layout.err.find("--site-url"), std::string::npos) << layout.err;
+    }
+}
+
+// --changed-since OLD.erg: only the age classes whose rows differ from OLD.
+TEST_F(PrintLayout, ChangedSincePrintsOnlyTheChangedAgeClasses) {
+    const std::vector<ClassDraft> before = {{"AK Eins", 1, 3}, {"AK Zwei", 1, 2}, {"AK Drei", 2, 2}};
+    const std::string old = WriteCompetition(dir_, before, true, "alt.erg");
+    struct Case {
+        const char* what;
+        std::vector<ClassDraft> now;
+        std::vector<std::string> extra;
+        std::vector<std::string> printed;
+    };
+    const std::vector<Case> cases = {
+        {"one time changed", {{"AK Eins", 1, 3}, {"AK Zwei", 1, 2, false, 5}, {"AK Drei", 2, 2}}, {}, {"AK Zwei"}},
+        {"a participant more", {{"AK Eins", 1, 4}, {"AK Zwei", 1, 2}, {"AK Drei", 2, 2}}, {}, {"AK Eins"}},
+        {"a new age class",
+         {{"AK Eins", 1, 3}, {"AK Zwei", 1, 2}, {"AK Drei", 2, 2}, {"AK Vier", 1, 1}},
+         {},
+         {"AK Vier"}},
+        {"moved, not changed",
+         {{"AK Zwei", 1, 2, false, 0, 82}, {"AK Eins", 1, 3, false, 0, 80}, {"AK Drei", 2, 2, false, 1, 84}},
+         {},
+         {"AK Drei"}},
+        {"a discipline more", {{"AK Eins", 1, 3}, {"AK Zwei", 2, 2}, {"AK Drei", 2, 2}}, {}, {"AK Zwei"}},
+        {"among the named",
+         {{"AK Eins", 1, 3, false, 1}, {"AK Zwei", 1, 2, false, 1}, {"AK Drei", 2, 2}},
+         {"--age-class", "AK Zwei", "--age-class", "AK Drei"},
+         {"AK Zwei"}},
+    };
+    for (const Case& c : cases) {
+        const std::string now = WriteCompetition(dir_, c.now, true, "neu.erg");
+        std::vector<std::string> options = {"--changed-since", old};
+        options.insert(options.end(), c.extra.begin(), c.extra.end());
+        const Layout layout = Print(dir_, now, options);
+        ASSERT_EQ(layout.status, 0) << c.what << ": " << layout.err;
+        EXPECT_EQ(layout.err, "") << c.what;
+        std::vector<std::string> printed;
+        for (const Page& page : layout.pages)
+            for (const std::string& line : page.Lines())
+                if (line.starts_with("Altersklasse ") && !line.ends_with("(Fortsetzung)"))
+                    printed.push_back(line.substr(13));
+        EXPECT_EQ(printed, c.printed) << c.what;
+    }
+}
+
+TEST_F(PrintLayout, ChangedSinceWithNothingChangedOrAnotherCompetition) {
+    const std::vector<ClassDraft> classes = {{"AK Eins", 1, 3}, {"AK Zwei", 1, 2}};
+    const std::string old = WriteCompetition(dir_, classes, true, "alt.erg");
+    const std::string same = WriteCompetition(dir_, classes, true, "neu.erg");
+    const std::string output = dir_.File("druck.pdf");
+
+    // Nothing changed: status 0, one line, no pages, an earlier print left as it was.
+    test::WriteFileBytes(output, {'a'});
+    const std::string command = Quote(VIVURE_CONVERT) + " --format print --changed-since " + Quote(old) + " " +
+                                Quote(same) + " " + Quote(output);
+    const test::CommandResult none = test::RunCommand(command + " 2>&1");
+    EXPECT_EQ(none.exitCode, 0);
+    EXPECT_EQ(none.output,
+              "vivure-convert: " + same + ": seit " + old + " keine Altersklasse geändert; nichts gedruckt\n");
+    EXPECT_EQ(test::ReadFileBytes(output), std::vector<uint8_t>{'a'});
+
+    // Another competition: every age class, and a line that says so.
+    const std::string other = WriteCompetition(dir_, classes, true, "anders.erg", "Kreismeisterschaft");
+    const Layout all = Print(dir_, same, {"--changed-since", other});
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.err, "vivure-convert: " + same + ": " + other +
+                           " ist ein anderer Wettkampf; alle Altersklassen werden gedruckt\n");
+    EXPECT_EQ(PagesContaining(all.pages, "Altersklasse AK Eins"), 1);
+    EXPECT_EQ(PagesContaining(all.pages, "Altersklasse AK Zwei"), 1);
+
+    // An earlier version that cannot be loaded fails; the option only with one print layout.
+    EXPECT_EQ(Print(dir_, same, {"--changed-since", dir_.File("fehlt.erg")}).status, 1);
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"--format", "pdf", "--changed-since", old, same, output},
+          std::vector<std::string>{"--format", "print", "--changed-since", old, "--output-dir", dir_.File("o"), same},
+          std::vector<std::string>{"--format", "print", "--changed-since=", same, output}}) {
+        std::string call = Quote(VIVURE_CONVERT);
+        for (const std::string& word : wrong) call += " " + Quote(word);
+        EXPECT_EQ(test::RunCommand(call + " 2>/dev/null").exitCode, 2) << call;
+    }
 }
 
 }  // namespace

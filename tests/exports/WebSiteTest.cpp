@@ -21,6 +21,7 @@
 #include "exports/JsonExport.h"
 #include "exports/WebPageNames.h"
 #include "exports/WebSite.h"
+#include "exports/WebSiteFiles.h"
 #include "exports/WebTimestamp.h"
 #include "foundation/MemoryStream.h"
 #include "output/CellTexts.h"
@@ -29,55 +30,10 @@
 namespace vivure {
 namespace {
 
-using Site = std::map<std::string, std::string>;
-
-Site WriteSite(const Competition& competition) {
-    Site site;
-    const bool written = ExportWebSite(competition,
-                                       [&](const std::string& name, const std::function<bool(Stream&)>& content) {
-                                           MemoryStream stream;
-                                           if (!content(stream) || site.count(name) != 0) return false;
-                                           site[name] = std::string(stream.Bytes().begin(), stream.Bytes().end());
-                                           return true;
-                                       });
-    EXPECT_TRUE(written);
-    return site;
-}
-
-// An environment variable set for one case, then as it was.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-        ::tzset();
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-        ::tzset();
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-std::string Unescaped(std::string text) {
-    static const std::pair<const char*, const char*> kReferences[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
-    for (const auto& [reference, character] : kReferences)
-        for (std::size_t at = 0; (at = text.find(reference, at)) != std::string::npos; ++at)
-            text.replace(at, std::strlen(reference), character);
-    return text;
-}
+using test::ScopedEnv;
+using test::Site;
+using test::Unescaped;
+using test::WriteSite;
 
 // The rows of the page's results table, heading row first, each cell's text unescaped.
 std::vector<std::vector<std::string>> TableRows(const std::string& page) {
@@ -122,7 +78,7 @@ TEST(WebSite, PageNamesFromAgeClassNames) {
 
 TEST(WebSite, PageNamesAreUniqueAndNeverTheIndex) {
     Competition competition;
-    for (const char* name : {"AK 12", "ak-12", "Index", "AK 12!", "ak 12 2"})
+    for (const char* name : {"AK 12", "ak-12", "Index", "AK 12!", "ak 12 2", "Anzeige"})
         test::AddSampleAgeClass(competition, name, 1980, 1990, 0, 1);
     // The competition keeps its own order; the names follow it.
     std::map<std::string, std::string> byName;
@@ -130,6 +86,7 @@ TEST(WebSite, PageNamesAreUniqueAndNeverTheIndex) {
     for (int a = 0; a < competition.Count(); ++a)
         byName[competition.AgeClassAt(a)->Name()] = names[static_cast<std::size_t>(a)];
     EXPECT_EQ(byName.at("Index"), "index-2.html");
+    EXPECT_EQ(byName.at("Anzeige"), "anzeige-2.html");
     std::set<std::string> distinct(names.begin(), names.end());
     EXPECT_EQ(distinct.size(), names.size());
     for (const std::string& name : names) EXPECT_TRUE(std::regex_match(name, std::regex("[a-z0-9-]+\\.html"))) << name;
@@ -219,8 +176,15 @@ TEST(WebSite, FilesOfTheSiteAndTheSameBytesTwice) {
     const auto sample = test::MixedIndividualSample();
     const Site first = WriteSite(*sample.competition);
     EXPECT_EQ(WriteSite(*sample.competition), first);
-    std::vector<std::string> expected = AgeClassPageNames(*sample.competition);
-    for (const char* name : {"index.html", "style.css", "tabelle.js", "ergebnisse.json"}) expected.emplace_back(name);
+    std::vector<std::string> expected;
+    // Each age class's page and its data file beside it.
+    for (const std::string& page : AgeClassPageNames(*sample.competition)) {
+        expected.push_back(page);
+        expected.push_back(StemOfPage(page) + ".json");
+    }
+    for (const char* name :
+         {"index.html", "anzeige.html", "style.css", "tabelle.js", "ergebnisse.json", "stand.json", "neueste.json"})
+        expected.emplace_back(name);
     std::sort(expected.begin(), expected.end());
     std::vector<std::string> names;
     for (const auto& [name, content] : first) names.push_back(name);
@@ -309,6 +273,74 @@ TEST(WebSite, TitlesWithReferenceCharactersAtTheCut) {
                     EXPECT_GT(PageCharacters(longer) + 1, 70u) << cut;
                 }
             }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vivure
+
+namespace vivure {
+namespace {
+
+// With a site address every page carries the QR code of its own address
+// (the index on the screen, the others in print), escaped where it stands;
+// without one no page has a code.
+TEST(WebSite, SiteAddressInTheQrCodesOfEveryPage) {
+    const auto sample = test::MixedIndividualSample();
+    const std::string address = "https://a.example/wk&1/o'k/";
+    const std::string escaped = "https://a.example/wk&amp;1/o&#39;k/";
+    WebSiteOptions options;
+    options.SiteAddress = address;
+    const Site site = WriteSite(*sample.competition, options);
+    const std::vector<std::string> pages = AgeClassPageNames(*sample.competition);
+    EXPECT_NE(site.at("index.html").find("<figure class=\"qr\"><svg"), std::string::npos);
+    EXPECT_NE(site.at("index.html").find("aria-label=\"QR-Code: " + escaped + "\""), std::string::npos);
+    EXPECT_NE(site.at("anzeige.html").find("<h2>Ergebnisse auf dem Handy</h2>"), std::string::npos);
+    for (const std::string& page : pages)
+        EXPECT_NE(site.at(page).find("<figure class=\"qr nur-druck\"><svg"), std::string::npos) << page;
+    EXPECT_NE(site.at(pages[0]).find("aria-label=\"QR-Code: " + escaped + pages[0] + "\""), std::string::npos);
+    for (const auto& [name, content] : site) {
+        EXPECT_EQ(content.find("wk&1"), std::string::npos) << name;
+        EXPECT_EQ(content.find("o'k"), std::string::npos) << name;
+    }
+    for (const auto& [name, content] : WriteSite(*sample.competition))
+        EXPECT_EQ(content.find("<svg"), std::string::npos) << name;
+}
+
+// The scoreboard holds every age class under its page's stem, each row with
+// place, names, branch and points, and the branch as the address names it.
+TEST(WebSite, ScoreboardHoldsEveryAgeClassAndItsRows) {
+    struct Case {
+        test::ExportSample sample;
+        const char* headings;
+    };
+    Case cases[] = {
+        {test::MixedIndividualSample(),
+         "<th scope=\"col\" class=\"n\">Platz</th><th scope=\"col\">Name</th><th scope=\"col\">Vorname</th>"
+         "<th scope=\"col\">Gliederung</th><th scope=\"col\" class=\"n\">Punkte</th>"},
+        {test::MakeTeamSample(),
+         "<th scope=\"col\" class=\"n\">Platz</th><th scope=\"col\">Mannschaft</th>"
+         "<th scope=\"col\">Gliederung</th><th scope=\"col\" class=\"n\">Punkte</th>"},
+    };
+    for (const Case& c : cases) {
+        const Competition& competition = *c.sample.competition;
+        const std::string board = WriteSite(competition).at("anzeige.html");
+        EXPECT_NE(WriteSite(competition).at("index.html").find("<a href=\"anzeige.html\">"), std::string::npos);
+        const std::vector<std::string> pages = AgeClassPageNames(competition);
+        int rows = 0;
+        for (int a = 0; a < competition.Count(); ++a) {
+            const std::string& page = pages[static_cast<std::size_t>(a)];
+            EXPECT_NE(board.find("data-ak=\"" + page.substr(0, page.size() - 5) + "\""), std::string::npos) << page;
+            rows += competition.AgeClassAt(a)->Count();
+        }
+        std::size_t found = 0;
+        for (std::size_t at = board.find("<tr data-gl="); at != std::string::npos;
+             at = board.find("<tr data-gl=", at + 1))
+            ++found;
+        EXPECT_EQ(found, static_cast<std::size_t>(rows));
+        if (rows > 0) {
+            EXPECT_NE(board.find(c.headings), std::string::npos);
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "foundation/FileStream.h"
 #include "viewer/bridge/ModelBridge.h"
 #include "viewer/dialogs/WindowHooks.h"
+#include "viewer/printing/PrintModule.h"
 
 namespace vivure::test {
 
@@ -122,5 +123,7 @@ int RunConverter(const QStringList& arguments) {
     process.waitForFinished(60000);
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
+
+void UseBuiltPrintModule() { viewer::SetPrintModuleFile(QStringLiteral(VIVURE_PRINT_MODULE_FILE)); }
 
 }  // namespace vivure::test

@@ -75,6 +75,10 @@ std::string ExampleFile(const std::string& name);
 // Runs the converter (the reference for what each format writes).
 int RunConverter(const QStringList& arguments);
 
+// The test programs do not stand beside the print module as the viewer
+// does: they load the one this build made.
+void UseBuiltPrintModule();
+
 }  // namespace vivure::test
 
 namespace vivure::test {
@@ -99,6 +103,7 @@ private:
     int main(int argc, char** argv) {                              \
         vivure::test::PrivateConfigFolder config;                  \
         vivure::viewer::ViewerApplication application(argc, argv); \
+        vivure::test::UseBuiltPrintModule();                       \
         TestClass test;                                            \
         return QTest::qExec(&test, argc, argv);                    \
     }

@@ -15,6 +15,9 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
+import { axeTags, withChromium } from "./chromium.mjs";
+import { siteValidator } from "./validator.mjs";
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 const env = (name) => {
   const value = process.env[name];
@@ -93,21 +96,52 @@ function hrefsOf(html) {
   return [...html.matchAll(/\s(?:href|src)="([^"]*)"/g)].map((m) => m[1]);
 }
 
+const ownFiles = ["index.html", "anzeige.html", "style.css", "tabelle.js", "ergebnisse.json", "stand.json", "neueste.json"];
+const readJson = (folder, name) => JSON.parse(fs.readFileSync(path.join(folder, name), "utf8"));
+
+// stand.json names every age class's data file, in the order of the
+// overview, with the hash and counts the file itself holds.
+function checkVersionFile(site, ageClassPages) {
+  let stand;
+  try {
+    stand = readJson(site.folder, "stand.json");
+  } catch (error) {
+    fail(`${site.base}: stand.json is no JSON: ${error.message}`);
+    return;
+  }
+  check(stand.format === "vivure-site-stand" && stand.formatVersion === 1, `${site.base}: stand.json format ${stand.format}`);
+  check(/^[0-9a-f]{16}$/.test(stand.version), `${site.base}: stand.json version ${stand.version}`);
+  check(stand.live === false && stand.refreshSeconds === 0, `${site.base}: a site written once is live`);
+  check(
+    JSON.stringify(stand.ageClasses.map((c) => `${c.id}.html`).sort()) === JSON.stringify(ageClassPages),
+    `${site.base}: stand.json names ${stand.ageClasses.map((c) => c.id).join(", ")}`,
+  );
+  for (const entry of stand.ageClasses) {
+    const file = readJson(site.folder, `${entry.id}.json`);
+    check(file.format === "vivure-site-class" && file.id === entry.id, `${site.base}/${entry.id}.json: format or id`);
+    check(file.hash === entry.hash, `${site.base}/${entry.id}.json: hash ${file.hash}, stand.json says ${entry.hash}`);
+    check(file.counted === entry.counted && file.participants === entry.participants, `${site.base}/${entry.id}.json: counts`);
+    check(file.table.rows.length === file.participants, `${site.base}/${entry.id}.json: ${file.table.rows.length} rows`);
+  }
+  const newest = readJson(site.folder, "neueste.json");
+  check(newest.format === "vivure-site-newest" && Array.isArray(newest.results), `${site.base}: neueste.json`);
+}
+
 async function validate(sites) {
-  const { HtmlValidate } = await import("html-validate");
-  const validator = new HtmlValidate({
-    extends: ["html-validate:recommended", "html-validate:document", "html-validate:a11y"],
-    // Integrity hashes only for files from elsewhere: the site has none, and
-    // from file:// a browser may refuse hashed files of the folder itself.
-    rules: { "require-sri": ["error", { target: "crossorigin" }] },
-  });
+  const validator = await siteValidator();
   for (const site of sites) {
     const names = fs.readdirSync(site.folder).sort();
     const pages = pagesOf(site.folder);
-    const ageClassPages = pages.filter((p) => p !== "index.html");
-    for (const name of ["index.html", "style.css", "tabelle.js", "ergebnisse.json"])
-      check(names.includes(name), `${site.base}: ${name} is missing`);
-    check(names.length === ageClassPages.length + 4, `${site.base}: unexpected files ${names.join(", ")}`);
+    const ageClassPages = pages.filter((p) => p !== "index.html" && p !== "anzeige.html");
+    for (const name of ownFiles) check(names.includes(name), `${site.base}: ${name} is missing`);
+    // Beside the pages: each age class's data file, named after its page.
+    const dataFiles = names.filter((n) => n.endsWith(".json") && !ownFiles.includes(n));
+    check(
+      JSON.stringify(dataFiles) === JSON.stringify(ageClassPages.map((p) => p.replace(/\.html$/, ".json")).sort()),
+      `${site.base}: data files ${dataFiles.join(", ")} are not one per age-class page`,
+    );
+    check(names.length === ageClassPages.length + dataFiles.length + ownFiles.length, `${site.base}: unexpected files ${names.join(", ")}`);
+    checkVersionFile(site, ageClassPages);
     for (const page of ageClassPages)
       check(/^[a-z0-9-]+\.html$/.test(page), `${site.base}: page name ${page} holds more than [a-z0-9-]`);
     const expected = JSON.parse(execFileSync(gridTexts, [site.input], { encoding: "utf8" }));
@@ -135,7 +169,8 @@ async function validate(sites) {
         check(names.includes(href), `${site.base}/${page}: link ${href} leads nowhere`);
       }
       if (page === "index.html") {
-        const links = hrefsOf(html).filter((h) => h.endsWith(".html"));
+        check(hrefsOf(html).includes("anzeige.html"), `${site.base}: the index does not link the scoreboard`);
+        const links = hrefsOf(html).filter((h) => h.endsWith(".html") && h !== "anzeige.html");
         check(
           JSON.stringify([...links].sort()) === JSON.stringify(ageClassPages),
           `${site.base}: the index links ${links.join(", ")}, not exactly the age-class pages`,
@@ -201,28 +236,6 @@ async function validate(sites) {
 
 const widths = [1280, 360];
 const schemes = ["light", "dark"];
-const axeTags = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"];
-
-async function launch(puppeteer) {
-  const profile = fs.mkdtempSync(path.join(work, "profile-"));
-  const args = [
-    "--headless",
-    "--disable-gpu",
-    "--disable-quic",
-    "--no-first-run",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-    `--user-data-dir=${profile}`,
-  ];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({
-    executablePath: process.env.VIVURE_CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args,
-    ignoreDefaultArgs: ["--enable-automation"],
-  });
-}
 
 // A page that logs every request outside the site and every refusal of the
 // security policy, and lets nothing outside through.
@@ -308,7 +321,7 @@ async function checkPage(browser, axeSource, site, page, expected, screenshots) 
   check(elements.foreign === 0, `${where}: an element made from a model text`);
   if (site.base === "markup" && page === "index.html")
     check(elements.title.startsWith('<script>alert("Titel")</script> & \'Poka'), `${where}: title reads ${elements.title}`);
-  if (page !== "index.html") {
+  if (page !== "index.html" && page !== "anzeige.html") {
     const texts = await cellTexts(tab);
     check(JSON.stringify(texts) === JSON.stringify(expected[page]), `${where}: cells differ from the grid:\n  page ${JSON.stringify(texts)}\n  grid ${JSON.stringify(expected[page])}`);
   }
@@ -380,24 +393,8 @@ async function checkScript(browser, site, page, expected) {
 let mostSheets = 0;
 
 async function browser(sites) {
-  let puppeteer;
-  let axeSource;
-  try {
-    puppeteer = (await import("puppeteer-core")).default;
-    axeSource = (await import("axe-core")).default.source;
-  } catch (error) {
-    fail(`the npm packages are missing (npm ci in tests/web): ${error.message}`);
-    return;
-  }
-  let chromium;
-  try {
-    chromium = await launch(puppeteer);
-  } catch (error) {
-    console.log(`SKIP: Chromium cannot start here: ${error.message.split("\n")[0]}`);
-    process.exit(77);
-  }
   const screenshots = process.env.VIVURE_WEB_SCREENSHOTS;
-  try {
+  await withChromium(work, fail, async (chromium, axeSource) => {
     for (const site of sites) {
       const expected = JSON.parse(execFileSync(gridTexts, [site.input], { encoding: "utf8" }));
       for (const page of pagesOf(site.folder)) await checkPage(chromium, axeSource, site, page, expected, screenshots);
@@ -405,9 +402,7 @@ async function browser(sites) {
       const longest = Object.keys(expected).reduce((a, p) => (!a || expected[p].length > expected[a].length ? p : a), null);
       if (longest && expected[longest].length > 3) await checkScript(chromium, site, longest, expected);
     }
-  } finally {
-    await chromium.close();
-  }
+  });
   check(mostSheets > 1, "no checked page was long enough to print on two sheets");
 }
 

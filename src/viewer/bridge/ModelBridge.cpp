@@ -85,7 +85,9 @@ void ShowModelMessage(const std::string& text, const std::string& detail) {
     ShowInformationBox(OemToWin(text), reason, subject);
 }
 
-void ShowInformation(const QString& text, const QString& informative) { ShowInformationBox(text, {}, informative); }
+void ShowInformation(const QString& text, const QString& informative, const QString& detail) {
+    ShowInformationBox(text, detail, informative);
+}
 
 void SetBusy(bool on) {
     SetApplicationCursor(on ? std::optional<Qt::CursorShape>(Qt::WaitCursor) : std::nullopt);

@@ -44,8 +44,9 @@ void FillAgeClassNames(const Competition* competition, QStringList& names);
 QString BoxText(QString text);
 
 // An information box of our own (printing, ...), shown like a model message;
-// informative: the box's second line, empty for none.
-void ShowInformation(const QString& text, const QString& informative = {});
+// informative: the box's second line, empty for none; detail, when given, as
+// its detailed text.
+void ShowInformation(const QString& text, const QString& informative = {}, const QString& detail = {});
 
 // The application-wide cursor: none means each widget's own (the arrow).
 std::optional<Qt::CursorShape> ApplicationCursor();

@@ -3,14 +3,13 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 
 #include "viewer/dialogs/DialogSupport.h"
 #include "viewer/dialogs/Raender.h"
 #include "viewer/dialogs/WindowHooks.h"
 #include "viewer/printing/LayoutPrinting.h"
+#include "viewer/printing/PrintModule.h"
 #include "viewer/printing/PrintPreview.h"
 #include "viewer/window/ExceptionHandler.h"
 
@@ -57,10 +56,12 @@ bool PrintLayoutOptions::*OptionValue(std::size_t index) {
 }  // namespace
 
 TErgebnisDruckDlg::TErgebnisDruckDlg(QWidget* parent, const Competition& competition, int ageTab,
-                                     const PrintChoices& choices)
-    : QDialog(parent), competition_(competition), ageTab_(ageTab), choices_(choices) {
+                                     const PrintChoices& choices, std::optional<std::vector<int>> changed)
+    : QDialog(parent), competition_(competition), ageTab_(ageTab), choices_(choices), changed_(std::move(changed)) {
     NameControl(this, QStringLiteral("ErgebnisDruckDlg"));
-    SetupFixedDialog(*this, QStringLiteral("Zwischen-, Teil- oder Endergebnis drucken"), 390, 239);
+    // The choice of the changed age classes takes a line of its own above the buttons.
+    const int extra = changed_ ? 24 : 0;
+    SetupFixedDialog(*this, QStringLiteral("Zwischen-, Teil- oder Endergebnis drucken"), 390, 239 + extra);
 
     QGroupBox* settings = AddGroup(this, QStringLiteral("SettingsGroup"), QStringLiteral("Einstellungen"), 8, 8, 289,
                                    121);
@@ -69,6 +70,17 @@ TErgebnisDruckDlg::TErgebnisDruckDlg(QWidget* parent, const Competition& competi
                                    8, 136, 289, 57);
     AddOptions(branches, kBranches, choices_.layout, options_.data() + kSettings.size());
     for (QCheckBox* box : options_) connect(box, &QCheckBox::toggled, this, Guarded([this](bool) { UpdatePreview(); }));
+    if (changed_) {
+        const int count = static_cast<int>(changed_->size());
+        onlyChanged_ = new QCheckBox(
+            QStringLiteral("nur seit dem letzten Druck geänderte Altersklassen (%1)").arg(count), this);
+        NameControl(onlyChanged_, QStringLiteral("OnlyChangedBox"));
+        // Nothing changed: nothing to print alone.
+        onlyChanged_->setEnabled(count > 0);
+        onlyChanged_->setChecked(count > 0 && choices_.onlyChanged);
+        Place(onlyChanged_, 16, 200, 366, 17);
+        connect(onlyChanged_, &QCheckBox::toggled, this, Guarded([this](bool) { UpdatePreview(); }));
+    }
 
     preview_ = AddCommandButton(this, QStringLiteral("PreviewBtn"), QStringLiteral("&Vorschau"), 304, 16, 77, 27,
                                 [this] { PreviewButtonClick(); });
@@ -76,10 +88,11 @@ TErgebnisDruckDlg::TErgebnisDruckDlg(QWidget* parent, const Competition& competi
                                 [this] { PrinterButtonClick(); });
     margins_ = AddCommandButton(this, QStringLiteral("MarginsBtn"), QStringLiteral("&Ränder..."), 304, 80, 77, 27,
                                 [this] { MarginsButtonClick(); });
-    ok_ = AddOkButton(this, QStringLiteral("OKBtn"), QStringLiteral("OK"), 8, 204, 97, 27);
+    ok_ = AddOkButton(this, QStringLiteral("OKBtn"), QStringLiteral("OK"), 8, 204 + extra, 97, 27);
     // Like the other buttons of this dialog, it becomes no default by focus alone.
     ok_->setAutoDefault(false);
-    cancel_ = AddCancelButton(this, QStringLiteral("CancelBtn"), QStringLiteral("Abbrechen"), 116, 204, 101, 27);
+    cancel_ = AddCancelButton(this, QStringLiteral("CancelBtn"), QStringLiteral("Abbrechen"), 116, 204 + extra, 101,
+                              27);
     ok_->setFocus();
 }
 
@@ -87,7 +100,8 @@ TErgebnisDruckDlg::~TErgebnisDruckDlg() = default;
 
 void TErgebnisDruckDlg::PreviewButtonClick() {
     // A child of the dialog: usable while the dialog is modal, closed with it.
-    if (!previewWindow_) previewWindow_ = new TPrintPreview(this);
+    if (!previewWindow_) previewWindow_ = MakePrintPreview(this);
+    if (!previewWindow_) return;
     previewWindow_->ShowLayout(LayoutPrinting::LayoutPdf(competition_, Choices(), ageTab_));
     previewWindow_->show();
     previewWindow_->raise();
@@ -100,12 +114,8 @@ void TErgebnisDruckDlg::UpdatePreview() {
 }
 
 void TErgebnisDruckDlg::PrinterButtonClick() {
-    QPrinter printer;
-    ApplyPrinterChoice(choices_.printer, printer);
-    QPrintDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("PrinterSetupDialog"));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange);
-    if (RunModal(dialog) == QDialog::Accepted) choices_.printer = PrinterChoiceOf(printer);
+    const PrintModule* module = PrintModuleOrBox(QStringLiteral("Die Druckereinrichtung kann nicht geöffnet werden."));
+    if (module != nullptr) module->setUpPrinter(this, choices_.printer, &RunModal);
 }
 
 void TErgebnisDruckDlg::MarginsButtonClick() {
@@ -120,6 +130,10 @@ void TErgebnisDruckDlg::MarginsButtonClick() {
 PrintChoices TErgebnisDruckDlg::Choices() const {
     PrintChoices choices = choices_;
     for (std::size_t i = 0; i < options_.size(); ++i) choices.layout.*OptionValue(i) = options_[i]->isChecked();
+    // Kept for the next dialog that offers it.
+    if (onlyChanged_ && onlyChanged_->isEnabled()) choices.onlyChanged = onlyChanged_->isChecked();
+    choices.layout.OnlyPositions.reset();
+    if (onlyChanged_ && onlyChanged_->isChecked()) choices.layout.OnlyPositions = changed_;
     return choices;
 }
 

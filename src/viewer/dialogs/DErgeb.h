@@ -4,6 +4,8 @@
 // window that follows every change, "OK" leaves the choices to be printed.
 #include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <QDialog>
 
@@ -24,7 +26,10 @@ class TErgebnisDruckDlg : public QDialog {
     Q_OBJECT
 public:
     // Opens with the choices given; ageTab is the selected tab's position.
-    TErgebnisDruckDlg(QWidget* parent, const Competition& competition, int ageTab, const PrintChoices& choices);
+    // changed: the age classes changed since the file's last print, when one
+    // is remembered; the dialog then offers to print only those.
+    TErgebnisDruckDlg(QWidget* parent, const Competition& competition, int ageTab, const PrintChoices& choices,
+                      std::optional<std::vector<int>> changed = std::nullopt);
     ~TErgebnisDruckDlg() override;
 
     void PreviewButtonClick();
@@ -35,6 +40,8 @@ public:
 
     // In the order of the two groups.
     const std::array<QCheckBox*, 8>& Options() const { return options_; }
+    // "nur seit dem letzten Druck geänderte Altersklassen (N)"; none when no print is remembered.
+    QCheckBox* OnlyChangedBox() const { return onlyChanged_; }
     QPushButton* PreviewButton() const { return preview_; }
     QPushButton* PrinterButton() const { return printer_; }
     QPushButton* MarginsButton() const { return margins_; }
@@ -52,6 +59,8 @@ private:
     // Texts, margins and printer; the check boxes hold the rest.
     PrintChoices choices_;
     std::array<QCheckBox*, 8> options_{};
+    std::optional<std::vector<int>> changed_;
+    QCheckBox* onlyChanged_ = nullptr;
     QPushButton* preview_ = nullptr;
     QPushButton* printer_ = nullptr;
     QPushButton* margins_ = nullptr;

@@ -6,8 +6,6 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -22,6 +20,7 @@
 #include "viewer/dialogs/WindowHooks.h"
 #include "viewer/printing/LayoutPrinting.h"
 #include "viewer/printing/PrintChoices.h"
+#include "viewer/printing/PrintModule.h"
 #include "viewer/printing/PrintPreview.h"
 #include "viewer/settings/ViewerSettings.h"
 
@@ -123,7 +122,8 @@ void TUrkundenDlg::PreviewButtonClick() {
     }
     if (pdf.isEmpty()) return;
     // A child of the dialog: usable while the dialog is modal, closed with it.
-    if (!previewWindow_) previewWindow_ = new TPrintPreview(this);
+    if (!previewWindow_) previewWindow_ = MakePrintPreview(this);
+    if (!previewWindow_) return;
     previewWindow_->ShowLayout(pdf);
     previewWindow_->show();
     previewWindow_->raise();
@@ -133,13 +133,8 @@ void TUrkundenDlg::PreviewButtonClick() {
 void TUrkundenDlg::PrintButtonClick() {
     const std::optional<CertificateOptions> options = Options();
     if (!options) return;
-    QPrinter printer;
-    ApplyPrinterChoice(printer_, printer);
-    QPrintDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("PrinterSetupDialog"));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange);
-    if (RunModal(dialog) != QDialog::Accepted) return;
-    printer_ = PrinterChoiceOf(printer);
+    const PrintModule* module = PrintModuleOrBox(QStringLiteral("Die Druckereinrichtung kann nicht geöffnet werden."));
+    if (module == nullptr || !module->setUpPrinter(this, printer_, &RunModal)) return;
     ExportOptions exportOptions;
     exportOptions.Pdf = StandardPdfDocumentInfo(competition_);
     exportOptions.Certificates = *options;

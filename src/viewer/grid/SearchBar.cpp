@@ -18,7 +18,6 @@ SearchBar::SearchBar(QWidget* parent) : QWidget(parent), field_(new QLineEdit(th
     auto* label = new QLabel(QStringLiteral("&Suchen:"), this);
     label->setBuddy(field_);
     NameControl(field_, QStringLiteral("SearchField"));
-    field_->setClearButtonEnabled(true);
     field_->setPlaceholderText(QStringLiteral("Name, Vorname oder Gliederung"));
     SetHint(field_, QStringLiteral("Nur die Teilnehmer zeigen, deren Name, Vorname oder Gliederung den Text enthält"));
     layout->addWidget(label);
@@ -33,6 +32,8 @@ SearchBar::SearchBar(QWidget* parent) : QWidget(parent), field_(new QLineEdit(th
 }
 
 void SearchBar::Open() {
+    // Its icon loads the style's pictures and Qt's image plugins: not at every start.
+    field_->setClearButtonEnabled(true);
     show();
     field_->setFocus(Qt::ShortcutFocusReason);
     field_->selectAll();

@@ -43,28 +43,32 @@ QByteArray LayoutPrinting::LayoutPdf(const Competition& competition, const Print
     return QByteArray(reinterpret_cast<const char*>(pdf.data()), static_cast<qsizetype>(pdf.size()));
 }
 
-void LayoutPrinting::Print(Competition& competition, const PrintChoices& choices, int ageTab) {
+void LayoutPrinting::Print(Competition& competition, const PrintChoices& choices, int ageTab,
+                           std::function<void()> printed) {
     if (!choices.printer.outputFile.isEmpty()) {
         const ExportOptions options = LayoutExportOptions(choices, competition, ageTab);
         MessageBatch batch;
+        bool saved = false;
         {
             BusyPhase busy;
-            SaveCompetition(QFile::encodeName(choices.printer.outputFile).toStdString(), competition,
-                            save_format::kPrint, options);
+            saved = SaveCompetition(QFile::encodeName(choices.printer.outputFile).toStdString(), competition,
+                                    save_format::kPrint, options);
         }
         batch.Finish();
+        if (saved && printed) printed();
         return;
     }
     const std::vector<uint8_t> pdf = PrintLayoutPdf(competition, LayoutOptionsFor(choices, competition, ageTab),
                                                     StandardPdfDocumentInfo(competition));
-    SendToPrinter(pdf, CupsSettingsFor(choices.printer, JobTitle(competition)));
+    SendToPrinter(pdf, CupsSettingsFor(choices.printer, JobTitle(competition)), std::move(printed));
 }
 
-void LayoutPrinting::SendToPrinter(const std::vector<uint8_t>& pdf, const CupsPrintSettings& settings) {
+void LayoutPrinting::SendToPrinter(const std::vector<uint8_t>& pdf, const CupsPrintSettings& settings,
+                                   std::function<void()> printed) {
     const PrintJobHook job = CurrentPrintJob();
     auto* watcher = new QFutureWatcher<JobOutcome>(this);
     ++jobsInFlight_;
-    connect(watcher, &QFutureWatcher<JobOutcome>::finished, this, Guarded([this, watcher] {
+    connect(watcher, &QFutureWatcher<JobOutcome>::finished, this, Guarded([this, watcher, printed] {
                 watcher->deleteLater();
                 --jobsInFlight_;
                 const JobOutcome outcome = watcher->result();
@@ -73,6 +77,8 @@ void LayoutPrinting::SendToPrinter(const std::vector<uint8_t>& pdf, const CupsPr
                 if (result.Status != CupsPrintStatus::kPrinted)
                     ShowInformation(QStringLiteral("Das Ergebnis konnte nicht gedruckt werden.\n") +
                                     QString::fromStdString(result.Message));
+                else if (printed)
+                    printed();
                 emit jobFinished(static_cast<int>(result.Status), result.JobId, QString::fromStdString(result.Message));
             }));
     watcher->setFuture(QtConcurrent::run([job, pdf, settings] {

@@ -7,6 +7,8 @@
 // competition, sent to the printer through CUPS on a worker thread (the
 // window never waits for the print service) or written as a PDF file. Holds
 // the choices of the printing dialogs while the program runs.
+#include <functional>
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -37,10 +39,12 @@ public:
     static QByteArray LayoutPdf(const Competition& competition, const PrintChoices& choices, int ageTab);
     // To a file the safe save writes (it waits for the file only), or to the
     // printer: returns at once, a failure is told in an information box
-    // when the print service has answered.
-    void Print(Competition& competition, const PrintChoices& choices, int ageTab);
+    // when the print service has answered. printed runs once the file is
+    // written or the print service has taken the job.
+    void Print(Competition& competition, const PrintChoices& choices, int ageTab, std::function<void()> printed = {});
     // Any PDF to the printer the same way (the certificates).
-    void SendToPrinter(const std::vector<uint8_t>& pdf, const CupsPrintSettings& settings);
+    void SendToPrinter(const std::vector<uint8_t>& pdf, const CupsPrintSettings& settings,
+                       std::function<void()> printed = {});
     // The queue's name of a job about the competition.
     static std::string JobTitle(const Competition& competition);
     int JobsInFlight() const { return jobsInFlight_; }

@@ -9,8 +9,6 @@
 #include "output/PrintLayoutOptions.h"
 #include "viewer/printing/CupsPrintJob.h"
 
-class QPrinter;
-
 namespace vivure {
 class Competition;
 }
@@ -32,19 +30,18 @@ struct PrintChoices {
     QString headerText;
     QString footerText;
     PrinterChoice printer;
+    // "nur seit dem letzten Druck geänderte Altersklassen", where it was offered.
+    bool onlyChanged = false;
 };
 
 // The layout's options for the competition: the texts in the model's code
 // page, cut as the converter cuts them; without "alle Altersklassen
-// einbeziehen" the age class of the tab; the footer's time now.
+// einbeziehen" the age class of the tab; the footer's time now. With the
+// changed age classes chosen (layout.OnlyPositions) those of all age classes.
 PrintLayoutOptions LayoutOptionsFor(const PrintChoices& choices, const Competition& competition, int ageTab);
 // What the save of the print layout as a PDF file takes: those options and
 // the competition's document information.
 ExportOptions LayoutExportOptions(const PrintChoices& choices, const Competition& competition, int ageTab);
 CupsPrintSettings CupsSettingsFor(const PrinterChoice& choice, const std::string& title);
-
-// What the printer setup dialog left in the printer, and back.
-PrinterChoice PrinterChoiceOf(const QPrinter& printer);
-void ApplyPrinterChoice(const PrinterChoice& choice, QPrinter& printer);
 
 }  // namespace vivure::viewer

@@ -3,18 +3,16 @@
 #include <algorithm>
 
 #include <QAction>
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
-#include <QPdfDocument>
-#include <QPdfPageNavigator>
-#include <QPdfView>
 #include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "viewer/dialogs/DialogSupport.h"
+#include "viewer/printing/PdfPages.h"
+#include "viewer/printing/PrintModule.h"
 #include "viewer/window/ExceptionHandler.h"
 
 namespace vivure::viewer {
@@ -39,18 +37,13 @@ void OnTriggered(QAction* action, QObject* context, Handler handler) {
 
 }  // namespace
 
-TPrintPreview::TPrintPreview(QWidget* parent) : QWidget(parent, Qt::Window) {
+TPrintPreview::TPrintPreview(QWidget* parent, const PrintModule& module) : QWidget(parent, Qt::Window) {
     NameControl(this, QStringLiteral("PrintPreview"));
     setWindowTitle(QStringLiteral("Vorschau"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
-    buffer_ = new QBuffer(&pdf_, this);
-    document_ = new QPdfDocument(this);
-    view_ = new QPdfView(this);
-    NameControl(view_, QStringLiteral("PreviewView"));
-    view_->setPageMode(QPdfView::PageMode::SinglePage);
-    view_->setZoomMode(QPdfView::ZoomMode::FitInView);
-    view_->setDocument(document_);
+    pages_ = module.makePdfPages(this);
+    NameControl(pages_->Widget(), QStringLiteral("PreviewView"));
 
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("PreviewBar"));
@@ -80,17 +73,17 @@ TPrintPreview::TPrintPreview(QWidget* parent) : QWidget(parent, Qt::Window) {
     OnTriggered(next_, this, [this] { ShowPage(CurrentPage() + 1); });
     OnTriggered(zoomOut, this, [this] { ZoomBy(1 / kZoomStep); });
     OnTriggered(zoomIn, this, [this] { ZoomBy(kZoomStep); });
-    OnTriggered(fitWidth, this, [this] { view_->setZoomMode(QPdfView::ZoomMode::FitToWidth); });
-    OnTriggered(fitPage, this, [this] { view_->setZoomMode(QPdfView::ZoomMode::FitInView); });
+    OnTriggered(fitWidth, this, [this] { pages_->SetFitting(PdfPages::Fit::kPageWidth); });
+    OnTriggered(fitPage, this, [this] { pages_->SetFitting(PdfPages::Fit::kWholePage); });
     OnTriggered(close, this, [this] { this->close(); });
-    connect(view_->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
-            Guarded([this](int) { UpdateControls(); }));
+    pages_->OnPageChanged(Guarded([this] { UpdateControls(); }));
+    pages_->OnPagePainted(Guarded([this] { emit pagePainted(); }));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
-    layout->addWidget(view_, 1);
+    layout->addWidget(pages_->Widget(), 1);
 
     // An A4 page in full, as large as the screen allows.
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
@@ -101,41 +94,29 @@ TPrintPreview::TPrintPreview(QWidget* parent) : QWidget(parent, Qt::Window) {
     UpdateControls();
 }
 
-TPrintPreview::~TPrintPreview() {
-    // The document reads from the buffer until it is closed.
-    document_->close();
-}
+TPrintPreview::~TPrintPreview() = default;
 
 void TPrintPreview::ShowLayout(const QByteArray& pdf) {
     const int page = CurrentPage();
-    document_->close();
-    buffer_->close();
-    pdf_ = pdf;
-    buffer_->setBuffer(&pdf_);
-    buffer_->open(QIODevice::ReadOnly);
-    document_->load(buffer_);
+    pages_->Show(pdf);
     ShowPage(std::clamp(page, 0, std::max(0, PageCount() - 1)));
     UpdateControls();
 }
 
-int TPrintPreview::PageCount() const {
-    return document_->status() == QPdfDocument::Status::Ready ? document_->pageCount() : 0;
-}
+int TPrintPreview::PageCount() const { return pages_->PageCount(); }
 
-int TPrintPreview::CurrentPage() const { return view_->pageNavigator()->currentPage(); }
+int TPrintPreview::CurrentPage() const { return pages_->CurrentPage(); }
 
 void TPrintPreview::ShowPage(int page) {
     if (page < 0 || page >= PageCount()) return;
-    view_->pageNavigator()->jump(page, QPointF(), view_->pageNavigator()->currentZoom());
+    pages_->ShowPage(page);
     UpdateControls();
 }
 
 QString TPrintPreview::PageText() const { return pageLabel_->text(); }
 
 void TPrintPreview::ZoomBy(double factor) {
-    const double zoom = std::clamp(view_->zoomFactor() * factor, kSmallestZoom, kLargestZoom);
-    view_->setZoomMode(QPdfView::ZoomMode::Custom);
-    view_->setZoomFactor(zoom);
+    pages_->SetZoom(std::clamp(pages_->Zoom() * factor, kSmallestZoom, kLargestZoom));
 }
 
 void TPrintPreview::UpdateControls() {
@@ -144,6 +125,11 @@ void TPrintPreview::UpdateControls() {
     pageLabel_->setText(QStringLiteral("Seite %1 von %2").arg(page).arg(count));
     previous_->setEnabled(page > 1);
     next_->setEnabled(page < count);
+}
+
+TPrintPreview* MakePrintPreview(QWidget* parent) {
+    const PrintModule* module = PrintModuleOrBox(QStringLiteral("Die Vorschau kann nicht gezeigt werden."));
+    return module != nullptr ? new TPrintPreview(parent, *module) : nullptr;
 }
 
 }  // namespace vivure::viewer

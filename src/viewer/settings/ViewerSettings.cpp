@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <QCryptographicHash>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include "exports/SiteAddress.h"
 #include "viewer/window/ExceptionHandler.h"
 
 namespace vivure::viewer {
@@ -20,6 +22,15 @@ const QString kRecentFilesKey = QStringLiteral("RecentFiles");
 const QString kOpenFolderKey = QStringLiteral("Folders/Open");
 const QString kSaveFolderKey = QStringLiteral("Folders/Save");
 const QString kGeometryKey = QStringLiteral("Window/Geometry");
+const QString kSiteAddressKey = QStringLiteral("Site/Address");
+// One key per printed file, named by a digest of its name; the value holds
+// the name itself first, so that a clash of the digests is seen.
+const QString kLastPrintGroup = QStringLiteral("LastPrint/");
+
+QString LastPrintKey(const QString& file) {
+    return kLastPrintGroup +
+           QString::fromLatin1(QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+}
 const QString kCertificateTemplateKey = QStringLiteral("Certificates/Template");
 
 // A plain text file of our own, whatever the platform keeps elsewhere.
@@ -62,6 +73,12 @@ private:
 
 QString FolderKey(FolderKind kind) { return kind == FolderKind::kOpen ? kOpenFolderKey : kSaveFolderKey; }
 
+// Every write replaces the whole file: a value that stays as it is leaves it alone.
+void Store(const QString& key, const QVariant& value) {
+    const std::unique_ptr<QSettings> settings = Settings();
+    if (settings->value(key) != value) settings->setValue(key, value);
+}
+
 }  // namespace
 
 QString SettingsFilePath() { return Settings()->fileName(); }
@@ -79,7 +96,7 @@ void ReadSettings(QMainWindow& window) {
     new FrameWithinArea(window, area);
 }
 
-void WriteSettings(const QMainWindow& window) { Settings()->setValue(kGeometryKey, window.saveGeometry()); }
+void WriteSettings(const QMainWindow& window) { Store(kGeometryKey, window.saveGeometry()); }
 
 QStringList RecentFiles() {
     const QVariant value = Settings()->value(kRecentFilesKey);
@@ -89,7 +106,10 @@ QStringList RecentFiles() {
     return files;
 }
 
-void SetRecentFiles(const QStringList& files) { Settings()->setValue(kRecentFilesKey, files.mid(0, kRecentFileCount)); }
+void SetRecentFiles(const QStringList& files) {
+    // Compared as read: a list of one comes back from the file as a plain text.
+    if (RecentFiles() != files.mid(0, kRecentFileCount)) Store(kRecentFilesKey, files.mid(0, kRecentFileCount));
+}
 
 QStringList WithRecentFile(QStringList files, const QString& file) {
     files.removeAll(file);
@@ -103,8 +123,34 @@ QString LastFolder(FolderKind kind) {
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
-void SetLastFolder(FolderKind kind, const QString& folder) { Settings()->setValue(FolderKey(kind), folder); }
+void SetLastFolder(FolderKind kind, const QString& folder) { Store(FolderKey(kind), folder); }
 
+QString SiteAddress() {
+    const QVariant value = Settings()->value(kSiteAddressKey);
+    const QString address = value.typeId() == QMetaType::QString ? value.toString() : QString();
+    return IsSiteAddress(address.toStdString()) ? address : QString();
+}
+
+void SetSiteAddress(const QString& address) {
+    if (address.isEmpty())
+        Settings()->remove(kSiteAddressKey);
+    else
+        Settings()->setValue(kSiteAddressKey, address);
+}
+
+std::optional<PrintDigests> LastPrint(const QString& file) {
+    const QVariant value = Settings()->value(LastPrintKey(file));
+    if (value.typeId() != QMetaType::QString) return std::nullopt;
+    const QString text = value.toString();
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+    if (lineEnd < 0 || text.left(lineEnd) != file) return std::nullopt;
+    return PrintDigestsFromText(text.mid(lineEnd + 1).toStdString());
+}
+
+void SetLastPrint(const QString& file, const PrintDigests& digests) {
+    Settings()->setValue(LastPrintKey(file),
+                         file + QLatin1Char('\n') + QString::fromStdString(PrintDigestsText(digests)));
+}
 QString CertificateTemplate() {
     const QVariant value = Settings()->value(kCertificateTemplateKey);
     return value.typeId() == QMetaType::QString ? value.toString() : QString();

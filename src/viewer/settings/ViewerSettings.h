@@ -4,11 +4,16 @@
 //
 // What the viewer remembers between runs, in the user's configuration
 // folder (vivure/vivure.ini): the recent files, the folders of the last
-// open and save, the window's size and position, the certificates' template. A settings file that
+// open and save, the window's size and position, the certificates' template,
+// the results web site's address and what was printed last of each file. A settings file that
 // cannot be read, or holds nonsense, counts as none.
+#include <optional>
+
 #include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include "exports/PrintDigests.h"
 
 class QMainWindow;
 
@@ -42,6 +47,18 @@ void SetCertificateTemplate(const QString& file);
 
 // Moved, and shrunk where it is larger, to lie within the area.
 QRect WithinArea(QRect wanted, const QRect& area);
+
+// The public address of the results web site ("Adresse der
+// Ergebnis-Webseite..."); empty when none is set or the one kept is no
+// site address.
+QString SiteAddress();
+void SetSiteAddress(const QString& address);
+
+// What the print layout showed of each age class of the file (its absolute
+// name) when it was last printed; none when it never was, or when what is
+// kept of it is damaged.
+std::optional<PrintDigests> LastPrint(const QString& file);
+void SetLastPrint(const QString& file, const PrintDigests& digests);
 
 // Where the settings are kept.
 QString SettingsFilePath();

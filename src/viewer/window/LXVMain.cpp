@@ -220,7 +220,7 @@ void TMainForm::SaveDocument(const QString& name, int position) {
 
 void TMainForm::ShowPrintDialog() {
     const DocumentHold hold(*this);
-    RunPrintDialog(this, *document_->GetCompetition(), tabs_->currentIndex(), printing_);
+    RunPrintDialog(this, *document_->GetCompetition(), tabs_->currentIndex(), printing_, document_->FileName());
 }
 
 void TMainForm::SelectNeighbourAgeClass(bool forward) {
@@ -305,7 +305,7 @@ bool TMainForm::DrawGridKeyDown(QKeyEvent& event) {
 void TMainForm::DrawGridClick() { UpdateInfo(); }
 
 void TMainForm::FirstGridPaint() {
-    if (!QuitIfBenchmarkAfterFirstPaint()) ShowIconsSoon(*this);
+    if (!BenchmarkAfterFirstPaint(*this)) ShowIconsSoon(*this);
 }
 
 void TMainForm::ShowHint(const QString& hint) { statusLine_->setText(hint); }

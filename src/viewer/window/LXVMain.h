@@ -65,6 +65,8 @@ public:
     void FilePrintItemClick();
     // In CertificateCommand.cpp.
     void FileCertificatesItemClick();
+    // In window/SiteAddressCommand.cpp.
+    void FileSiteAddressItemClick();
     void FileReloadItemClick();
     void FileFollowItemClick();
     void FileExitItemClick();

@@ -26,6 +26,8 @@ const MenuEntry kMenuEntryRows[] = {
     {0, "FilePrintItem", "&Drucken...", "F4", "Drucken", true, &TMainForm::FilePrintItemClick},
     {0, "FileCertificatesItem", "&Urkunden drucken...", "", "Urkunden drucken oder als PDF speichern", true,
      &TMainForm::FileCertificatesItemClick},
+    {0, "FileSiteAddressItem", "Adresse der &Ergebnis-Webseite...", "",
+     "Öffentliche Adresse der Ergebnis-Webseite für die QR-Codes", true, &TMainForm::FileSiteAddressItemClick},
     {0, nullptr, "", "", "", true, nullptr},
     {0, "FileExitItem", "&Beenden", "Alt+X", "Programm beenden", true, &TMainForm::FileExitItemClick},
     {1, "EditCopyItem", "&Kopieren", "Ctrl+Ins", "In die Zwischenablage kopieren", true, &TMainForm::EditCopyItemClick},

@@ -14,6 +14,7 @@
 #include "viewer/dialogs/FileDialogs.h"
 #include "viewer/dialogs/OptHTML.h"
 #include "viewer/dialogs/WindowHooks.h"
+#include "viewer/printing/ChangedSincePrint.h"
 #include "viewer/printing/LayoutPrinting.h"
 #include "viewer/printing/PrintChoices.h"
 #include "viewer/settings/SaveProposal.h"
@@ -67,6 +68,9 @@ SaveOutcome SaveDocumentTo(QWidget* parent, const SaveSource& source, const QStr
             break;
         case SaveStep::kSave: break;
     }
+    // The QR codes of the site's address, on its pages and in the layout.
+    options.Web.SiteAddress = SiteAddress().toStdString();
+    if (filter->step == SaveStep::kPrintChoices) options.Print.SiteAddress = options.Web.SiteAddress;
     SaveOutcome outcome{false, filter->format, target};
     MessageBatch batch;
     {
@@ -86,12 +90,23 @@ void FinishSave(TMainForm& window, const SaveOutcome& outcome) {
         window.OpenDocument(outcome.target);
 }
 
-void RunPrintDialog(QWidget* parent, Competition& competition, int ageTab, LayoutPrinting& printing) {
-    TErgebnisDruckDlg dialog(parent, competition, ageTab, printing.Choices());
+void RunPrintDialog(QWidget* parent, Competition& competition, int ageTab, LayoutPrinting& printing,
+                    const std::string& documentFileName) {
+    const QString file = PrintedFileKey(documentFileName);
+    PrintChoices start = printing.Choices();
+    start.layout.SiteAddress = SiteAddress().toStdString();
+    TErgebnisDruckDlg dialog(parent, competition, ageTab, start, ChangedSinceLastPrint(competition, file));
     dialog.setWindowTitle(QStringLiteral("Zwischen-, Teil- oder Endergebnis drucken"));
     if (RunModal(dialog) != QDialog::Accepted) return;
     printing.KeepChoices(dialog.Choices());
-    printing.Print(competition, printing.Choices(), ageTab);
+    std::function<void()> remember;
+    if (!file.isEmpty()) {
+        // The state as it is sent: the file may be reloaded before the printer answers.
+        const PrintDigests state = StateAfterPrint(competition, file,
+                                                   LayoutOptionsFor(printing.Choices(), competition, ageTab));
+        remember = [file, state] { SetLastPrint(file, state); };
+    }
+    printing.Print(competition, printing.Choices(), ageTab, remember);
 }
 
 }  // namespace vivure::viewer

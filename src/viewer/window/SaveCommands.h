@@ -3,6 +3,8 @@
 // the save dialog's filters (FileDialogs), and print through the print
 // dialog. A document whose load failed is never saved over the file it
 // could not load, nor over that file's backup: a repair may still save them.
+#include <string>
+
 #include <QString>
 
 class QWidget;
@@ -46,7 +48,9 @@ SaveOutcome SaveDocumentTo(QWidget* parent, const SaveSource& source, const QStr
 void FinishSave(TMainForm& window, const SaveOutcome& outcome);
 // ageTab: the selected tab position, the age class printed alone. The
 // dialog starts from the choices printing keeps; "OK" keeps the new ones
-// and prints, "Abbrechen" forgets them.
-void RunPrintDialog(QWidget* parent, Competition& competition, int ageTab, LayoutPrinting& printing);
+// and prints, "Abbrechen" forgets them. documentFileName: the open file,
+// whose last print is remembered (the changed age classes are offered).
+void RunPrintDialog(QWidget* parent, Competition& competition, int ageTab, LayoutPrinting& printing,
+                    const std::string& documentFileName);
 
 }  // namespace vivure::viewer

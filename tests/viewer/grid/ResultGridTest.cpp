@@ -242,6 +242,8 @@ private slots:
         QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
         QVERIFY(search.isVisible());
         QCOMPARE(QApplication::focusWidget(), search.Field());
+        // Its clear button comes with the first opening, not with the start.
+        QVERIFY(search.Field()->isClearButtonEnabled());
         // Between the tab row and the grid.
         QVERIFY(search.geometry().top() >= window.AgeTabs()->geometry().bottom());
         QVERIFY(search.geometry().bottom() <= window.Grid()->geometry().top());

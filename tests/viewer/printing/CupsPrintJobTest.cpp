@@ -19,6 +19,7 @@
 #include "output/PdfReport.h"
 #include "output/RealReaders.h"
 #include "support/TestSupport.h"
+#include "viewer/printing/CupsLibrary.h"
 #include "viewer/printing/CupsPrintJob.h"
 #include "viewer/printing/PrivateCups.h"
 
@@ -49,6 +50,26 @@ TEST(CupsPrintJob, NoServerIsToldApart) {
 
     const CupsPrintResult noFile = PrintPdfFileWithCups(dir.File("fehlt.pdf"), settings);
     EXPECT_EQ(noFile.Status, CupsPrintStatus::kNoFile);
+}
+
+// libcups is loaded at the first job: one that is missing, or a library that
+// is not libcups, is told like a print service that cannot be reached.
+TEST(CupsPrintJob, ALibcupsThatDoesNotLoadIsNoPrintService) {
+    test::TempDir dir;
+    CupsPrintSettings settings;
+    settings.Server = dir.File("no-cups.sock");
+    for (const char* name : {"libcups-fehlt.so.2", "libm.so.6"}) {
+        SetCupsLibraryName(name);
+        EXPECT_EQ(Cups(), nullptr) << name;
+        const CupsPrintResult result = PrintPdfWithCups({'%', 'P', 'D', 'F'}, settings);
+        EXPECT_EQ(result.Status, CupsPrintStatus::kNoCups) << name;
+        EXPECT_EQ(result.Message, "Es ist kein CUPS-Druckdienst erreichbar.") << name;
+    }
+    SetCupsLibraryName("");
+    ASSERT_NE(Cups(), nullptr);
+    // The build's libcups, every function found, and the same table at every job.
+    EXPECT_EQ(Cups(), Cups());
+    EXPECT_EQ(Cups()->httpClose, &httpClose);
 }
 
 TEST(CupsPrintJob, APdfQueueReceivesTheChosenContentAndCopies) {

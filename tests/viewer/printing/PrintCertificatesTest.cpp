@@ -22,6 +22,7 @@
 #include "viewer/ViewerTestSupport.h"
 #include "viewer/dialogs/TUrkundenDlg.h"
 #include "viewer/dialogs/WindowHooks.h"
+#include "viewer/printing/PrintModule.h"
 #include "viewer/printing/PrintPreview.h"
 #include "viewer/settings/ViewerSettings.h"
 #include "viewer/window/LXVMain.h"
@@ -111,6 +112,40 @@ private slots:
             QCOMPARE(jobs[0].second.Copies, 2);
         }
         QCOMPARE(FileBytes(folder.File("urkunden.pdf")), expected);
+        vivure::viewer::SetPrintJobHook({});
+    }
+
+    // Without the print module the preview and the printer setup say so in
+    // their boxes, nothing goes to the print service, the dialog goes on.
+    void withoutThePrintModuleTheBoxesSayWhy() {
+        int sent = 0;
+        vivure::viewer::SetPrintJobHook([&](const std::vector<uint8_t>&, const CupsPrintSettings&) {
+            ++sent;
+            return CupsPrintResult{CupsPrintStatus::kPrinted, 3, ""};
+        });
+        TempDir folder;
+        DialogScript script;
+        TMainForm window({kSample});
+        bool noPreview = false;
+        script.Then([&](QDialog& dialog) {
+            auto& certificates = dynamic_cast<TUrkundenDlg&>(dialog);
+            vivure::viewer::SetPrintModuleFile(QString::fromStdString(folder.File("vivure-print.so")));
+            certificates.PreviewButtonClick();
+            noPreview = certificates.Preview() == nullptr;
+            certificates.PrintButtonClick();
+            vivure::test::UseBuiltPrintModule();
+            return int(QDialog::Rejected);
+        });
+        window.FileCertificatesItemClick();
+        vivure::test::UseBuiltPrintModule();
+        QVERIFY(noPreview);
+        const QString missing = QStringLiteral(
+            "\nDer Programmteil für Vorschau und Druckereinrichtung (vivure-print.so) lässt sich nicht laden.");
+        QCOMPARE(script.MessageTexts(),
+                 (QStringList{QStringLiteral("Die Vorschau kann nicht gezeigt werden.") + missing,
+                              QStringLiteral("Die Druckereinrichtung kann nicht geöffnet werden.") + missing}));
+        QCOMPARE(window.Printing().JobsInFlight(), 0);
+        QCOMPARE(sent, 0);
         vivure::viewer::SetPrintJobHook({});
     }
 

@@ -3,13 +3,19 @@
 // on the offscreen platform and once in a real X server (Xvfb).
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QPdfView>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <dlfcn.h>
 
 #include "support/TestSupport.h"
 #include "viewer/ViewerTestSupport.h"
@@ -17,6 +23,8 @@
 #include "viewer/dialogs/Raender.h"
 #include "viewer/dialogs/WindowHooks.h"
 #include "viewer/printing/LayoutPrinting.h"
+#include "viewer/printing/PdfPages.h"
+#include "viewer/printing/PrintModule.h"
 #include "viewer/printing/PrintPreview.h"
 #include "viewer/printing/PrivateCups.h"
 #include "viewer/window/LXVMain.h"
@@ -40,7 +48,13 @@ int LayoutPages(const TMainForm& window, const PrintChoices& choices) {
     return vivure::test::PageCount(folder.File("layout.pdf"));
 }
 
-QString PageText(QPdfDocument& document, int page) { return document.getAllText(page).text(); }
+using Fit = vivure::viewer::PdfPages::Fit;
+
+// The text of a page as the module's Qt PDF view holds it.
+QString PageText(const TPrintPreview& preview, int page) {
+    const auto* view = qobject_cast<QPdfView*>(preview.Pages().Widget());
+    return view != nullptr ? view->document()->getAllText(page).text() : QString();
+}
 
 }  // namespace
 
@@ -69,20 +83,24 @@ class PrintPreviewTest : public QObject {
         QCOMPARE(preview->PageText(), QStringLiteral("Seite 2 von %1").arg(classPages));
 
         // The margins dialog's "OK" too: its header text is on the page.
-        QVERIFY(!PageText(*preview->View()->document(), 0).contains(QStringLiteral("Aushang Halle")));
+        QVERIFY(!PageText(*preview, 0).contains(QStringLiteral("Aushang Halle")));
         QTest::mouseClick(print.MarginsButton(), Qt::LeftButton);
-        QVERIFY(PageText(*preview->View()->document(), 0).contains(QStringLiteral("Aushang Halle")));
+        QVERIFY(PageText(*preview, 0).contains(QStringLiteral("Aushang Halle")));
 
-        const double zoom = preview->View()->zoomFactor();
+        QVERIFY(preview->Pages().Fitting() == Fit::kWholePage);
+        const double zoom = preview->Pages().Zoom();
         preview->findChild<QAction*>(QStringLiteral("ZoomInAction"))->trigger();
-        QVERIFY(preview->View()->zoomMode() == QPdfView::ZoomMode::Custom);
-        QVERIFY(preview->View()->zoomFactor() > zoom);
+        QVERIFY(preview->Pages().Fitting() == Fit::kNone);
+        QVERIFY(preview->Pages().Zoom() > zoom);
         preview->findChild<QAction*>(QStringLiteral("FitWidthAction"))->trigger();
-        QVERIFY(preview->View()->zoomMode() == QPdfView::ZoomMode::FitToWidth);
+        QVERIFY(preview->Pages().Fitting() == Fit::kPageWidth);
         // "&Vorschau" again brings the same window back.
         QTest::mouseClick(print.PreviewButton(), Qt::LeftButton);
         QCOMPARE(print.Preview(), preview.data());
     }
+
+    // The rows' modules, kept until the test class ends.
+    TempDir modules_;
 
 private slots:
     void previewShowsTheLayoutAndFollowsTheChoices() {
@@ -114,6 +132,82 @@ private slots:
         QVERIFY(preview.isNull());
         QCOMPARE(script.MessageTexts(), QStringList{});
         // The view's render thread goes through the event loop, as in the program.
+        QTest::qWait(200);
+    }
+
+    // A page is reported once its rendering is on the screen (what the start-up benchmark times).
+    void theFirstPageIsReportedWhenPainted() {
+        DialogScript script;
+        TMainForm window({kSample});
+        window.show();
+        int painted = -1;
+        script.Then([&](QDialog& dialog) {
+            auto& print = dynamic_cast<TErgebnisDruckDlg&>(dialog);
+            print.show();
+            print.PreviewButtonClick();
+            QSignalSpy spy(print.Preview(), &TPrintPreview::pagePainted);
+            if (QTest::qWaitFor([&] { return spy.size() >= 1; }, 10000)) painted = print.Preview()->CurrentPage();
+            return int(QDialog::Rejected);
+        });
+        window.ShowPrintDialog();
+        QCOMPARE(painted, 0);
+        QTest::qWait(200);
+    }
+
+    // Without its module the preview and the printer setup tell so in a box
+    // and the print dialog goes on; the module found again, both work.
+    void aPrintModuleThatDoesNotLoadIsToldInABox_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");
+        const QString missing = QString::fromStdString(modules_.File("fehlt/vivure-print.so"));
+        QTest::newRow("missing") << missing << missing + QStringLiteral(": cannot open shared object file");
+        // A library, but not the module: the one that holds qVersion.
+        Dl_info info{};
+        QVERIFY(dladdr(reinterpret_cast<void*>(&qVersion), &info) != 0);
+        const QString other = QString::fromLocal8Bit(info.dli_fname);
+        QTest::newRow("another library") << other << other + QStringLiteral(": kein Programmteil von VIVure");
+        // The module itself, where others could have changed it.
+        const QString open = QString::fromStdString(modules_.File("offen/vivure-print.so"));
+        QDir().mkpath(QFileInfo(open).path());
+        QVERIFY(QFile::copy(QStringLiteral(VIVURE_PRINT_MODULE_FILE), open));
+        QVERIFY(QFile::setPermissions(open, QFile::permissions(open) | QFile::WriteOther));
+        QTest::newRow("writable by others")
+            << open
+            << open + QStringLiteral(": nicht geladen, andere als der Eigentümer des Programms dürfen sie ändern");
+    }
+    void aPrintModuleThatDoesNotLoadIsToldInABox() {
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        DialogScript script;
+        TMainForm window({kSample});
+        bool previewKeptAway = false;
+        bool dialogWentOn = false;
+        int pagesAfterwards = 0;
+        script.Then([&](QDialog& dialog) {
+            auto& print = dynamic_cast<TErgebnisDruckDlg&>(dialog);
+            print.show();
+            vivure::viewer::SetPrintModuleFile(file);
+            QTest::mouseClick(print.PreviewButton(), Qt::LeftButton);
+            previewKeptAway = print.Preview() == nullptr;
+            QTest::mouseClick(print.PrinterButton(), Qt::LeftButton);
+            dialogWentOn = print.isVisible();
+            vivure::test::UseBuiltPrintModule();
+            QTest::mouseClick(print.PreviewButton(), Qt::LeftButton);
+            if (print.Preview()) pagesAfterwards = print.Preview()->PageCount();
+            return int(QDialog::Rejected);
+        });
+        window.ShowPrintDialog();
+        vivure::test::UseBuiltPrintModule();
+        QVERIFY(previewKeptAway);
+        QVERIFY(dialogWentOn);
+        QVERIFY(pagesAfterwards >= 1);
+        const QString missing = QStringLiteral(
+            "\nDer Programmteil für Vorschau und Druckereinrichtung (vivure-print.so) lässt sich nicht laden.");
+        QCOMPARE(script.MessageTexts(),
+                 (QStringList{QStringLiteral("Die Vorschau kann nicht gezeigt werden.") + missing,
+                              QStringLiteral("Die Druckereinrichtung kann nicht geöffnet werden.") + missing}));
+        const auto& shown = script.Shown();
+        QVERIFY2(shown[1].detail.startsWith(reason), qPrintable(shown[1].detail));
         QTest::qWait(200);
     }
 };

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QPageRanges>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -25,8 +26,11 @@
 #include "viewer/ViewerTestSupport.h"
 #include "viewer/dialogs/DErgeb.h"
 #include "viewer/dialogs/WindowHooks.h"
+#include "viewer/printing/CupsLibrary.h"
 #include "viewer/printing/LayoutPrinting.h"
+#include "viewer/printing/PrintModule.h"
 #include "viewer/printing/PrivateCups.h"
+#include "viewer/printing/RecordedJobs.h"
 #include "viewer/window/LXVMain.h"
 
 using vivure::CupsDuplex;
@@ -34,6 +38,7 @@ using vivure::CupsPrintResult;
 using vivure::CupsPrintSettings;
 using vivure::CupsPrintStatus;
 using vivure::test::DialogScript;
+using vivure::test::RecordedJobs;
 using vivure::test::TempDir;
 using vivure::viewer::PrintChoices;
 using vivure::viewer::PrinterChoice;
@@ -44,44 +49,6 @@ namespace {
 
 const QString kSample = QString::fromStdString(vivure::test::ExampleFile("Bezirksmeisterschaft-1997.erg"));
 constexpr int kJobTimeoutMs = 30000;
-
-// Stands in for libcups while it lives: records every job, answers with
-// `answer`; with `hold`, each job waits until Release().
-class RecordedJobs {
-public:
-    explicit RecordedJobs(CupsPrintResult answer = {CupsPrintStatus::kPrinted, 7, ""}, bool hold = false)
-        : answer_(std::move(answer)), hold_(hold) {
-        vivure::viewer::SetPrintJobHook([this](const std::vector<uint8_t>& pdf, const CupsPrintSettings& settings) {
-            if (hold_) gate_.acquire();
-            const std::lock_guard<std::mutex> lock(mutex_);
-            jobs_.push_back({QByteArray(reinterpret_cast<const char*>(pdf.data()), qsizetype(pdf.size())), settings});
-            return answer_;
-        });
-    }
-    ~RecordedJobs() {
-        gate_.release(100);
-        vivure::viewer::SetPrintJobHook({});
-    }
-    RecordedJobs(const RecordedJobs&) = delete;
-    RecordedJobs& operator=(const RecordedJobs&) = delete;
-
-    void Release() { gate_.release(); }
-    struct Job {
-        QByteArray pdf;
-        CupsPrintSettings settings;
-    };
-    std::vector<Job> Jobs() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return jobs_;
-    }
-
-private:
-    CupsPrintResult answer_;
-    bool hold_;
-    QSemaphore gate_;
-    std::mutex mutex_;
-    std::vector<Job> jobs_;
-};
 
 // The choices the tests print with, and the converter's options for the same.
 PrintChoices ChosenLayout() {
@@ -183,25 +150,43 @@ private slots:
         QCOMPARE(jobs[0].pdf, ConverterLayout(AgeClassName(window, 1)));
     }
 
-    // What the printer setup dialog leaves in the printer becomes the job's settings, and the next setup starts from
-    // it.
+    // What the printer setup dialog (the print module's) leaves in the printer
+    // becomes the choice, and the next setup starts from it; "Abbrechen" leaves it.
     void thePrinterSetupChoicesRoundTrip() {
+        QString why;
+        const vivure::viewer::PrintModule* module = vivure::viewer::LoadPrintModule(why);
+        QVERIFY2(module != nullptr, qPrintable(why));
         TempDir folder;
-        QPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(folder.File("aushang.pdf")));
-        printer.setCopyCount(2);
-        printer.setPrintRange(QPrinter::PageRange);
-        printer.setPageRanges(QPageRanges::fromString(QStringLiteral("2-3")));
-        const PrinterChoice choice = vivure::viewer::PrinterChoiceOf(printer);
-        QCOMPARE(choice.outputFile, QString::fromStdString(folder.File("aushang.pdf")));
+        const QString file = QString::fromStdString(folder.File("aushang.pdf"));
+        PrinterChoice choice;
+        DialogScript script;
+        script.Then([&](QDialog& dialog) {
+            QPrinter& printer = *dynamic_cast<QPrintDialog&>(dialog).printer();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            printer.setCopyCount(2);
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setPageRanges(QPageRanges::fromString(QStringLiteral("2-3")));
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(module->setUpPrinter(nullptr, choice, &vivure::viewer::RunModal));
+        QCOMPARE(choice.outputFile, file);
         QCOMPARE(choice.copies, 2);
         QCOMPARE(choice.pageRanges, QStringLiteral("2-3"));
-        QPrinter again;
-        vivure::viewer::ApplyPrinterChoice(choice, again);
-        QCOMPARE(again.outputFileName(), choice.outputFile);
-        QCOMPARE(again.copyCount(), 2);
-        QCOMPARE(again.pageRanges().toString(), QStringLiteral("2-3"));
+
+        // The second setup starts from what the first left.
+        QStringList seen;
+        script.Then([&](QDialog& dialog) {
+            QPrinter& printer = *dynamic_cast<QPrintDialog&>(dialog).printer();
+            seen << printer.outputFileName() << QString::number(printer.copyCount()) << printer.pageRanges().toString();
+            printer.setCopyCount(5);
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(!module->setUpPrinter(nullptr, choice, &vivure::viewer::RunModal));
+        QCOMPARE(seen, (QStringList{file, QStringLiteral("2"), QStringLiteral("2-3")}));
+        QCOMPARE(choice.copies, 2);
+        QCOMPARE(script.Shown().size(), std::size_t{2});
+        QCOMPARE(script.Shown()[0].objectName, QStringLiteral("PrinterSetupDialog"));
 
         const CupsPrintSettings settings = vivure::viewer::CupsSettingsFor(
             {QStringLiteral("Halle"), QString(), 0, QString(), CupsDuplex::kLongEdge}, "Titel");
@@ -306,25 +291,32 @@ private slots:
         QCOMPARE(service.Jobs().size(), std::size_t{0});
     }
 
-    // A print service that refuses, and none at all (libcups on a socket nobody listens on).
+    // A print service that refuses, none at all (libcups on a socket nobody
+    // listens on), and no libcups to load: the same box as without a service.
     void aFailedJobIsToldInAnInformationBox_data() {
         QTest::addColumn<bool>("real");
+        QTest::addColumn<QString>("library");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no printer") << false << QStringLiteral("Es ist kein Drucker eingerichtet.");
-        QTest::newRow("no CUPS") << true << QStringLiteral("Es ist kein CUPS-Druckdienst erreichbar.");
+        QTest::newRow("no printer") << false << QString() << QStringLiteral("Es ist kein Drucker eingerichtet.");
+        QTest::newRow("no CUPS") << true << QString() << QStringLiteral("Es ist kein CUPS-Druckdienst erreichbar.");
+        QTest::newRow("no libcups") << true << QStringLiteral("libcups-fehlt.so.2")
+                                    << QStringLiteral("Es ist kein CUPS-Druckdienst erreichbar.");
     }
     void aFailedJobIsToldInAnInformationBox() {
         QFETCH(bool, real);
+        QFETCH(QString, library);
         QFETCH(QString, message);
         TempDir folder;
         std::optional<RecordedJobs> service;
         if (!real) service.emplace(CupsPrintResult{CupsPrintStatus::kNoPrinter, 0, message.toStdString()});
         const QByteArray oldServer = qgetenv("CUPS_SERVER");
         qputenv("CUPS_SERVER", QByteArray::fromStdString(folder.File("niemand.sock")));
+        vivure::SetCupsLibraryName(library.toStdString());
         DialogScript script;
         TMainForm window({kSample});
         PrintWithOk(script, window, [](TErgebnisDruckDlg&) {});
         QTRY_COMPARE_WITH_TIMEOUT(window.Printing().JobsInFlight(), 0, kJobTimeoutMs);
+        vivure::SetCupsLibraryName("");
         qputenv("CUPS_SERVER", oldServer);
         QCOMPARE(script.MessageTexts(),
                  QStringList{QStringLiteral("Das Ergebnis konnte nicht gedruckt werden.\n") + message});

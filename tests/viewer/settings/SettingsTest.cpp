@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <utility>
 
 #include "support/TestSupport.h"
 #include "viewer/ViewerTestSupport.h"
@@ -185,6 +187,44 @@ private slots:
         again.findChild<QAction*>(QStringLiteral("RecentFileItem2"))->trigger();
         QCOMPARE(again.windowTitle(), QStringLiteral("LX Dateibetrachter - ") + files[8].toLower());
         QCOMPARE(RecentEntries(again).first(), QStringLiteral("&1 wk9.erg"));
+        QCOMPARE(script.Shown().size(), std::size_t{0});
+    }
+
+    // Every write replaces the whole file, with its lock: a start that opens
+    // the file of the last run, and an end with the window where it was,
+    // leave it alone.
+    void anUnchangedSettingLeavesTheFileAlone() {
+        TempDir folder;
+        const QString first = MakeFile(folder, "erster.erg");
+        const QString second = MakeFile(folder, "zweiter.erg");
+        DialogScript script;
+        const auto written = [] {
+            struct stat status {};
+            ::stat(QFile::encodeName(vivure::viewer::SettingsFilePath()).constData(), &status);
+            return std::pair(status.st_ino, status.st_mtim.tv_nsec + status.st_mtim.tv_sec * 1000000000LL);
+        };
+        {
+            TMainForm window({first});
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.close();
+        }
+        const auto before = written();
+        {
+            TMainForm window({first});
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.close();
+            QVERIFY(written() == before);
+            vivure::viewer::SetLastFolder(vivure::viewer::FolderKind::kOpen, folder.Path().c_str());
+            const auto withFolder = written();
+            QVERIFY(withFolder != before);
+            vivure::viewer::SetLastFolder(vivure::viewer::FolderKind::kOpen, folder.Path().c_str());
+            QVERIFY(written() == withFolder);
+            window.OpenDocument(second);
+            QVERIFY(written() != withFolder);
+        }
+        QCOMPARE(vivure::viewer::RecentFiles(), (QStringList{second, first}));
         QCOMPARE(script.Shown().size(), std::size_t{0});
     }
 

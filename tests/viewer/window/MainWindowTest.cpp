@@ -657,11 +657,12 @@ private slots:
             }
             return read;
         };
-        QCOMPARE(entries(0),
-                 (QStringList{QStringLiteral("Öffnen...|F3"), QStringLiteral("Speichern unter...|Alt+S"),
-                              QStringLiteral("Wettkampfdaten....|Alt+W"), QStringLiteral("Neu laden|F5"),
-                              QStringLiteral("Automatisch aktualisieren|Alt+A"), QStringLiteral("Drucken...|F4"),
-                              QStringLiteral("Urkunden drucken...|Alt+U"), QStringLiteral("Beenden|Alt+X")}));
+        QCOMPARE(entries(0), (QStringList{QStringLiteral("Öffnen...|F3"), QStringLiteral("Speichern unter...|Alt+S"),
+                                          QStringLiteral("Wettkampfdaten....|Alt+W"), QStringLiteral("Neu laden|F5"),
+                                          QStringLiteral("Automatisch aktualisieren|Alt+A"),
+                                          QStringLiteral("Drucken...|F4"), QStringLiteral("Urkunden drucken...|Alt+U"),
+                                          QStringLiteral("Adresse der Ergebnis-Webseite...|Alt+E"),
+                                          QStringLiteral("Beenden|Alt+X")}));
         QCOMPARE(entries(1), (QStringList{QStringLiteral("Kopieren|Ctrl+Ins"), QStringLiteral("Suchen...|Ctrl+F")}));
         QCOMPARE(entries(2), (QStringList{QStringLiteral("Vergrößern|Ctrl++"), QStringLiteral("Verkleinern|Ctrl+-"),
                                           QStringLiteral("Originalgröße|Ctrl+0")}));
