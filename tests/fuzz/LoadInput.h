@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
+#include "exports/SiteAddress.h"
 #include "files/ExportDispatch.h"
 #include "model/Competition.h"
 #include "output/ExportOptions.h"
@@ -66,6 +67,8 @@ struct LoadInput {
     // SOURCE_DATE_EPOCH for this input: unset, a number, or a text that is none.
     enum class Epoch { kUnset, kNumber, kText } epoch = Epoch::kUnset;
     std::string epochText;
+    enum class Digests { kNone, kText, kOwn } digests = Digests::kNone;
+    std::string digestsText;
     const uint8_t* file = nullptr;
     std::size_t fileSize = 0;
 };
@@ -143,6 +146,21 @@ inline LoadInput ReadLoadInput(const uint8_t* data, std::size_t size) {
     certificates.AgeClassPosition = static_cast<int>(in.Byte()) - 2;
     certificates.PlaceFrom = in.Byte() % 6;
     certificates.PlaceTo = in.Byte() % 6;
+    // The site: live or not, how often it asks, its address for the QR codes
+    // (also the print layout's); an address of the input only where it is one.
+    WebSiteOptions& web = input.options.Web;
+    const uint8_t webFlags = in.Byte();
+    web.Live = (webFlags & 1) != 0;
+    web.RefreshSeconds = in.Byte() % 70;
+    const uint8_t address = in.Byte() % 3;
+    std::string text = address == 2 ? in.Text(kLongestPrintText) : std::string();
+    if (address == 1) text = "https://ergebnisse.example.org/wk/";
+    if (IsSiteAddress(text)) web.SiteAddress = text;
+    if ((webFlags & 2) != 0) print.SiteAddress = web.SiteAddress;
+    // Only the age classes changed since a print: that of the digests of the
+    // input's text, of the competition itself, or none.
+    input.digests = static_cast<LoadInput::Digests>(in.Byte() % 3);
+    if (input.digests == LoadInput::Digests::kText) input.digestsText = in.Text(kLongestPrintText);
     return input;
 }
 
@@ -158,9 +176,11 @@ public:
         Word(static_cast<uint16_t>(static_cast<uint32_t>(v)));
         Word(static_cast<uint16_t>(static_cast<uint32_t>(v) >> 16));
     }
+    // At most 255 bytes: what one length byte says.
     void Text(const std::string& text) {
-        Byte(static_cast<uint8_t>(text.size()));
-        bytes_.insert(bytes_.end(), text.begin(), text.end());
+        const std::string cut = text.substr(0, 255);
+        Byte(static_cast<uint8_t>(cut.size()));
+        bytes_.insert(bytes_.end(), cut.begin(), cut.end());
     }
     // The whole input: the prefix's length, the choices, the file.
     std::vector<uint8_t> Input(const std::vector<uint8_t>& file) const {

@@ -11,12 +11,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "LoadInput.h"
 #include "exports/CertificateTemplate.h"
+#include "exports/PrintDigests.h"
+#include "files/LXFile.h"
+#include "foundation/MemoryStream.h"
 #include "support/ResultFileBuilder.h"
 
 namespace {
@@ -58,7 +62,8 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
 }
 
 // The choices: an output and a set of options, one of a few shapes.
-std::vector<uint8_t> WithChoices(int format, int shape, const std::vector<uint8_t>& file) {
+std::vector<uint8_t> WithChoices(int format, int shape, const std::vector<uint8_t>& file,
+                                 const std::string& digests = {}) {
     LoadInputWriter w;
     std::size_t output = 0;
     while (vivure::fuzz::kOutputs[output] != format) ++output;
@@ -101,6 +106,15 @@ std::vector<uint8_t> WithChoices(int format, int shape, const std::vector<uint8_
     w.Byte(shape == 2 ? 3 : 0);
     w.Byte(shape == 0 ? 1 : shape == 1 ? 0 : 2);
     w.Byte(shape == 0 ? 3 : shape == 1 ? 0 : 1);
+    // The site: not live; live every 20 s with the address also in the print
+    // layout; one address of its own. Digests of a print: none, the file's own,
+    // those given.
+    w.Byte(shape == 0 ? 0 : shape == 1 ? 3 : 1);
+    w.Byte(static_cast<uint8_t>(20 * shape));
+    w.Byte(static_cast<uint8_t>(shape));
+    if (shape == 2) w.Text("http://127.0.0.1:8080/ergebnisse/index.html");
+    w.Byte(digests.empty() ? static_cast<uint8_t>(shape == 1 ? 2 : 0) : 1);
+    if (!digests.empty()) w.Text(digests);
     return w.Input(file);
 }
 
@@ -143,9 +157,13 @@ void LoadSeeds(const fs::path& source, const fs::path& corpus) {
     for (const bool team : {false, true}) {
         const std::vector<uint8_t> file = vivure::test::BuildResultFile(
             WithFormulas(vivure::test::RichCompetitionDraft(7, team)));
+        // The digests of a print of another version of it: some age classes changed.
+        vivure::MemoryStream other(vivure::test::BuildResultFile(vivure::test::RichCompetitionDraft(8, team)));
+        const std::unique_ptr<vivure::Competition> before = vivure::LoadCompetitionFromStream(other);
+        const std::string digests = vivure::PrintDigestsText(vivure::PrintDigestsOf(*before));
         for (const int format : formats) {
             WriteFile(corpus / (std::string(team ? "team-" : "individual-") + std::to_string(format)),
-                      WithChoices(format, shape, file));
+                      WithChoices(format, shape, file, format == save_format::kPrint ? digests : std::string()));
             shape = (shape + 1) % 3;
         }
     }

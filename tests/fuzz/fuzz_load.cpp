@@ -21,8 +21,10 @@
 #include "LoadInput.h"
 #include "exports/CertificateSelection.h"
 #include "exports/ExportText.h"
+#include "exports/PrintDigests.h"
 #include "exports/PrintLayout.h"
 #include "exports/WebPageNames.h"
+#include "exports/WebPublishedVersion.h"
 #include "exports/WebSite.h"
 #include "exports/WebTimestamp.h"
 #include "files/ExportDispatch.h"
@@ -267,13 +269,15 @@ std::vector<std::vector<std::string>> TableRows(std::string_view page) {
     const std::size_t end = page.find("</table>", start);
     Check(end != std::string_view::npos);
     const std::string_view table = page.substr(start, end - start);
-    for (std::size_t row = table.find("<tr>"); row != std::string_view::npos; row = table.find("<tr>", row + 1)) {
+    // A row may carry attributes of its own (the participant's id).
+    for (std::size_t row = table.find("<tr"); row != std::string_view::npos; row = table.find("<tr", row + 1)) {
+        if (table[row + 3] != '>' && table[row + 3] != ' ') continue;
+        const std::size_t rowStart = table.find('>', row) + 1;
         const std::size_t rowEnd = table.find("</tr>", row);
         Check(rowEnd != std::string_view::npos);
-        const std::string_view cells = table.substr(row, rowEnd - row);
+        const std::string_view cells = table.substr(rowStart, rowEnd - rowStart);
         rows.emplace_back();
-        for (std::size_t cell = cells.find("<t", 4); cell != std::string_view::npos;
-             cell = cells.find("<t", cell + 1)) {
+        for (std::size_t cell = cells.find("<t"); cell != std::string_view::npos; cell = cells.find("<t", cell + 1)) {
             const std::size_t textStart = cells.find('>', cell) + 1;
             const std::size_t textEnd = cells.find('<', textStart);
             Check(textEnd != std::string_view::npos);
@@ -286,33 +290,48 @@ std::vector<std::vector<std::string>> TableRows(std::string_view page) {
     return rows;
 }
 
-std::map<std::string, std::string> WebSite(const Competition& competition) {
-    std::map<std::string, std::string> site;
-    Check(ExportWebSite(competition, [&](const std::string& name, const std::function<bool(Stream&)>& content) {
-        MemoryStream file;
-        Check(site.count(name) == 0);
-        if (!content(file) || file.GetStatus() != 0) return false;
-        site[name] = std::string(file.Bytes().begin(), file.Bytes().end());
-        return true;
-    }));
+using Site = std::map<std::string, std::string>;
+
+Site WebSite(const Competition& competition, const WebSiteOptions& options) {
+    Site site;
+    Check(ExportWebSite(
+        competition,
+        [&](const std::string& name, const std::function<bool(Stream&)>& content) {
+            MemoryStream file;
+            Check(site.count(name) == 0);
+            if (!content(file) || file.GetStatus() != 0) return false;
+            site[name] = std::string(file.Bytes().begin(), file.Bytes().end());
+            return true;
+        },
+        options));
     return site;
 }
 
-// With SOURCE_DATE_EPOCH every page names its time, and the same input gives the same bytes.
-void CheckWebSite(const Competition& competition, bool reproducible) {
-    const std::map<std::string, std::string> site = WebSite(competition);
-    if (reproducible) {
-        Check(WebSite(competition) == site);
-        const std::string stand = "<p>" + StandText(SiteTime()) + "</p>";
-        for (const auto& [name, content] : site)
-            if (name.ends_with(".html")) Check(content.find(stand) != std::string::npos);
+bool IsPlainFileName(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return false;
+    const std::string extension = name.substr(dot);
+    if (extension != ".html" && extension != ".json" && extension != ".css" && extension != ".js") return false;
+    return std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(dot),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+}
+
+// Every file once under a plain name, the site's own files among them;
+// every page of whole references, with a QR code exactly where the site
+// has an address; every data file JSON; the table of every age class's page
+// the grid's cells.
+void CheckSiteFiles(const Competition& competition, const Site& site, const WebSiteOptions& options) {
+    for (const char* file : {"index.html", "style.css", "tabelle.js", "ergebnisse.json", "stand.json"})
+        Check(site.count(file) == 1);
+    for (const auto& [name, content] : site) {
+        Check(IsPlainFileName(name));
+        if (name.ends_with(".json")) Check(nlohmann::json::accept(content));
+        if (!name.ends_with(".html")) continue;
+        CheckReferences(content);
     }
-    Check(nlohmann::json::accept(site.at("ergebnisse.json")));
+    Check((site.at("index.html").find("<svg class=\"qr-code\"") != std::string::npos) == !options.SiteAddress.empty());
     const std::vector<std::string> pages = AgeClassPageNames(competition);
     Check(pages.size() == static_cast<std::size_t>(competition.Count()));
-    Check(site.size() == pages.size() + 4);
-    for (const auto& [name, content] : site)
-        if (name.ends_with(".html")) CheckReferences(content);
     for (int a = 0; a < competition.Count(); ++a) {
         const std::string& name = pages[static_cast<std::size_t>(a)];
         Check(IsPlainPageName(name) && name != "index.html");
@@ -325,6 +344,34 @@ void CheckWebSite(const Competition& competition, bool reproducible) {
             for (std::size_t k = 0; k < keys.size(); ++k)
                 Check(rows[r][k] == ExportText(AgeClassCellText(ageClass, static_cast<int>(r), keys[k])));
         }
+    }
+}
+
+// The site, and the next version after it: what a version says it published
+// is what its data files give back, and a version compared with one before
+// (the same, or one of nothing) is a site as whole. With SOURCE_DATE_EPOCH
+// every page names its time, and the same input gives the same bytes.
+void CheckWebSite(const Competition& competition, WebSiteOptions options, bool reproducible) {
+    std::shared_ptr<const PublishedVersion> published;
+    options.Written = [&published](std::shared_ptr<const PublishedVersion> version) { published = std::move(version); };
+    const Site site = WebSite(competition, options);
+    CheckSiteFiles(competition, site, options);
+    Check(published != nullptr);
+    const std::shared_ptr<PublishedVersion> read = ReadPublishedVersion([&site](const std::string& name) {
+        const auto file = site.find(name);
+        return file == site.end() ? std::nullopt : std::optional<std::string>(file->second);
+    });
+    Check(read != nullptr && read->results == published->results);
+    for (std::shared_ptr<const PublishedVersion> before : {published, std::make_shared<const PublishedVersion>()}) {
+        WebSiteOptions next = options;
+        next.Previous = before;
+        CheckSiteFiles(competition, WebSite(competition, next), next);
+    }
+    if (reproducible) {
+        Check(WebSite(competition, options) == site);
+        const std::string stand = "<p>" + StandText(SiteTime()) + "</p>";
+        for (const auto& [name, content] : site)
+            if (name.ends_with(".html")) Check(content.find(stand) != std::string::npos);
     }
 }
 
@@ -403,6 +450,32 @@ void CheckCertificates(Competition& competition, const ExportOptions& options) {
 
 // --- Print layout ----------------------------------------------------------
 
+bool SameDigests(const PrintDigests& a, const PrintDigests& b) {
+    if (a.competition != b.competition || a.ageClasses.size() != b.ageClasses.size()) return false;
+    for (std::size_t k = 0; k < a.ageClasses.size(); ++k)
+        if (a.ageClasses[k].name != b.ageClasses[k].name || a.ageClasses[k].rows != b.ageClasses[k].rows) return false;
+    return true;
+}
+
+// A reprint of the age classes changed since a print: the digests read back
+// as they were remembered, none changed against themselves, and the changed
+// ones are positions of the competition in its order.
+void ChooseChangedAgeClasses(LoadInput& input, const Competition& competition) {
+    const PrintDigests now = PrintDigestsOf(competition);
+    Check(now.ageClasses.size() == static_cast<std::size_t>(competition.Count()));
+    const std::optional<PrintDigests> remembered = PrintDigestsFromText(PrintDigestsText(now));
+    Check(remembered && SameDigests(*remembered, now));
+    Check(ChangedAgeClasses(now, now).empty());
+    std::optional<PrintDigests> before;
+    if (input.digests == LoadInput::Digests::kOwn) before = now;
+    if (input.digests == LoadInput::Digests::kText) before = PrintDigestsFromText(input.digestsText);
+    if (!before) return;
+    const std::vector<int> changed = ChangedAgeClasses(now, *before);
+    for (std::size_t i = 0; i < changed.size(); ++i)
+        Check(changed[i] >= 0 && changed[i] < competition.Count() && (i == 0 || changed[i - 1] < changed[i]));
+    input.options.Print.OnlyPositions = changed;
+}
+
 void ChooseAgeClasses(LoadInput& input, const Competition& competition) {
     PrintLayoutOptions& print = input.options.Print;
     for (std::size_t n = 0; n < input.ageClassNumbers.size(); ++n) {
@@ -415,6 +488,7 @@ void ChooseAgeClasses(LoadInput& input, const Competition& competition) {
         Check(HasAgeClassNamed(competition, print.AgeClassNames.back()));
     }
     input.options.Certificates.AgeClassNames = print.AgeClassNames;
+    ChooseChangedAgeClasses(input, competition);
     if (input.timeFromMoment) SetPrintTime(print, input.moment, input.utc);
     if (input.timeFromEnvironment) {
         SetPrintTime(print);
@@ -450,7 +524,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckRoundTrip(*competition);
     ChooseAgeClasses(input, *competition);
     if (input.format == save_format::kWeb) {
-        CheckWebSite(*competition, input.epoch == LoadInput::Epoch::kNumber);
+        CheckWebSite(*competition, input.options.Web, input.epoch == LoadInput::Epoch::kNumber);
         return 0;
     }
     if (input.format == fuzz::kPdfWriter) {
