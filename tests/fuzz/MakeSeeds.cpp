@@ -268,6 +268,9 @@ void CliSeeds(const fs::path& corpus) {
         {"--help"},
         {"--version", "--background-colour", "Lila"},
         {"in.erg", "out.HTM"},
+        {"--format", "print", "--site-url=https://ergebnisse.example.org/wk/", "--changed-since", "alt.erg", "in.erg",
+         "out.pdf"},
+        {"--format=web,print", "--site-url", "http://127.0.0.1/x/index.html", "--output-dir", "o", "in.erg"},
         {"--format=urkunden", "--places", "1-3", "--with-ak", "--age-class", "AK 12w", "--template", "v.svg", "in.erg",
          "u.pdf"},
     };
