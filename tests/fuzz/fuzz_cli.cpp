@@ -98,10 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ExportOptions exportOptions = ExportOptionsFor(options, *competition);
     for (const int format : options.Formats) {
         if (IsFolderFormat(format)) {
-            Check(ExportWebSite(*competition, [](const std::string&, const std::function<bool(Stream&)>& content) {
-                MemoryStream file;
-                return content(file) && file.GetStatus() == 0;
-            }));
+            Check(ExportWebSite(
+                *competition,
+                [](const std::string&, const std::function<bool(Stream&)>& content) {
+                    MemoryStream file;
+                    return content(file) && file.GetStatus() == 0;
+                },
+                exportOptions.Web));
             continue;
         }
         MemoryStream out;
