@@ -535,9 +535,10 @@ void DocumentSaves(FuzzInput& in, const Place& place) {
         }
         Check(messages == failed);
         // An unknown format writes nothing: its name holds only what a known one wrote.
-        for (const auto& [name, format] : saves) {
-            const bool written = std::any_of(saves.begin(), saves.end(), [&name](const auto& save) {
-                return save.first == name && vivure::IsKnownFormat(save.second);
+        for (const auto& save : saves) {
+            const std::string& name = save.first;
+            const bool written = std::any_of(saves.begin(), saves.end(), [&name](const auto& other) {
+                return other.first == name && vivure::IsKnownFormat(other.second);
             });
             if (!written) Check(!fs::exists(name));
         }
