@@ -379,7 +379,7 @@ void CheckWebSite(const Competition& competition, WebSiteOptions options, bool r
 
 // RFC 4180 behind a byte-order mark: a heading and a row per participant,
 // each of as many fields; no field a spreadsheet would take for a formula
-// (a "-" begins only a number).
+// (a "-" begins only a number or a time).
 void CheckCsv(const std::vector<uint8_t>& bytes, const Competition& competition) {
     const std::string_view csv = At(bytes, 0);
     Check(csv.starts_with("\xEF\xBB\xBF"));
@@ -419,11 +419,9 @@ void CheckCsv(const std::vector<uint8_t>& bytes, const Competition& competition)
         Check(record.size() == records.front().size());
         for (const std::string& field : record) {
             Check(field.empty() || (field[0] != '=' && field[0] != '+' && field[0] != '@'));
-            if (!field.empty() && field[0] == '-') {
-                char* end = nullptr;
-                std::strtod(field.c_str(), &end);
-                Check(*end == '\0');
-            }
+            // Our own numbers and times (a damaged file's time may be negative).
+            if (!field.empty() && field[0] == '-')
+                Check(field.find_first_not_of("0123456789:.", 1) == std::string::npos);
         }
     }
 }
