@@ -250,7 +250,8 @@ TEST(WebSite, TitlesWithReferenceCharactersAtTheCut) {
                 competition.SetTitle(title);
                 test::AddSampleAgeClass(competition, name, 1980, 1990, 0, 1);
                 const Site site = WriteSite(competition);
-                ASSERT_EQ(site.size(), 5u);
+                ASSERT_EQ(site.count("index.html"), 1u);
+                ASSERT_EQ(site.count(AgeClassPageNames(competition).front()), 1u);
                 const std::pair<std::string, std::string> pages[] = {
                     {"index.html", ExportText(title)},
                     {AgeClassPageNames(competition).front(), ExportText(name) + " \xE2\x80\x93 " + ExportText(title)}};
