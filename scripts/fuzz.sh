@@ -134,43 +134,50 @@ merge() {
   echo "$corpus: $seeds seeds, $(find "$corpus/found" -type f | wc -l) found inputs"
 }
 
-command="${1:?usage: scripts/fuzz.sh NAME|all SECONDS [--workers N] | coverage [--found] | merge NAME | list}"
-shift
-case "$command" in
-  list) targets ;;
-  coverage)
-    scripts/install-deps.sh clang llvm-14 >/dev/null
-    coverage "${1:-}"
-    ;;
-  merge) merge "${1:?usage: scripts/fuzz.sh merge NAME}" ;;
-  seeds)
-    # The test build, configured as scripts/test.sh does.
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIVURE_WERROR=ON >/dev/null
-    cmake --build build -j 6 --target make-fuzz-seeds
-    build/tests/fuzz/make-fuzz-seeds "$PWD"
-    ;;
-  *)
-    seconds="${1:-60}"
-    workers=1
-    if [ "${2:-}" = "--workers" ]; then workers="${3:?--workers needs a number}"; fi
-    if [ "$command" = "all" ]; then
-      mapfile -t chosen < <(targets)
-    else
-      chosen=("$command")
-    fi
-    build_fuzzers "${chosen[@]}"
-    total=0
-    for target in "${chosen[@]}"; do total=$((total + ${weight[$target]:-1})); done
-    for target in "${chosen[@]}"; do
-      share=$((seconds * ${weight[$target]:-1} / total))
-      [ "$share" -ge 1 ] || share=1
-      run_target "$target" "$share" "$workers"
-    done
-    echo "Summary:"
-    for target in "${chosen[@]}"; do sed 's/^/  /' "fuzz-out/$target.summary"; done
-    if [ "$command" = "all" ]; then
+# The whole run is one function, read before it starts: a run never meets
+# an edit of this file made while it goes on.
+main() {
+  command="${1:?usage: scripts/fuzz.sh NAME|all SECONDS [--workers N] | coverage [--found] | merge NAME | list}"
+  shift
+  case "$command" in
+    list) targets ;;
+    coverage)
       scripts/install-deps.sh clang llvm-14 >/dev/null
-      coverage --found
-    fi
-    ;;
-esac
+      coverage "${1:-}"
+      ;;
+    merge) merge "${1:?usage: scripts/fuzz.sh merge NAME}" ;;
+    seeds)
+      # The test build, configured as scripts/test.sh does.
+      cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIVURE_WERROR=ON >/dev/null
+      cmake --build build -j 6 --target make-fuzz-seeds
+      build/tests/fuzz/make-fuzz-seeds "$PWD"
+      ;;
+    *)
+      seconds="${1:-60}"
+      workers=1
+      if [ "${2:-}" = "--workers" ]; then workers="${3:?--workers needs a number}"; fi
+      if [ "$command" = "all" ]; then
+        mapfile -t chosen < <(targets)
+      else
+        chosen=("$command")
+      fi
+      build_fuzzers "${chosen[@]}"
+      total=0
+      for target in "${chosen[@]}"; do total=$((total + ${weight[$target]:-1})); done
+      for target in "${chosen[@]}"; do
+        share=$((seconds * ${weight[$target]:-1} / total))
+        [ "$share" -ge 1 ] || share=1
+        run_target "$target" "$share" "$workers"
+      done
+      echo "Summary:"
+      for target in "${chosen[@]}"; do sed 's/^/  /' "fuzz-out/$target.summary"; done
+      if [ "$command" = "all" ]; then
+        scripts/install-deps.sh clang llvm-14 >/dev/null
+        coverage --found
+      fi
+      ;;
+  esac
+}
+
+main "$@"
+exit
