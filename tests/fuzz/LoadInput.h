@@ -67,6 +67,8 @@ struct LoadInput {
     // SOURCE_DATE_EPOCH for this input: unset, a number, or a text that is none.
     enum class Epoch { kUnset, kNumber, kText } epoch = Epoch::kUnset;
     std::string epochText;
+    // The next version of the site comes after one of nothing, else after this one.
+    bool nextAfterNothing = false;
     enum class Digests { kNone, kText, kOwn } digests = Digests::kNone;
     std::string digestsText;
     const uint8_t* file = nullptr;
@@ -151,6 +153,7 @@ inline LoadInput ReadLoadInput(const uint8_t* data, std::size_t size) {
     WebSiteOptions& web = input.options.Web;
     const uint8_t webFlags = in.Byte();
     web.Live = (webFlags & 1) != 0;
+    input.nextAfterNothing = (webFlags & 4) != 0;
     web.RefreshSeconds = in.Byte() % 70;
     const uint8_t address = in.Byte() % 3;
     std::string text = address == 2 ? in.Text(kLongestPrintText) : std::string();

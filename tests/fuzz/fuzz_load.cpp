@@ -349,9 +349,9 @@ void CheckSiteFiles(const Competition& competition, const Site& site, const WebS
 
 // The site, and the next version after it: what a version says it published
 // is what its data files give back, and a version compared with one before
-// (the same, or one of nothing) is a site as whole. With SOURCE_DATE_EPOCH
+// (the same, or one of nothing) is a whole site too. With SOURCE_DATE_EPOCH
 // every page names its time, and the same input gives the same bytes.
-void CheckWebSite(const Competition& competition, WebSiteOptions options, bool reproducible) {
+void CheckWebSite(const Competition& competition, WebSiteOptions options, bool reproducible, bool afterNothing) {
     std::shared_ptr<const PublishedVersion> published;
     options.Written = [&published](std::shared_ptr<const PublishedVersion> version) { published = std::move(version); };
     const Site site = WebSite(competition, options);
@@ -362,11 +362,9 @@ void CheckWebSite(const Competition& competition, WebSiteOptions options, bool r
         return file == site.end() ? std::nullopt : std::optional<std::string>(file->second);
     });
     Check(read != nullptr && read->results == published->results);
-    for (std::shared_ptr<const PublishedVersion> before : {published, std::make_shared<const PublishedVersion>()}) {
-        WebSiteOptions next = options;
-        next.Previous = before;
-        CheckSiteFiles(competition, WebSite(competition, next), next);
-    }
+    WebSiteOptions next = options;
+    next.Previous = afterNothing ? std::make_shared<const PublishedVersion>() : published;
+    CheckSiteFiles(competition, WebSite(competition, next), next);
     if (reproducible) {
         Check(WebSite(competition, options) == site);
         const std::string stand = "<p>" + StandText(SiteTime()) + "</p>";
@@ -522,7 +520,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckRoundTrip(*competition);
     ChooseAgeClasses(input, *competition);
     if (input.format == save_format::kWeb) {
-        CheckWebSite(*competition, input.options.Web, input.epoch == LoadInput::Epoch::kNumber);
+        CheckWebSite(*competition, input.options.Web, input.epoch == LoadInput::Epoch::kNumber, input.nextAfterNothing);
         return 0;
     }
     if (input.format == fuzz::kPdfWriter) {
