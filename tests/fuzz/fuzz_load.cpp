@@ -417,9 +417,9 @@ void CheckCsv(const std::vector<uint8_t>& bytes, const Competition& competition)
         Check(record.size() == records.front().size());
         for (const std::string& field : record) {
             Check(field.empty() || (field[0] != '=' && field[0] != '+' && field[0] != '@'));
-            // Our own numbers and times (a damaged file's time may be negative).
+            // Our own numbers and times (a damaged file's negative time shows its pieces' signs).
             if (!field.empty() && field[0] == '-')
-                Check(field.find_first_not_of("0123456789:.", 1) == std::string::npos);
+                Check(field.find_first_not_of("0123456789:.-", 1) == std::string::npos);
         }
     }
 }
