@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "exports/ExportText.h"
 #include "exports/PrintDigests.h"
 #include "exports/PrintLayout.h"
+#include "exports/WebBranches.h"
 #include "exports/WebPageNames.h"
 #include "exports/WebPublishedVersion.h"
 #include "exports/WebSite.h"
@@ -33,6 +35,8 @@
 #include "formula/FormulaScoring.h"
 #include "foundation/Hooks.h"
 #include "foundation/MemoryStream.h"
+#include "model/Branch.h"
+#include "model/MedalTable.h"
 #include "output/CellTexts.h"
 #include "output/DbfWriter.h"
 #include "output/ExportColumns.h"
@@ -307,6 +311,34 @@ Site WebSite(const Competition& competition, const WebSiteOptions& options) {
     return site;
 }
 
+// Every link and script of a page is a file of the site, or a place in the page.
+void CheckLinks(std::string_view page, const std::map<std::string, std::string>& site) {
+    for (const std::string_view attribute : {std::string_view(" href=\""), std::string_view(" src=\"")}) {
+        for (std::size_t at = page.find(attribute); at != std::string_view::npos; at = page.find(attribute, at + 1)) {
+            const std::size_t start = at + attribute.size();
+            const std::size_t end = page.find('"', start);
+            Check(end != std::string_view::npos);
+            std::string_view target = page.substr(start, end - start);
+            target = target.substr(0, target.find('#'));
+            if (!target.empty()) Check(site.count(std::string(target)) == 1);
+        }
+    }
+}
+
+// The pages of the branches: names of their own, one for each branch code a
+// participant carries, found by it.
+void CheckBranchPages(const Competition& competition) {
+    PageNamer names;
+    std::set<std::string> taken;
+    for (const std::string& page : AgeClassPageNames(competition)) taken.insert(names.Take(StemOfPage(page)));
+    const std::unique_ptr<BranchCollection> medalTable = MedalTableOf(competition);
+    const SiteBranches branches(competition, *medalTable, names);
+    for (const SiteBranch& branch : branches.All()) {
+        Check(IsPlainPageName(branch.page) && taken.insert(branch.page).second);
+        Check(branches.Find(branch.code) == &branch);
+    }
+}
+
 bool IsPlainFileName(const std::string& name) {
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0) return false;
@@ -328,8 +360,10 @@ void CheckSiteFiles(const Competition& competition, const Site& site, const WebS
         if (name.ends_with(".json")) Check(nlohmann::json::accept(content));
         if (!name.ends_with(".html")) continue;
         CheckReferences(content);
+        CheckLinks(content, site);
     }
     Check((site.at("index.html").find("<svg class=\"qr-code\"") != std::string::npos) == !options.SiteAddress.empty());
+    CheckBranchPages(competition);
     const std::vector<std::string> pages = AgeClassPageNames(competition);
     Check(pages.size() == static_cast<std::size_t>(competition.Count()));
     for (int a = 0; a < competition.Count(); ++a) {
