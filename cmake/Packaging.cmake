@@ -37,7 +37,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded when the first XLSX workbook or QR code is made, at the first upload
 # and when the first certificates are drawn, so the library scan misses them.
-set(vivure_runtime_depends "libxlsxwriter4, libcurl4, libqrencode4, librsvg2-2, libcairo2")
+set(vivure_runtime_depends "libxlsxwriter4, libcurl4, libqrencode4, librsvg2-2, libcairo2, libpangocairo-1.0-0")
 set(CPACK_STRIP_FILES ON)
 if(VIVURE_VIEWER)
   # Plugins are loaded at run time and escape the library scan, and so does

@@ -10,15 +10,15 @@ packages+=(libcups2-dev cups-daemon cups-filters printer-driver-cups-pdf ghostsc
 # QR codes: libqrencode; zbarimg reads them back in the tests.
 packages+=(libqrencode-dev zbar-tools)
 # Uploading: libcurl, and the servers its tests start on 127.0.0.1.
-packages+=(libcurl4-openssl-dev python3-pyftpdlib nginx openssh-server openssh-client e2fsprogs)
+packages+=(libcurl4-openssl-dev python3-pyftpdlib python3-openssl nginx openssh-server openssh-client e2fsprogs)
 # The web site checks run in Chromium on Node.js; a node and npm of another
 # source count (Debian's npm conflicts with them, so it comes only where npm
 # is missing).
 packages+=(chromium)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
-# Certificates: librsvg and cairo (loaded at first use), a font for them.
-packages+=(librsvg2-dev libcairo2-dev fonts-dejavu-core)
+# Certificates: librsvg, cairo and Pango (loaded at first use), a font for them.
+packages+=(librsvg2-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core)
 # Packaging: the manual pages, the Debian package and its checks.
 packages+=(help2man dpkg-dev lintian desktop-file-utils)
 missing=()

@@ -42,7 +42,8 @@ struct Extension {
     int format;
 };
 // The first extension of a format is the one an output folder gets; the
-// certificates' is an ending of the base name, never an extension.
+// print layout's and the certificates' are endings of the base name, never
+// extensions, so that each has a name of its own beside the result report.
 constexpr std::array<Extension, 11> kExtensions = {{
     {".erg", save_format::kResultFile},
     {".dbf", save_format::kDbf},
@@ -53,7 +54,7 @@ constexpr std::array<Extension, 11> kExtensions = {{
     {".xlsx", save_format::kXlsx},
     {".csv", save_format::kCsv},
     {".json", save_format::kJson},
-    {".pdf", save_format::kPrint},  // a .pdf name alone stays the result report
+    {"-druck.pdf", save_format::kPrint},  // a .pdf name alone stays the result report
     {"-urkunden.pdf", save_format::kCertificates},
 }};
 
@@ -92,9 +93,11 @@ enum OptionCode {
     kTemplate,
     kPlaces,
     kWithAk,
+    kStopTimeout,
+    kAllowCleartext,
 };
 
-constexpr std::array<option, 30> kOptions = {{
+constexpr std::array<option, 32> kOptions = {{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"format", required_argument, nullptr, kFormat},
@@ -124,6 +127,8 @@ constexpr std::array<option, 30> kOptions = {{
     {"template", required_argument, nullptr, kTemplate},
     {"places", required_argument, nullptr, kPlaces},
     {"with-ak", no_argument, nullptr, kWithAk},
+    {"stop-timeout", required_argument, nullptr, kStopTimeout},
+    {"allow-cleartext", no_argument, nullptr, kAllowCleartext},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -172,6 +177,7 @@ std::string RefusedOption(int optionCode, const std::string& word) {
 }
 
 constexpr int kLongestSettle = 600000;
+constexpr int kLongestStopTimeout = 3600;
 
 // "html,pdf" or "html": each word once, in the order given; false for an unknown word.
 bool AddFormats(const std::string& value, std::vector<int>& formats, std::string& unknown) {
@@ -190,13 +196,13 @@ bool AddFormats(const std::string& value, std::vector<int>& formats, std::string
     }
 }
 
-// Whole milliseconds from 0 to kLongestSettle; -1 otherwise.
-int SettleOf(const std::string& value) {
+// A whole number from 0 to largest; -1 otherwise.
+int WholeNumberOf(const std::string& value, int largest) {
     if (value.empty() || value.size() > 6) return -1;
     for (char c : value)
         if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
-    const int milliseconds = std::stoi(value);
-    return milliseconds <= kLongestSettle ? milliseconds : -1;
+    const int number = std::stoi(value);
+    return number <= largest ? number : -1;
 }
 
 // The largest margins the layout takes, in millimetres.
@@ -305,12 +311,14 @@ std::string UsageText() {
            "sie als Ergebnisdatei oder exportiert sie (AUSGABE). Das Format kommt aus --format, sonst aus\n"
            "der Endung von AUSGABE: .erg, .dbf, .xls, .htm/.html, .pdf, .xlsx, .csv, .json. Das Format\n"
            "print ist die Drucklayout-PDF mit den Einstellungen des Druckdialogs (nur mit --format).\n"
-           "Mit --format web ist AUSGABE ein Ordner: die Ergebnis-Webseite, als Ganzes ersetzt.\n"
+           "Mit --format web ist AUSGABE ein Ordner: die Ergebnis-Webseite, als Ganzes ersetzt; ein\n"
+           "vorhandener Ordner nur, wenn er leer ist oder eine frühere Ergebnis-Webseite hält.\n"
            "Das Format urkunden sind die Urkunden als PDF, eine Seite je Teilnehmer mit Platz (nur mit\n"
            "--format; mit --output-dir als NAME-urkunden.pdf).\n"
            "Mit --output-dir wird jede EINGABE in ORDNER gespeichert, unter ihrem eigenen Namen mit der\n"
-           "Endung des Formats (web: als Ordner ORDNER/Name); was misslingt, steht auf der\n"
-           "Standardfehlerausgabe, die anderen Dateien werden trotzdem geschrieben.\n"
+           "Endung des Formats (print: Name-druck.pdf, web: als Ordner ORDNER/Name); was misslingt, steht\n"
+           "auf der Standardfehlerausgabe, die anderen Dateien werden trotzdem geschrieben. Zwei Ausgaben\n"
+           "mit demselben Namen sind ein falscher Aufruf.\n"
            "Eine schon vorhandene AUSGABE bleibt als Sicherung erhalten: wk.erg als wk.BAK, jedes andere\n"
            "Format unter seinem ganzen Namen mit .BAK (wk.pdf als wk.pdf.BAK).\n"
            "\n"
@@ -323,7 +331,11 @@ std::string UsageText() {
            "  --settle=MS               so lange muss eine geänderte EINGABE ruhen (Voreinstellung 300)\n"
            "  --upload=ADRESSE          die geschriebenen Dateien hochladen: ftp://, ftps://, sftp://,\n"
            "                            http(s):// (WebDAV) oder file://\n"
-           "  --netrc-file=DATEI        Zugangsdaten für --upload aus DATEI statt aus ~/.netrc\n"
+           "  --netrc-file=DATEI        Zugangsdaten für --upload aus DATEI statt aus ~/.netrc (nur für den\n"
+           "                            Benutzer lesbar)\n"
+           "  --allow-cleartext         Zugangsdaten auch unverschlüsselt über ftp:// und http:// senden\n"
+           "  --stop-timeout=S          so lange darf die laufende Veröffentlichung nach dem ersten Signal\n"
+           "                            dauern (Voreinstellung 30)\n"
            "  --html-text               HTML: Teilnehmer in Textform statt Tabellenform\n"
            "  --no-jump-targets         HTML: keine Sprungziele für Altersklassen\n"
            "  --no-disciplines          HTML: ohne Ergebnisse der Disziplinen\n"
@@ -360,7 +372,9 @@ std::string UsageText() {
            "nennt (etwa: Datei nicht gefunden, Keine Berechtigung).\n"
            "\n"
            "Ende-Status: 0 alles gespeichert, 1 Laden oder Speichern misslungen, 2 falscher Aufruf.\n"
-           "Mit --watch endet das Programm mit SIGINT oder SIGTERM, nach der laufenden Veröffentlichung, mit 0.\n";
+           "Mit --watch endet das Programm mit SIGINT, SIGTERM oder SIGHUP nach der laufenden Veröffentlichung:\n"
+           "mit 0, wenn die letzte vollständige Fassung in jeder Ausgabe und auf dem Server ist, sonst mit 1\n"
+           "nach einer Zeile, die sagt, was fehlt; ein zweites Signal beendet es sofort.\n";
 }
 
 ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
@@ -426,7 +440,7 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
             case kFooterText: options.Print.FooterText = value; break;
             case kWatch: options.Watch = true; break;
             case kSettle:
-                options.SettleMilliseconds = SettleOf(value);
+                options.SettleMilliseconds = WholeNumberOf(value, kLongestSettle);
                 if (options.SettleMilliseconds < 0)
                     return Failure("--settle braucht Millisekunden von 0 bis " + std::to_string(kLongestSettle));
                 break;
@@ -447,6 +461,12 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
                 if (value.empty()) return Failure("--netrc-file braucht eine Datei");
                 options.NetrcFile = value;
                 break;
+            case kStopTimeout:
+                options.StopTimeoutSeconds = WholeNumberOf(value, kLongestStopTimeout);
+                if (options.StopTimeoutSeconds < 0)
+                    return Failure("--stop-timeout braucht Sekunden von 0 bis " + std::to_string(kLongestStopTimeout));
+                break;
+            case kAllowCleartext: options.AllowCleartext = true; break;
             case kSiteUrl:
                 if (!IsSiteAddress(value))
                     return Failure("--site-url braucht eine absolute http- oder https-Adresse ohne ? und #: " +

@@ -40,6 +40,9 @@ struct ConvertOptions {
     // Where the written files are sent; the credentials from the netrc file.
     std::string UploadUrl;
     std::string NetrcFile;
+    // Credentials may go in clear over ftp:// and http://.
+    bool AllowCleartext = false;
+    int StopTimeoutSeconds = 30;
     // The public address of the results web site: QR codes in the print
     // layout and on the site. Checked: an absolute http or https address.
     std::string SiteUrl;

@@ -29,7 +29,9 @@ public:
     std::string Name(const std::string& path) const override;
     std::string OneLine(const std::string& message) const override { return OneLineMessage(message); }
     void Problem(const std::string& line) override { PrintErrorLine(kConverterName + line); }
-    void FileMessage(const std::string& file, const std::string& message) override { PrintFileMessage(file, message); }
+    void FileMessage(const std::string& file, const std::string& message, const std::string& detail) override {
+        PrintFileMessage(file, message, detail);
+    }
     void Published(const std::string& line) override;
 };
 

@@ -5,7 +5,6 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,10 @@
 #include "cli/ExportOptionsFor.h"
 #include "cli/MessageLines.h"
 #include "cli/OutputFolder.h"
+#include "cli/OutputPlan.h"
 #include "cli/PublishCall.h"
 #include "cli/QuotedName.h"
+#include "cli/UploadCredentials.h"
 #include "exports/CertificateSelection.h"
 #include "exports/CertificateTemplate.h"
 #include "exports/PrintDigests.h"
@@ -162,47 +163,38 @@ bool Convert(const vivure::ConvertOptions& options, const std::string& input, co
 // each file's messages still name that file.
 int ConvertIntoFolder(const vivure::ConvertOptions& options) {
     using namespace vivure;
+    // A wrong call is found before anything is made, the folder included.
+    const OutputPlan plan = PlanOutputs(options, false);
+    if (plan.status != 0) return plan.status;
     if (const int status = PrepareOutputFolder(options.OutputDir); status != 0) return status;
     bool allSaved = true;
-    std::set<std::string> written;
     SaveBatch batch;
-    for (const std::string& input : options.Inputs) {
-        // Every format of the input; two inputs of the same name would overwrite each other's outputs.
-        std::vector<std::pair<std::string, int>> outputs;
-        for (const int format : options.Formats) {
-            const std::string output = OutputFileIn(options.OutputDir, input, format);
-            if (written.insert(output).second) {
-                outputs.emplace_back(output, format);
-                continue;
-            }
-            PrintLine(kProgram + QuotedName(input) + ": " + QuotedName(output) +
-                      " wurde schon aus einer anderen Eingabe geschrieben");
-            allSaved = false;
-        }
-        if (outputs.empty()) continue;
+    for (const PublishInput& input : plan.inputs) {
         try {
-            const auto document = Load(input);
+            const auto document = Load(input.path);
             if (!document) {
                 allSaved = false;
                 continue;
             }
             Competition& competition = *document->GetCompetition();
             const ExportOptions exportOptions = ExportOptionsFor(options, competition);
-            if (!PrintNamesAreKnown(options, exportOptions, competition, input)) {
+            if (!PrintNamesAreKnown(options, exportOptions, competition, input.path)) {
                 allSaved = false;
                 continue;
             }
-            for (const auto& [output, format] : outputs) {
-                if (format == save_format::kCertificates && !HasCertificates(exportOptions, competition, input)) {
+            for (const PublishOutput& output : input.outputs) {
+                if (output.format == save_format::kCertificates &&
+                    !HasCertificates(exportOptions, competition, input.path)) {
                     allSaved = false;
                     continue;
                 }
-                messageFile = output;
+                messageFile = output.path;
                 // A round of the batch may commit here: its outcomes name their own files.
-                SaveCompetition(output, competition, format, exportOptions, batch, [&allSaved, output](bool saved) {
-                    messageFile = output;
-                    if (!saved) allSaved = false;
-                });
+                SaveCompetition(output.path, competition, output.format, exportOptions, batch,
+                                [&allSaved, path = output.path](bool saved) {
+                                    messageFile = path;
+                                    if (!saved) allSaved = false;
+                                });
             }
         } catch (const std::exception& failure) {
             ReportInternalError(messageFile, &failure);
@@ -220,7 +212,10 @@ int ConvertIntoFolder(const vivure::ConvertOptions& options) {
 
 int main(int argc, char** argv) {
     using namespace vivure;
+    // Before any thread: no thread is ever ended where it stands by these signals.
+    BlockTerminationSignals();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    HidePasswordsInArguments(argc, argv);
     const ParseResult parsed = ParseConvertArguments(arguments);
     if (!parsed.options) return UsageError(parsed.error);
     ConvertOptions options = *parsed.options;
@@ -239,10 +234,10 @@ int main(int argc, char** argv) {
     if (!ReadTemplate(options)) return 1;
 
     SetDetailedMessageHook(&PrintMessage);
-    // Ctrl+C or a stopped service leaves no temporary file behind.
-    InstallTerminationAction(&RemoveTemporariesAndEnd);
-    // Watching holds SIGINT and SIGTERM back until the publication under way is done.
+    // Publishing takes the signals itself: the publication under way is finished first.
     if (options.Watch || !options.UploadUrl.empty()) return RunPublishing(options);
+    // Ctrl+C or a stopped service leaves no temporary file behind, and no save between its renames.
+    EndOnTerminationSignals();
     if (!options.OutputDir.empty()) return ConvertIntoFolder(options);
     return Convert(options, options.Inputs.front(), options.Output) ? 0 : 1;
 }

@@ -85,7 +85,12 @@ std::string CompetitionValue(const Placeholder& placeholder, const Competition& 
     }
 }
 
-std::string PlaceholderValue(const Placeholder& placeholder, const CertificateSubject& subject) {
+std::vector<std::string> SubjectGridKeys(const CertificateSubject& subject) {
+    return GridColumnKeys(*subject.ageClass, subject.competition->IsIndividual());
+}
+
+std::string PlaceholderValue(const Placeholder& placeholder, const CertificateSubject& subject,
+                             const std::vector<std::string>& keys) {
     const Entry& entry = kPlaceholders[static_cast<std::size_t>(placeholder.index)];
     const AgeClass& ageClass = *subject.ageClass;
     switch (entry.source) {
@@ -98,7 +103,6 @@ std::string PlaceholderValue(const Placeholder& placeholder, const CertificateSu
             std::string key(entry.key);
             if (entry.numbered) key += static_cast<char>('0' + placeholder.discipline);
             // Only what the grid of this age class shows.
-            const std::vector<std::string> keys = GridColumnKeys(ageClass, subject.competition->IsIndividual());
             if (std::find(keys.begin(), keys.end(), key) == keys.end()) return {};
             return XmlText(ParticipantCellText(*subject.participant, key));
         }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vivure {
 
@@ -35,7 +36,11 @@ struct CertificateSubject {
 // The value as the grid shows it, in UTF-8; characters XML does not allow
 // become "?". A value the competition's kind or the class has no column
 // for is empty.
-std::string PlaceholderValue(const Placeholder& placeholder, const CertificateSubject& subject);
+// gridKeys: the column keys of the subject's age class (SubjectGridKeys),
+// the same for all of its certificates.
+std::string PlaceholderValue(const Placeholder& placeholder, const CertificateSubject& subject,
+                             const std::vector<std::string>& gridKeys);
+std::vector<std::string> SubjectGridKeys(const CertificateSubject& subject);
 // The competition's values only: for a placeholder of kCompetition scope.
 std::string CompetitionValue(const Placeholder& placeholder, const Competition& competition);
 

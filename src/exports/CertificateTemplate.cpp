@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "exports/CertificateFields.h"
 #include "exports/CertificatePlaceholders.h"
 #include "exports/TemplateReferences.h"
 #include "foundation/CodePage850.h"
@@ -93,6 +94,7 @@ CheckedTemplate CheckCertificateTemplate(std::string_view svg, const std::string
         return checked;
     }
     checked.problem = UnknownPlaceholder(*document);
+    if (checked.problem.empty()) checked.problem = CheckTextFields(*document);
     if (checked.problem.empty() && !HasPageSize(document->Root()))
         checked.problem = "keine Seitengröße (width und height oder viewBox am svg-Element)";
     if (!checked.problem.empty()) return checked;

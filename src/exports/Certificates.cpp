@@ -1,14 +1,24 @@
 #include "exports/Certificates.h"
 
+#include <algorithm>
 #include <ctime>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 
+#include "exports/CertificateLayerDrawer.h"
 #include "exports/CertificatePages.h"
 #include "exports/CertificateSelection.h"
 #include "exports/CertificateTemplate.h"
+#include "exports/CertificateTextProbe.h"
+#include "exports/PangoTextPainter.h"
+#include "exports/PlainSvgText.h"
 #include "exports/PrintLayout.h"
 #include "exports/RsvgLibrary.h"
+#include "exports/RsvgPainter.h"
 #include "foundation/CodePage850.h"
 #include "foundation/Hooks.h"
 #include "foundation/MemoryStream.h"
@@ -18,72 +28,12 @@
 namespace vivure {
 namespace {
 
-// CSS pixels per point, and the largest page a PDF holds (200 inches).
-constexpr double kPointsPerPixel = 0.75;
-constexpr double kLargestPage = 14400;
-
 void Tell(const std::string& utf8) { ReportMessage(Utf8ToCp850(utf8)); }
 
 cairo_status_t WriteToStream(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<Stream*>(closure)->Write(data, length);
     return CAIRO_STATUS_SUCCESS;
 }
-
-class Painter {
-public:
-    explicit Painter(const RsvgLibrary& library) : l_(library) {}
-
-    // The template's page size in points; false when it has none.
-    bool PageSize(std::string_view svg, double& width, double& height, std::string& error) {
-        RsvgHandle* handle = Handle(svg, error);
-        if (handle == nullptr) return false;
-        l_.rsvg_handle_set_dpi(handle, 96);
-        double w = 0, h = 0;
-        if (!l_.rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
-            gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
-            RsvgLength lw{}, lh{};
-            RsvgRectangle box{};
-            l_.rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &lw, &hasHeight, &lh, &hasViewBox, &box);
-            if (hasViewBox) {
-                w = box.width;
-                h = box.height;
-            }
-        }
-        l_.g_object_unref(handle);
-        width = w * kPointsPerPixel;
-        height = h * kPointsPerPixel;
-        if (!(width >= 1 && height >= 1 && width <= kLargestPage && height <= kLargestPage)) {
-            error = "die Seitengröße der Vorlage ist keine Papiergröße";
-            return false;
-        }
-        return true;
-    }
-
-    bool Draw(cairo_t* cr, std::string_view svg, double width, double height, std::string& error) {
-        RsvgHandle* handle = Handle(svg, error);
-        if (handle == nullptr) return false;
-        const RsvgRectangle viewport{0, 0, width, height};
-        GError* failure = nullptr;
-        const bool drawn = l_.rsvg_handle_render_document(handle, cr, &viewport, &failure);
-        l_.g_object_unref(handle);
-        if (!drawn) Take(failure, error);
-        return drawn;
-    }
-
-private:
-    RsvgHandle* Handle(std::string_view svg, std::string& error) {
-        GError* failure = nullptr;
-        RsvgHandle* handle = l_.rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(),
-                                                          &failure);
-        if (handle == nullptr) Take(failure, error);
-        return handle;
-    }
-    void Take(GError* failure, std::string& error) {
-        error = failure != nullptr && failure->message != nullptr ? failure->message : "librsvg";
-        if (failure != nullptr) l_.g_error_free(failure);
-    }
-    const RsvgLibrary& l_;
-};
 
 // "2000-01-01T12:00:00", as cairo wants the creation date.
 std::string IsoDate(int64_t seconds) {
@@ -97,8 +47,7 @@ std::string IsoDate(int64_t seconds) {
 
 class Document {
 public:
-    Document(const RsvgLibrary& library, Stream& stream, double width, double height)
-        : l_(library), width_(width), height_(height) {
+    Document(const RsvgLibrary& library, Stream& stream, double width, double height) : l_(library) {
         surface_ = l_.cairo_pdf_surface_create_for_stream(&WriteToStream, &stream, width, height);
         cr_ = l_.cairo_create(surface_);
     }
@@ -124,9 +73,9 @@ public:
     // Drawn once into a group of the PDF itself (librsvg then keeps texts as
     // texts, which it draws as outlines onto any other surface); every page
     // shows the same group, which the PDF holds once, pictures and all.
-    bool AddSharedLayer(Painter& painter, std::string_view svg, std::string& error) {
+    bool AddSharedLayer(const RsvgPainter& painter, const ParsedSvg& svg, std::string& error) {
         l_.cairo_push_group(cr_);
-        const bool drawn = painter.Draw(cr_, svg, width_, height_, error);
+        const bool drawn = painter.Draw(cr_, svg, error);
         layers_.push_back(l_.cairo_pop_group(cr_));
         return drawn;
     }
@@ -145,7 +94,6 @@ public:
 
 private:
     const RsvgLibrary& l_;
-    double width_, height_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     std::vector<cairo_pattern_t*> layers_;
@@ -154,7 +102,7 @@ private:
 }  // namespace
 
 bool ExportCertificates(const Competition& competition, Stream& stream, const CertificateOptions& options,
-                        const PdfDocumentInfo& info) {
+                        const PdfDocumentInfo& info, CertificateDrawing* drawing) {
     const std::vector<CertificateSubject> subjects = SelectCertificates(competition, options);
     if (subjects.empty()) {
         Tell(NoCertificatesText(options));
@@ -170,35 +118,60 @@ bool ExportCertificates(const Competition& competition, Stream& stream, const Ce
     }
     const RsvgLibrary* library = Rsvg();
     if (library == nullptr) {
-        Tell("die Bibliotheken librsvg und cairo fehlen");
+        Tell("die Bibliotheken librsvg, cairo und Pango fehlen");
         return false;
     }
-    Painter painter(*library);
-    double width = 0, height = 0;
-    if (!painter.PageSize(svg, width, height, problem)) {
+    RsvgPainter painter(*library);
+    if (!painter.SetPageSize(svg, problem)) {
         Tell(problem);
         return false;
     }
-    const std::vector<PageLayer> layers = PlanPageLayers(*document, competition);
-    Document pdf(*library, stream, width, height);
+    // Pango sets the texts of each certificate that it sets as librsvg does.
+    std::optional<PangoTextPainter> texts;
+    if (drawing == nullptr || !drawing->allByLibrsvg) texts.emplace(*library);
+    std::vector<std::pair<int, PlainSvgText>> candidates;
+    const PlainSvgTextReader reader(*document);
+    for (const int text : TextsOfEachCertificate(*document, competition))
+        if (std::optional<PlainSvgText> plain = reader.Read(text)) candidates.emplace_back(text, std::move(*plain));
+    const ProbedTexts probed = ProbeTexts(*document, candidates, painter, texts ? &*texts : nullptr);
+    std::set<int> byPango;
+    for (const auto& [text, number] : probed.byPango) byPango.insert(text);
+    if (drawing != nullptr) drawing->textsByPango = static_cast<int>(byPango.size());
+
+    const std::vector<PageLayer> layers = PlanPageLayers(*document, competition, byPango);
+    LayerDrawer drawer(painter, probed.rootToPage);
+    Document pdf(*library, stream, painter.Width(), painter.Height());
     pdf.Describe(competition, info);
     std::vector<std::size_t> shared(layers.size(), 0);
     std::size_t sharedCount = 0;
     for (std::size_t i = 0; i < layers.size(); ++i) {
-        if (layers[i].perCertificate) continue;
+        if (layers[i].kind != LayerKind::kShared) continue;
         shared[i] = sharedCount++;
-        if (!pdf.AddSharedLayer(painter, layers[i].svg, problem)) {
+        const std::unique_ptr<ParsedSvg> parsed = drawer.Parse(layers[i], nullptr, {}, problem);
+        if (!parsed || !pdf.AddSharedLayer(painter, *parsed, problem)) {
             Tell(problem);
             return false;
         }
     }
+    const AgeClass* keysOf = nullptr;
+    std::vector<std::string> gridKeys;
     for (const CertificateSubject& subject : subjects) {
+        if (subject.ageClass != keysOf) {
+            keysOf = subject.ageClass;
+            gridKeys = SubjectGridKeys(subject);
+        }
         for (std::size_t i = 0; i < layers.size(); ++i) {
-            if (!layers[i].perCertificate) {
+            const PageLayer& layer = layers[i];
+            if (layer.kind == LayerKind::kShared) {
                 pdf.PaintShared(shared[i]);
-            } else if (!painter.Draw(pdf.Context(), LayerSvg(layers[i], subject), width, height, problem)) {
-                Tell(problem);
-                return false;
+            } else if (layer.kind == LayerKind::kPangoText) {
+                texts->Draw(pdf.Context(), probed.byPango.at(layer.text), LayerText(layer, &subject, {}, gridKeys));
+            } else {
+                const std::unique_ptr<ParsedSvg> parsed = drawer.Parse(layer, &subject, gridKeys, problem);
+                if (!parsed || !painter.Draw(pdf.Context(), *parsed, problem)) {
+                    Tell(problem);
+                    return false;
+                }
             }
         }
         pdf.EndPage();
@@ -213,9 +186,9 @@ bool ExportCertificates(const Competition& competition, Stream& stream, const Ce
 }
 
 std::vector<uint8_t> CertificatesPdf(const Competition& competition, const CertificateOptions& options,
-                                     const PdfDocumentInfo& info) {
+                                     const PdfDocumentInfo& info, CertificateDrawing* drawing) {
     MemoryStream stream;
-    if (!ExportCertificates(competition, stream, options, info) || stream.GetStatus() != 0) return {};
+    if (!ExportCertificates(competition, stream, options, info, drawing) || stream.GetStatus() != 0) return {};
     return stream.Bytes();
 }
 

@@ -425,13 +425,14 @@ void WriteNode(const SvgDocument& document, int index, std::string& out, const S
         choices.Text(index, node, out);
         return;
     }
+    if (choices.Omitted(index)) return;
     const bool hidden = choices.Hidden(index);
     const bool stripped = choices.Stripped(index);
     out += '<';
     out += node.name;
     bool styled = false;
     for (const auto& [name, value] : node.attributes) {
-        if (stripped && IsStrippedAttribute(name)) continue;
+        if ((stripped && IsStrippedAttribute(name)) || choices.SkippedAttribute(index, name)) continue;
         out += ' ';
         out += name;
         out += "=\"";
@@ -443,12 +444,15 @@ void WriteNode(const SvgDocument& document, int index, std::string& out, const S
         out += '"';
     }
     if (hidden && !styled) out += " style=\"display:none\"";
-    if (node.children.empty()) {
+    choices.AfterAttributes(index, out);
+    const std::string appended = choices.Appended(index);
+    if (node.children.empty() && appended.empty()) {
         out += "/>";
         return;
     }
     out += '>';
     for (const int child : node.children) WriteNode(document, child, out, choices);
+    out += appended;
     out += "</";
     out += node.name;
     out += '>';
@@ -460,6 +464,21 @@ void WriteSvgDocument(const SvgDocument& document, std::string& out, const SvgWr
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     WriteNode(document, 0, out, choices);
     out += '\n';
+}
+
+std::string FreeId(const SvgDocument& document, std::string id) {
+    const auto taken = [&](const std::string& candidate) {
+        for (const SvgNode& node : document.nodes)
+            if (const std::string* own = node.Attribute("id"); own && *own == candidate) return true;
+        return false;
+    };
+    while (taken(id)) id += "-";
+    return id;
+}
+
+std::string IdToMeasureBy(const SvgDocument& document, int element) {
+    if (const std::string* id = document.nodes[static_cast<std::size_t>(element)].Attribute("id")) return *id;
+    return FreeId(document, "vivure-" + std::to_string(element));
 }
 
 void AppendEscapedText(std::string& out, std::string_view text) {

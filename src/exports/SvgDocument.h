@@ -51,10 +51,17 @@ std::optional<SvgDocument> ReadSvgDocument(std::string_view text, SvgReadError& 
 class SvgWriteChoices {
 public:
     virtual ~SvgWriteChoices() = default;
+    // Left out with all it holds.
+    virtual bool Omitted(int /*element*/) const { return false; }
     // Not drawn (display:none); its geometry and pictures left out where
     // stripped, as nothing refers to them.
     virtual bool Hidden(int /*element*/) const { return false; }
     virtual bool Stripped(int /*element*/) const { return false; }
+    virtual bool SkippedAttribute(int /*element*/, std::string_view /*name*/) const { return false; }
+    // Written after the element's attributes.
+    virtual void AfterAttributes(int /*element*/, std::string& /*out*/) const {}
+    // Elements written after the element's children.
+    virtual std::string Appended(int /*element*/) const { return {}; }
     virtual void Text(int node, const SvgNode& text, std::string& out) const;
 };
 void WriteSvgDocument(const SvgDocument& document, std::string& out, const SvgWriteChoices& choices = {});
@@ -63,5 +70,11 @@ void WriteSvgDocument(const SvgDocument& document, std::string& out, const SvgWr
 // quote escaped; tab and line ends as character references in attributes).
 void AppendEscapedText(std::string& out, std::string_view text);
 void AppendEscapedAttribute(std::string& out, std::string_view value);
+
+// The element's id, or one that no element of the document has, the same
+// for the element every time: to measure it by.
+std::string IdToMeasureBy(const SvgDocument& document, int element);
+// The id, or one made from it, that no element of the document has.
+std::string FreeId(const SvgDocument& document, std::string id);
 
 }  // namespace vivure

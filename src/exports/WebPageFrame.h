@@ -16,6 +16,9 @@ constexpr const char* kData = "ergebnisse.json";
 constexpr const char* kScoreboard = "anzeige.html";
 }  // namespace site_file
 
+// Every page's head bears it; it tells an earlier site of ours.
+constexpr const char* kGeneratorMark = "<meta name=\"generator\" content=\"LX Dateibetrachter\">";
+
 struct PageFrame {
     std::string title;  // UTF-8, not yet escaped; cut to what a title holds
     bool withScript = false;

@@ -1,5 +1,7 @@
 #include "exports/WebSite.h"
 
+#include <fstream>
+#include <sys/stat.h>
 #include <vector>
 
 #include "exports/JsonExport.h"
@@ -25,6 +27,14 @@ bool WriteText(const SiteFileWriter& writeFile, const std::string& name, std::st
     });
 }
 
+// The start page's head holds the mark within its first lines.
+constexpr std::size_t kHeadLength = 4096;
+
+bool IsRegularFile(const std::string& path) {
+    struct stat entry {};
+    return ::lstat(path.c_str(), &entry) == 0 && S_ISREG(entry.st_mode);
+}
+
 // The QR code of a page, or empty without a site address; false when one
 // could not be made.
 bool PageQrFigure(const std::string& siteAddress, const std::string& pageName, QrShown shown, std::string& figure) {
@@ -35,6 +45,16 @@ bool PageQrFigure(const std::string& siteAddress, const std::string& pageName, Q
 }
 
 }  // namespace
+
+bool IsEarlierSite(const std::string& folder) {
+    const std::string index = folder + "/" + site_file::kIndex;
+    if (!IsRegularFile(index) || !IsRegularFile(folder + "/" + site_file::kData)) return false;
+    std::ifstream in(index, std::ios::binary);
+    std::string head(kHeadLength, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head.find(kGeneratorMark) != std::string::npos;
+}
 
 bool ExportWebSite(const Competition& competition, const SiteFileWriter& writeFile, const WebSiteOptions& options) {
     const std::unique_ptr<SiteContent> content = SiteContentOf(competition, options);

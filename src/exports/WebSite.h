@@ -24,4 +24,9 @@ using SiteFileWriter =
 // With options.SiteAddress (checked, IsSiteAddress) every page carries a QR code.
 bool ExportWebSite(const Competition& competition, const SiteFileWriter& writeFile, const WebSiteOptions& options = {});
 
+// True for a folder that holds a site written by us: its start page bears
+// our generator mark, and the data file is there. Only such a folder, or an
+// empty one, may be replaced by a new site.
+bool IsEarlierSite(const std::string& folder);
+
 }  // namespace vivure

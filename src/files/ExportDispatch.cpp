@@ -1,6 +1,7 @@
 #include "files/ExportDispatch.h"
 
 #include <array>
+#include <filesystem>
 
 #include "exports/Certificates.h"
 #include "exports/CsvExport.h"
@@ -89,6 +90,13 @@ bool IsKnownFormat(int format) { return EntryOfFormat(format) != nullptr || IsFo
 
 bool IsFolderFormat(int format) { return format == save_format::kWeb; }
 
+bool MayReplaceFolder(int format, const std::string& folder) {
+    if (format != save_format::kWeb) return false;
+    std::error_code error;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, error))) return true;
+    return std::filesystem::is_empty(folder, error) || IsEarlierSite(folder);
+}
+
 bool WriteFormat(int format, Competition& competition, Stream& stream, const ExportOptions& options) {
     const FormatEntry* entry = EntryOfFormat(format);
     if (entry == nullptr) return false;
@@ -98,15 +106,17 @@ bool WriteFormat(int format, Competition& competition, Stream& stream, const Exp
 
 bool WriteFolderFormat(int format, Competition& competition, const std::string& folder, const std::string& target,
                        const ExportOptions& options) {
+    return WriteFolderFormat(
+        format, competition, target, options,
+        [&](const std::string& name, const FileContent& content) { return WriteFileInFolder(folder, name, content); });
+}
+
+bool WriteFolderFormat(int format, Competition& competition, const std::string& target, const ExportOptions& options,
+                       const std::function<bool(const std::string& name, const FileContent& content)>& writeFile) {
     if (format != save_format::kWeb) return false;
     WebSiteOptions web = options.Web;
     if (!web.Previous) web.Previous = ReadPreviousSite(target);
-    return ExportWebSite(
-        competition,
-        [&](const std::string& name, const std::function<bool(Stream&)>& content) {
-            return WriteFileInFolder(folder, name, content);
-        },
-        web);
+    return ExportWebSite(competition, writeFile, web);
 }
 
 }  // namespace vivure

@@ -1,6 +1,7 @@
 #pragma once
 // The format numbers of the save dialog and the writer each one calls.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "output/ExportOptions.h"
@@ -32,6 +33,9 @@ constexpr int kCertificates = 18;
 bool IsKnownFormat(int format);
 // True for the formats whose output is a folder of files (SaveFolderSafely).
 bool IsFolderFormat(int format);
+// A folder format replaces only what it wrote before, or an empty folder (or
+// makes a new one): never a folder of the user's own.
+bool MayReplaceFolder(int format, const std::string& folder);
 
 // Prepares what the format needs (the medal table), then runs its writer
 // over the stream. False, with nothing written, for an unknown number, and
@@ -43,5 +47,10 @@ bool WriteFormat(int format, Competition& competition, Stream& stream, const Exp
 // it in the options is compared with the one there.
 bool WriteFolderFormat(int format, Competition& competition, const std::string& folder, const std::string& target,
                        const ExportOptions& options);
+// The same with each file of the folder handed to writeFile (its name and
+// its content), which says whether it could take it.
+using FileContent = std::function<bool(Stream& stream)>;
+bool WriteFolderFormat(int format, Competition& competition, const std::string& target, const ExportOptions& options,
+                       const std::function<bool(const std::string& name, const FileContent& content)>& writeFile);
 
 }  // namespace vivure

@@ -104,8 +104,20 @@ namespace {
 
 constexpr const char* kSaveFailed = "Fehler beim Speichern der Datei.";
 
-// With the system's reason, where a failed step noted one.
+}  // namespace
+
 void ReportSaveFailed(int error) { ReportMessage(kSaveFailed, ReasonOfFailedSave(error)); }
+
+bool SaveFolderOfFormat(const std::string& folder, int format, const FolderWriter& write) {
+    ClearSystemError();
+    if (!MayReplaceFolder(format, folder)) {
+        NoteSystemError(kNotSiteFolder);
+        return false;
+    }
+    return SaveFolderSafely(folder, write);
+}
+
+namespace {
 
 // A writer that could not make its output fails the save like a failed write.
 ContentWriter WriterOf(int format, Competition& competition, const ExportOptions& options) {
@@ -146,7 +158,7 @@ bool SaveCompetition(const std::string& fileName, Competition& competition, int 
             // An unknown format writes nothing and must not pass for a save.
             saved = IsKnownFormat(format) &&
                     (IsFolderFormat(format)
-                         ? SaveFolderSafely(fileName, FolderWriterOf(format, competition, fileName, options))
+                         ? SaveFolderOfFormat(fileName, format, FolderWriterOf(format, competition, fileName, options))
                          : SaveFileSafely(fileName, BackupName(fileName, format),
                                           WriterOf(format, competition, options)));
             if (!saved) failed();
@@ -171,7 +183,7 @@ void SaveCompetition(const std::string& fileName, Competition& competition, int 
             }
             // A folder has no place in a batch of files: it is replaced at once.
             if (IsFolderFormat(format)) {
-                finished(SaveFolderSafely(fileName, FolderWriterOf(format, competition, fileName, options)));
+                finished(SaveFolderOfFormat(fileName, format, FolderWriterOf(format, competition, fileName, options)));
                 return;
             }
             batch.Add(fileName, BackupName(fileName, format), WriterOf(format, competition, options), finished);

@@ -66,6 +66,13 @@ bool SaveCompetition(const std::string& fileName, Competition& competition, int 
 // learns of the file's result before any message about it is reported.
 void SaveCompetition(const std::string& fileName, Competition& competition, int format, const ExportOptions& options,
                      SaveBatch& batch, std::function<void(bool saved)> outcome);
+// "Fehler beim Speichern der Datei." with the system's reason for the error
+// noted by the failed step, where there is one.
+void ReportSaveFailed(int error);
+// A folder format's save (SaveFolderSafely): refused, with kNotSiteFolder
+// noted, over a folder that is neither empty nor an earlier site.
+bool SaveFolderOfFormat(const std::string& folder, int format,
+                        const std::function<bool(const std::string& folder)>& write);
 // A result file's backup: the path up to and including the last "." of its
 // file-name part, then "BAK" (the whole path and ".BAK" without a dot); any
 // other format's: the whole path and ".BAK", so that no export replaces the

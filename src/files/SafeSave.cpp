@@ -219,7 +219,8 @@ bool MoveIntoPlaceByRenames(const std::string& folder, TemporaryPath& temporary,
 // until then, so that a failed last step can bring it back.
 bool MoveIntoPlace(const std::string& folder, TemporaryPath& temporary, const std::string& target,
                    const std::string& backup, const TargetState& state) {
-    const bool withBackup = state.exists && !IsTargetItself(backup, state);
+    // An empty backup name: the old file goes without one.
+    const bool withBackup = !backup.empty() && state.exists && !IsTargetItself(backup, state);
     if (!withBackup) {
         if (Rename(temporary.Path(), target) != 0) return false;
         temporary.Keep();
@@ -347,7 +348,7 @@ void SaveBatch::Add(const std::string& target, const std::string& backup, const 
     entry->outcome = std::move(outcome);
     TargetState state;
     // The backup must live in the target's folder, or the renames could not undo each other.
-    if (!InspectTarget(target, state) || FolderOf(backup) != entry->folder) {
+    if (!InspectTarget(target, state) || (!backup.empty() && FolderOf(backup) != entry->folder)) {
         entry->outcome(false);
         return;
     }

@@ -53,7 +53,8 @@ private:
     std::size_t roundSize_;
 };
 
-// One file as a batch of its own: true when it took its place.
+// One file as a batch of its own: true when it took its place. An empty
+// backup name replaces the old file without keeping it.
 bool SaveFileSafely(const std::string& target, const std::string& backup, const ContentWriter& write);
 
 // The system calls by which saves change names and make them last (the

@@ -8,6 +8,7 @@
 
 #include "foundation/CodePage850.h"
 #include "foundation/FileStream.h"
+#include "foundation/SystemError.h"
 
 namespace vivure {
 namespace {
@@ -25,9 +26,10 @@ constexpr std::array<Reason, 6> kOpenReasons = {{
     {FileStream::kNotRegularFile, "keine regul\x84re Datei"},
 }};
 // A save names the system's reason, except where the target is no file at all.
-constexpr std::array<Reason, 2> kSaveReasons = {{
+constexpr std::array<Reason, 3> kSaveReasons = {{
     {EISDIR, "ist ein Ordner"},
     {FileStream::kNotRegularFile, "keine regul\x84re Datei"},
+    {kNotSiteFolder, "ist kein Ordner einer Ergebnis-Webseite"},
 }};
 
 template <std::size_t N>

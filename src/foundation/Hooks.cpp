@@ -29,6 +29,11 @@ void SetMessageHook(MessageHook hook) {
         MessageSlot() = nullptr;
 }
 void SetDetailedMessageHook(DetailedMessageHook hook) { MessageSlot() = std::move(hook); }
+MessageHookScope::MessageHookScope(DetailedMessageHook hook) : previous_(std::move(MessageSlot())) {
+    MessageSlot() = std::move(hook);
+}
+MessageHookScope::~MessageHookScope() { MessageSlot() = std::move(previous_); }
+
 void SetStatusHook(StatusHook hook) { StatusSlot() = std::move(hook); }
 void SetBusyHook(BusyHook hook) { BusySlot() = std::move(hook); }
 

@@ -26,6 +26,19 @@ void SetDetailedMessageHook(DetailedMessageHook hook);
 void SetStatusHook(StatusHook hook);
 void SetBusyHook(BusyHook hook);
 
+// Installs a message hook for as long as it lives, then puts back the one
+// that was there before.
+class MessageHookScope {
+public:
+    explicit MessageHookScope(DetailedMessageHook hook);
+    ~MessageHookScope();
+    MessageHookScope(const MessageHookScope&) = delete;
+    MessageHookScope& operator=(const MessageHookScope&) = delete;
+
+private:
+    DetailedMessageHook previous_;
+};
+
 // Cuts the text to 255 characters and hands it to the message hook.
 void ReportMessage(const std::string& text);
 // The same, with the message's detail, also cut to 255 characters.

@@ -8,8 +8,14 @@
 
 namespace vivure {
 
+// How its functions are bound: all at once, or each at its first call (for a
+// library that brings many others, of whose functions few are ever called).
+enum class Binding { kNow, kLazily };
+
 // None when it cannot be loaded; dlerror() then tells why.
-inline void* OpenRuntimeLibrary(const char* name) { return ::dlopen(name, RTLD_NOW | RTLD_LOCAL); }
+inline void* OpenRuntimeLibrary(const char* name, Binding binding = Binding::kNow) {
+    return ::dlopen(name, (binding == Binding::kLazily ? RTLD_LAZY : RTLD_NOW) | RTLD_LOCAL);
+}
 
 template <class Function>
 bool ResolveFunction(void* handle, const char* name, Function& function) {

@@ -1,5 +1,10 @@
 #pragma once
-// What the process does when SIGINT, SIGTERM or SIGHUP asks it to end.
+// What the process does when SIGINT, SIGTERM or SIGHUP asks it to end. The
+// programs block these signals at the start of main, before any thread
+// exists, so that no thread is ever ended by them where it stands; one place
+// takes them (a thread of its own, through AwaitTerminationSignal) and ends
+// the process only while no save is between its renames.
+#include <chrono>
 #include <csignal>
 
 namespace vivure {
@@ -20,14 +25,32 @@ struct ProcessEndCalls {
 };
 ProcessEndCalls& EndCallsOfProcess();
 
-// Installs action as the handler of the ending signals (a mode that wants to
-// finish its current work first installs an action that only marks the
-// request). The signals are held during the action.
+// Installs action as the handler of the ending signals, for a process that
+// does not block them. The signals are held during the action.
 void InstallTerminationAction(TerminationAction action);
 
-// Holds the ending signals back for this thread while a temporary path is
-// made and remembered, or while a save has no file under the target's name;
-// one that arrived meanwhile is handled at the end of the scope.
+// First in main: the ending signals blocked for this thread and every thread
+// started after. One ignored from the start (nohup) stays ignored.
+void BlockTerminationSignals();
+// Waits for an ending signal for at most timeout (negative: for ever), or
+// until wakeFd (when not -1) is readable: the signal, 0 on timeout, -1 when
+// woken. Only one thread of the process waits.
+int AwaitTerminationSignal(std::chrono::milliseconds timeout, int wakeFd = -1);
+// Waits until no thread is inside a TerminationSignalsHeld scope, lets none
+// enter one again, and removes the remembered temporary paths. For a
+// process about to end.
+void StopSavesAndRemoveTemporaries();
+// StopSavesAndRemoveTemporaries, then the signal's default action ends the
+// process (status 128 + signal).
+[[noreturn]] void EndBySignal(int signal);
+// Starts the one thread that takes the ending signals and ends the process
+// by EndBySignal; after BlockTerminationSignals.
+void EndOnTerminationSignals();
+
+// Holds the ending signals back while a temporary path is made and
+// remembered, or while a save has no file under the target's name: for this
+// thread (a handler waits for the end of the scope), and for the whole
+// process (the thread that takes the signals waits for every such scope).
 class TerminationSignalsHeld {
 public:
     TerminationSignalsHeld();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,15 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 // or our rights give no leases: then only writeSeen can tell.
 enum class Lease { kHeld, kRefused, kUnavailable };
 Lease TakeReadLease(int fd) {
+    // A writer that opens the file breaks the lease with SIGIO, whose default
+    // action would end the program: it is ignored, in every mode, and a broken
+    // lease is seen after the read.
+    static const bool ignored = [] {
+        struct sigaction current {};
+        if (::sigaction(SIGIO, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) std::signal(SIGIO, SIG_IGN);
+        return true;
+    }();
+    (void)ignored;
     if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) return Lease::kHeld;
     return errno == EAGAIN ? Lease::kRefused : Lease::kUnavailable;
 }
@@ -54,11 +64,11 @@ uint64_t ContentHash(const std::vector<uint8_t>& bytes) {
     return hash;
 }
 
-CapturedMessages::CapturedMessages() {
-    SetMessageHook([this](const std::string& text) { texts_.push_back(text); });
-}
-CapturedMessages::~CapturedMessages() { SetMessageHook({}); }
-std::vector<std::string> CapturedMessages::Take() { return std::move(texts_); }
+CapturedMessages::CapturedMessages()
+    : scope_([this](const std::string& text, const std::string& detail) {
+          messages_.push_back({text, detail});
+      }) {}
+std::vector<ModelMessage> CapturedMessages::Take() { return std::move(messages_); }
 
 LoadedVersion LoadCompleteVersion(const std::string& path, bool writeSeen) {
     LoadedVersion version;
@@ -83,7 +93,14 @@ LoadedVersion LoadCompleteVersion(const std::string& path, bool writeSeen) {
     const bool read = ReadAll(fd, bytes);
     struct stat after {};
     const bool statted = ::fstat(fd, &after) == 0;
+    // A writer opened the file while it was read: its version is on its way.
+    const bool broken = lease == Lease::kHeld && ::fcntl(fd, F_GETLEASE) != F_RDLCK;
     if (lease == Lease::kHeld) ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    if (broken) {
+        ::close(fd);
+        version.state = VersionState::kBeingWritten;
+        return version;
+    }
     ::close(fd);
     if (!read) {
         version.state = VersionState::kUnreadable;
@@ -104,8 +121,8 @@ LoadedVersion LoadCompleteVersion(const std::string& path, bool writeSeen) {
         version.competition = LoadCompetitionFromStream(stream);
         version.messages = captured.Take();
     }
-    const bool endedEarly = std::find(version.messages.begin(), version.messages.end(), kEndedEarlyMessage) !=
-                            version.messages.end();
+    const bool endedEarly = std::any_of(version.messages.begin(), version.messages.end(),
+                                        [](const ModelMessage& message) { return message.text == kEndedEarlyMessage; });
     if (!version.competition) {
         version.state = VersionState::kNotLoaded;
     } else if (endedEarly) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Hooks.h"
 #include "model/Competition.h"
 
 namespace vivure {
@@ -21,11 +22,17 @@ enum class VersionState {
     kEndedEarly,    // the loader read only a part of it
 };
 
+// A model message with the reason behind it (empty when none).
+struct ModelMessage {
+    std::string text;
+    std::string detail;
+};
+
 struct LoadedVersion {
     VersionState state = VersionState::kMissing;
     std::unique_ptr<Competition> competition;  // only when complete
     uint64_t contentHash = 0;                  // of the bytes read
-    std::vector<std::string> messages;         // the loader's, in order
+    std::vector<ModelMessage> messages;        // the loader's, in order
 };
 
 // writeSeen: a write was seen and no close after it; counts where the
@@ -35,17 +42,18 @@ LoadedVersion LoadCompleteVersion(const std::string& path, bool writeSeen);
 // The stable 64-bit FNV-1a hash by which versions and uploads are compared.
 uint64_t ContentHash(const std::vector<uint8_t>& bytes);
 
-// Collects the model's messages for as long as it lives.
+// Collects the model's messages for as long as it lives; the hook before it
+// is in place again afterwards.
 class CapturedMessages {
 public:
     CapturedMessages();
-    ~CapturedMessages();
     CapturedMessages(const CapturedMessages&) = delete;
     CapturedMessages& operator=(const CapturedMessages&) = delete;
-    std::vector<std::string> Take();
+    std::vector<ModelMessage> Take();
 
 private:
-    std::vector<std::string> texts_;
+    std::vector<ModelMessage> messages_;
+    MessageHookScope scope_;
 };
 
 }  // namespace vivure

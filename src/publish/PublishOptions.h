@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "output/ExportOptions.h"
+#include "publish/CurlSession.h"
 
 namespace vivure {
 
@@ -28,10 +29,11 @@ struct PublishOptions {
     std::vector<PublishInput> inputs;
     std::function<ExportOptions(const Competition&)> exportOptionsFor;
     std::chrono::milliseconds settle{300};
-    // Where the written files are sent (empty: nowhere); the credentials from
-    // the netrc file (empty: ~/.netrc).
+    // How long the publication in progress may take after the first ending signal.
+    std::chrono::seconds stopTimeout{30};
+    // Where the written files are sent (empty: nowhere), and how.
     std::string uploadUrl;
-    std::string netrcFile;
+    UploadSecurity security;
 };
 
 }  // namespace vivure

@@ -16,8 +16,9 @@ public:
     // A line about a problem; the program names itself. Also called from the
     // upload thread: each call is one whole line.
     virtual void Problem(const std::string& line) = 0;
-    // A model message about a file, as the plain conversion shows it.
-    virtual void FileMessage(const std::string& file, const std::string& message) = 0;
+    // A model message about a file, with its reason (empty when none), as
+    // the plain conversion shows it.
+    virtual void FileMessage(const std::string& file, const std::string& message, const std::string& detail) = 0;
     // The line after a publication.
     virtual void Published(const std::string& line) = 0;
 };

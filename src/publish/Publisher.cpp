@@ -1,9 +1,9 @@
 #include "publish/Publisher.h"
 
-#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
@@ -14,11 +14,13 @@ namespace {
 
 const char* const kKeptOutputs = "; die Ausgaben der letzten vollständigen Fassung bleiben";
 
-std::string Joined(const PublishReport& report, const std::vector<std::string>& messages) {
+// Each message with its reason first, as the plain converter prints them.
+std::string Joined(const PublishReport& report, const std::vector<ModelMessage>& messages) {
     std::string line;
-    for (const std::string& message : messages) {
+    for (const ModelMessage& message : messages) {
         if (!line.empty()) line += ' ';
-        line += report.OneLine(message);
+        if (!message.detail.empty()) line += report.OneLine(message.detail) + ": ";
+        line += report.OneLine(message.text);
     }
     return line;
 }
@@ -45,9 +47,12 @@ std::vector<std::size_t> WritingOrder(const std::vector<PublishOutput>& outputs)
     return order;
 }
 
+bool Identify(const std::string& path, struct stat& entry) { return ::lstat(path.c_str(), &entry) == 0; }
+
 }  // namespace
 
-Publisher::Publisher(const PublishOptions& options, PublishReport& report) : options_(options), report_(report) {}
+Publisher::Publisher(const PublishOptions& options, PublishReport& report, bool retriesFollow)
+    : options_(options), report_(report), retriesFollow_(retriesFollow) {}
 
 void Publisher::Problem(InputState& state, const std::string& input, const std::string& key, const std::string& line) {
     if (state.lastProblem == key) return;
@@ -56,9 +61,94 @@ void Publisher::Problem(InputState& state, const std::string& input, const std::
 }
 
 void Publisher::PrintPublished(const std::string& input, const std::vector<std::string>& words) const {
-    std::string line = LocalTime() + " " + input + ":";
+    std::string line = LocalTime() + " " + report_.Name(input) + ":";
     for (const std::string& word : words) line += " " + word;
     report_.Published(line);
+}
+
+bool Publisher::UpToDate(const std::string& input) const {
+    const auto found = states_.find(input);
+    return found == states_.end() || !found->second.behind;
+}
+
+bool Publisher::WroteItself(const std::string& path) const {
+    const auto found = written_.find(path);
+    struct stat entry {};
+    return found != written_.end() && Identify(path, entry) && entry.st_dev == found->second.device &&
+           entry.st_ino == found->second.inode;
+}
+
+void Publisher::NoteWritten(const std::string& path) {
+    struct stat entry {};
+    if (Identify(path, entry)) written_[path] = {entry.st_dev, entry.st_ino};
+}
+
+// Every output made in memory, in writing order; the snapshot holds them all.
+bool Publisher::Render(const PublishInput& job, LoadedVersion& version, InputState& state, std::string& failures) {
+    Competition& competition = *version.competition;
+    const ExportOptions exportOptions = options_.exportOptionsFor(competition);
+    const std::vector<PublishOutput>& outputs = job.outputs;
+    state.pending.assign(outputs.size(), RenderedOutput{});
+    state.pendingSaved.assign(outputs.size(), false);
+    state.pendingSnapshot.clear();
+    state.pendingHash = version.contentHash;
+    bool all = true;
+    for (const std::size_t i : WritingOrder(outputs)) {
+        CapturedMessages captured;
+        bool made = false;
+        // A fault in one writer fails that output only; the watcher goes on.
+        // A site is compared with the version this watcher published before, kept here.
+        ExportOptions options = exportOptions;
+        std::shared_ptr<const PublishedVersion>& previous = previousSites_[outputs[i].path];
+        if (previous) options.Web.Previous = previous;
+        options.Web.Written = [&previous](std::shared_ptr<const PublishedVersion> version) {
+            previous = std::move(version);
+        };
+        try {
+            made = RenderCompetition(competition, outputs[i].format, options, outputs[i].path, state.pending[i]);
+        } catch (const std::exception& error) {
+            ReportMessage(std::string("Interner Programmfehler aufgetreten: ") + error.what());
+        } catch (...) {
+            ReportMessage("Interner Programmfehler aufgetreten: ?");
+        }
+        if (!made) {
+            all = false;
+            state.pending[i].files.clear();
+            failures += (failures.empty() ? "" : "; ") + report_.Name(outputs[i].path) + ": " +
+                        Joined(report_, captured.Take());
+            continue;
+        }
+        const std::string name = std::filesystem::path(outputs[i].path).filename().string();
+        for (const RenderedFile& file : state.pending[i].files)
+            state.pendingSnapshot.push_back({file.name.empty() ? name : name + "/" + file.name, file.bytes});
+    }
+    return all;
+}
+
+// The outputs not yet saved, from the version made; a folder output is a site of its own.
+void Publisher::SaveOutputs(const PublishInput& job, InputState& state, std::vector<std::string>& words,
+                            std::string& failures) {
+    const std::vector<PublishOutput>& outputs = job.outputs;
+    for (const std::size_t i : WritingOrder(outputs)) {
+        if (state.pendingSaved[i] || state.pending[i].files.empty()) continue;
+        CapturedMessages captured;
+        bool saved = false;
+        try {
+            saved = SaveRendered(outputs[i].path, state.pending[i], !WroteItself(outputs[i].path));
+        } catch (const std::exception& error) {
+            ReportMessage(std::string("Interner Programmfehler aufgetreten: ") + error.what());
+        } catch (...) {
+            ReportMessage("Interner Programmfehler aufgetreten: ?");
+        }
+        state.pendingSaved[i] = saved;
+        if (saved) {
+            NoteWritten(outputs[i].path);
+            words.push_back(outputs[i].word);
+        } else {
+            failures += (failures.empty() ? "" : "; ") + report_.Name(outputs[i].path) + ": " +
+                        Joined(report_, captured.Take());
+        }
+    }
 }
 
 Publication Publisher::Publish(const PublishInput& job, bool writeSeen) {
@@ -70,10 +160,13 @@ Publication Publisher::Publish(const PublishInput& job, bool writeSeen) {
     switch (version.state) {
         case VersionState::kComplete: break;
         case VersionState::kMissing:
-            Problem(state, input, "missing", std::string("nicht mehr da") + kKeptOutputs + ", bis sie wiederkommt");
+            Problem(state, input, "missing",
+                    std::string("nicht mehr da") + kKeptOutputs + (retriesFollow_ ? ", bis sie wiederkommt" : ""));
             return publication;
         case VersionState::kBeingWritten:
-            Problem(state, input, "writing", "wird noch geschrieben; umgewandelt wird, sobald sie geschlossen ist");
+            Problem(state, input, "writing",
+                    retriesFollow_ ? "wird noch geschrieben; umgewandelt wird, sobald sie geschlossen ist"
+                                   : "wird noch geschrieben; nicht veröffentlicht");
             publication.result = PublishResult::kWaitForClose;
             return publication;
         case VersionState::kChanged: return publication;  // silently: the change brings its own notification
@@ -91,40 +184,35 @@ Publication Publisher::Publish(const PublishInput& job, bool writeSeen) {
         publication.result = PublishResult::kUnchanged;
         return publication;
     }
-    // What the loader said about a complete version is said once, as the converter says it.
-    if (state.lastProblem != "saved " + hash)
-        for (const std::string& message : version.messages) report_.FileMessage(input, message);
-
-    Competition& competition = *version.competition;
-    const ExportOptions exportOptions = options_.exportOptionsFor(competition);
-    const std::vector<PublishOutput>& outputs = job.outputs;
-    std::vector<bool> saved(outputs.size(), false);
     std::string failures;
-    for (const std::size_t i : WritingOrder(outputs)) {
-        CapturedMessages captured;
-        // A fault in one writer fails that output only; the watcher goes on.
-        try {
-            saved[i] = SaveCompetition(outputs[i].path, competition, outputs[i].format, exportOptions);
-        } catch (const std::exception& error) {
-            ReportMessage(std::string("Interner Programmfehler aufgetreten: ") + error.what());
-        } catch (...) {
-            ReportMessage("Interner Programmfehler aufgetreten: ?");
-        }
-        if (saved[i]) publication.written.push_back(outputs[i].path);
-        if (!saved[i])
-            failures += (failures.empty() ? "" : "; ") + outputs[i].path + ": " + Joined(report_, captured.Take());
+    const bool again = state.behind && state.pendingHash == version.contentHash;
+    if (!again) {
+        // What the loader said about a complete version is said once, as the converter says it.
+        for (const ModelMessage& message : version.messages) report_.FileMessage(input, message.text, message.detail);
+        Render(job, version, state, failures);
     }
-    std::vector<std::string> words;  // as the command line names them
-    for (std::size_t i = 0; i < outputs.size(); ++i)
-        if (saved[i]) words.push_back(outputs[i].word);
-    if (!words.empty()) PrintPublished(input, words);
-    if (!failures.empty()) {
-        Problem(state, input, "saved " + hash, "nicht alles geschrieben (" + failures + "); neuer Versuch folgt");
+    state.behind = true;
+    std::vector<std::string> words;
+    SaveOutputs(job, state, words, failures);
+    publication.snapshot = state.pendingSnapshot;
+    std::vector<std::string> ordered;  // as the command line names them
+    for (const PublishOutput& output : job.outputs)
+        if (std::find(words.begin(), words.end(), output.word) != words.end()) ordered.push_back(output.word);
+    if (!ordered.empty()) PrintPublished(input, ordered);
+    bool complete = true;
+    for (std::size_t i = 0; i < job.outputs.size(); ++i) complete = complete && state.pendingSaved[i];
+    if (!complete) {
+        Problem(state, input, "saved " + hash,
+                "nicht alles geschrieben (" + failures + ")" + (retriesFollow_ ? "; neuer Versuch folgt" : ""));
         publication.result = PublishResult::kSaveFailed;
         return publication;
     }
     state.published = true;
     state.publishedHash = version.contentHash;
+    state.behind = false;
+    state.pending.clear();
+    state.pendingSaved.clear();
+    state.pendingSnapshot.clear();
     state.lastProblem.clear();
     publication.result = PublishResult::kPublished;
     return publication;

@@ -1,28 +1,29 @@
 #pragma once
-// Sends files to a web space through libcurl: ftp, ftps, sftp, http(s) with
-// WebDAV, and file. Each file goes to a temporary name beside its place and
-// is renamed there, so that no visitor sees half a file; pages go last, so
-// that no page links to a file that is not there yet. A file whose content
-// was sent before is not sent again.
+// Brings a web space to a version of the published files through libcurl:
+// ftp, ftps, sftp, http(s) with WebDAV, and file. What is on the server is
+// told by the manifest kept there (UploadManifest): only files whose content
+// differs are sent, in the plan's order (UploadPlan), each in one rename
+// (RemoteTarget); files of an earlier version that this one no longer has
+// are removed afterwards, and never a file the uploader did not put there.
 #include <atomic>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "publish/CurlSession.h"
+#include "publish/UploadManifest.h"
+#include "publish/UploadPlan.h"
+
 namespace vivure {
 
-struct UploadFile {
-    std::string local;   // the file on this machine
-    std::string remote;  // its path below the upload address, with "/" between folders
-};
+class RemoteTarget;
 
 class Uploader {
 public:
-    // url: the folder on the server; netrcFile: empty for ~/.netrc. stop, when
-    // set, ends a transfer that is under way.
-    Uploader(const std::string& url, const std::string& netrcFile, const std::atomic<bool>* stop);
+    // url: the folder on the server. abort, when set, ends a transfer under
+    // way; its temporary file is still removed where the connection works.
+    Uploader(const std::string& url, const UploadSecurity& security, const std::atomic<bool>* abort);
     ~Uploader();
     Uploader(const Uploader&) = delete;
     Uploader& operator=(const Uploader&) = delete;
@@ -32,37 +33,28 @@ public:
     // The address without user name and password, for messages.
     static std::string PrintableUrl(const std::string& url);
     static bool HasPassword(const std::string& url);
+    static bool HasUser(const std::string& url);
+    static std::string Host(const std::string& url);
 
-    // Sends what changed; the order of the list is kept except that pages go
-    // last. False with the reason at the first file that could not be sent;
-    // those sent before it count as sent.
-    bool Send(const std::vector<UploadFile>& files, std::string& error);
+    // Makes the server hold the version: every file of it. False with the
+    // reason at the first step that failed; what was done before it stays done.
+    bool Bring(const std::vector<VersionFile>& version, std::string& error);
+    // Files of earlier versions that the last one brought does not have.
+    bool HasStale() const;
+    // Removes them: a visitor who loaded a page of the earlier version a
+    // moment ago still finds what it links to until then.
+    bool RemoveStale(std::string& error);
 
 private:
-    struct Transfer;
-    bool SendOne(const std::string& remote, const std::vector<uint8_t>& bytes, std::string& error);
-    bool SendByFtp(const std::string& remote, const std::vector<uint8_t>& bytes, std::string& error);
-    bool SendBySftp(const std::string& remote, const std::vector<uint8_t>& bytes, std::string& error);
-    bool SendByWebDav(const std::string& remote, const std::vector<uint8_t>& bytes, std::string& error);
-    bool SendToFolder(const std::string& remote, const std::vector<uint8_t>& bytes, std::string& error);
-    bool MakeWebDavFolders(const std::string& remote, std::string& error);
-    // A fresh set of our options on the one handle (its connections stay open).
-    void Prepare(const std::string& url);
-    // Prepare for the remote file's temporary name, reading the transfer's bytes.
-    void PrepareUpload(const std::string& remote, Transfer& transfer);
-    bool Perform(std::string& error, long* status = nullptr);
+    bool ReadManifest(std::string& error);
+    bool WriteManifest(const UploadManifest& manifest, std::string& error);
 
-    std::string url_;  // ends with "/"
-    std::string scheme_;
-    std::string netrcFile_;
-    std::string knownHosts_;
-    std::string privateKey_;
-    const std::atomic<bool>* stop_;
-    void* curl_ = nullptr;
-    std::map<std::string, uint64_t> sentHashes_;  // remote path -> content hash of the last successful send
+    const std::atomic<bool>* abort_;
+    CurlSession session_;
+    std::unique_ptr<RemoteTarget> target_;
+    bool manifestRead_ = false;
+    UploadManifest manifest_;           // what is on the server, as far as we know
+    std::vector<std::string> brought_;  // the files of the last version brought, sorted
 };
-
-// Every file below a folder, as remote paths relative to it (sorted).
-std::vector<UploadFile> FilesBelow(const std::string& folder, const std::string& remotePrefix);
 
 }  // namespace vivure

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/TerminationSignals.h"
 #include "viewer/window/CommandLine.h"
 #include "viewer/window/LXVMain.h"
 #include "viewer/window/ProgramInfo.h"
@@ -17,6 +18,11 @@ int Print(const std::string& text) { return std::fputs(text.c_str(), stdout) >= 
 
 int main(int argc, char** argv) {
     using namespace vivure::viewer;
+    // Before the application starts its threads: none of them is ever ended
+    // by these signals where it stands, and the one thread that takes them
+    // ends the program after the save in progress.
+    vivure::BlockTerminationSignals();
+    vivure::EndOnTerminationSignals();
     // Before the application object, which would need a display.
     switch (StartActionOf(std::vector<std::string>(argv + 1, argv + argc))) {
         case StartAction::Help: return Print(ViewerHelpText());

@@ -20,6 +20,7 @@
 #include "model/Competition.h"
 #include "output/CellTexts.h"
 #include "output/RealReaders.h"
+#include "support/CertificateCompetition.h"
 #include "support/TestSupport.h"
 
 namespace vivure {
@@ -34,54 +35,10 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-struct Person {
-    std::string name;  // code page 850
-    std::string firstName;
-    int32_t time;  // hundredths; 0: no result, no place
-    bool outOfCompetition = false;
-};
+using Person = test::CertificatePerson;
 
-std::string WriteCompetition(const TempDir& dir,
-                             const std::vector<std::pair<std::string, std::vector<Person>>>& classes,
-                             bool individual = true) {
-    Competition competition;
-    competition.SetTitle("Stadtmeisterschaft");
-    competition.SetKind(individual ? competition_kind::kIndividual : competition_kind::kTeam);
-    competition.SetOrganiser("Kreisverband Nord");
-    competition.SetHost("Ortsgruppe Ufer");
-    competition.SetDateText("3. Mai 1997");
-    competition.SetVenue("Hallenbad West");
-    int16_t year = 80;
-    for (const auto& [name, people] : classes) {
-        std::array<DisciplineRecord, 5> records;
-        for (int n = 0; n < 5; ++n) {
-            records[static_cast<std::size_t>(n)].SetName("Strecke " + std::to_string(n + 1));
-            records[static_cast<std::size_t>(n)].SetKind(scoring_kind::kCurve);
-            records[static_cast<std::size_t>(n)].SetValue(1, 2700);
-        }
-        auto ageClass = std::make_unique<AgeClass>();
-        ageClass->SetAgeClassPreset(name, year, static_cast<int16_t>(year + 1), 0, 1, records);
-        AgeClass* inserted = ageClass.get();
-        competition.Insert(std::move(ageClass));
-        for (const Person& person : people) {
-            auto p = std::make_unique<Participant>();
-            if (individual) {
-                p->SetName(person.name);
-                p->SetFirstName(person.firstName);
-                p->SetBirthDateText("01.01.19" + std::to_string(year));
-            } else {
-                p->SetTeamName(person.name);
-            }
-            p->SetBranchCode("NORD");
-            p->SetTime(1, person.time);
-            if (person.outOfCompetition) p->SetFlags(participant_flags::kOutOfCompetition);
-            inserted->Insert(std::move(p));
-        }
-        year = static_cast<int16_t>(year + 2);
-    }
-    const std::string file = dir.File("wettkampf.erg");
-    EXPECT_TRUE(SaveCompetition(file, competition, save_format::kResultFile, {}));
-    return file;
+std::string WriteCompetition(const TempDir& dir, const test::CertificateClasses& classes, bool individual = true) {
+    return test::WriteCertificateCompetition(dir, classes, individual);
 }
 
 struct Outcome {
@@ -146,7 +103,7 @@ protected:
     TempDir dir_;
 };
 
-const std::vector<std::pair<std::string, std::vector<Person>>> kClasses = {
+const test::CertificateClasses kClasses = {
     {"AK Eins",
      {{"Alpha", "Anna", 2800},
       {"Beta", "Berta", 2900},
@@ -367,6 +324,12 @@ TEST_F(Certificates, BadInputIsOneLineAndWritesNothing) {
         {head + "<image href=\"data:image/svg+xml;base64,PHN2Zz4=\"/></svg>", "image/svg+xml"},
         {head + "<xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" href=\"a.svg\"/></svg>", "XInclude"},
         {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100%\"><text>{Name}</text></svg>", "keine Seitengröße"},
+        {head + "\n<text data-feld=\"nix\">{Name}</text></svg>",
+         "Feld \xE2\x80\x9Enix\xE2\x80\x9C ist kein rect mit lesbarer Lage (Zeile 2)"},
+        {head + "<defs><rect id=\"f\" x=\"100\" width=\"50\" height=\"5\"/></defs><text x=\"10\" data-feld=\"f\">"
+                "{Name}</text></svg>",
+         "der Text steht außerhalb seines Feldes \xE2\x80\x9E"
+         "f\xE2\x80\x9C (Zeile 1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);

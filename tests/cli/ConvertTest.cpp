@@ -366,12 +366,18 @@ TEST(Convert, ManyFilesIntoAFolder) {
     test::WriteFileBytes(dir.File("ein/kaputt.erg"), {'k', 'e', 'i', 'n'});
     fs::copy_file(kSample, dir.File("ein/zwei/bezirk.ERG"));
 
-    const ConvertRun run = Convert(dir, {"--format", "xlsx", "--output-dir", "aus", "ein/bezirk.erg", "ein/kaputt.erg",
-                                         "ein/team.1997.erg", "ein/zwei/bezirk.ERG"});
+    // Two inputs of one base name would share their output: a wrong call, found before anything is written.
+    const ConvertRun shared = Convert(
+        dir, {"--format", "xlsx", "--output-dir", "aus", "ein/bezirk.erg", "ein/team.1997.erg", "ein/zwei/bezirk.ERG"});
+    EXPECT_EQ(shared.status, 2);
+    EXPECT_EQ(shared.err,
+              Prefixed("ein/zwei/bezirk.ERG", "aus/bezirk.xlsx wäre auch die Ausgabe von ein/bezirk.erg\n"));
+    EXPECT_TRUE(fs::is_empty(dir.File("aus")));
+
+    const ConvertRun run = Convert(
+        dir, {"--format", "xlsx", "--output-dir", "aus", "ein/bezirk.erg", "ein/kaputt.erg", "ein/team.1997.erg"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, Prefixed("ein/kaputt.erg", kUnknownFormat) +
-                           Prefixed("ein/zwei/bezirk.ERG",
-                                    "aus/bezirk.xlsx wurde schon aus einer anderen Eingabe geschrieben\n"));
+    EXPECT_EQ(run.err, Prefixed("ein/kaputt.erg", kUnknownFormat));
     EXPECT_EQ(Start(dir.File("aus/bezirk.xlsx"), 2), "PK");
     EXPECT_EQ(Start(dir.File("aus/team.1997.xlsx"), 2), "PK");
     EXPECT_FALSE(fs::exists(dir.File("aus/kaputt.xlsx")));
@@ -439,6 +445,40 @@ TEST(Convert, NamesInMessagesAreQuoted) {
     EXPECT_EQ(latin1.err, Prefixed("'gr'$'\\374''n.erg'", "Datei nicht gefunden\n" + kUnknownFormat));
     const ConvertRun plain = Convert(dir, {"gr\xC3\xBCn 'neu'.erg", "out.erg"});
     EXPECT_EQ(plain.err, Prefixed("gr\xC3\xBCn 'neu'.erg", "Datei nicht gefunden\n" + kUnknownFormat));
+}
+
+// In an output folder every format has a name of its own: the print layout
+// beside the result report, the site beside both.
+TEST(Convert, EveryFormatOfAnOutputFolderHasItsOwnName) {
+    TempDir dir;
+    fs::copy_file(kSample, dir.File("wk.erg"));
+    const ConvertRun run = Convert(dir, {"--format", "web,pdf,print", "--output-dir", "o", "wk.erg"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Start(dir.File("o/wk.pdf"), 4), "%PDF");
+    EXPECT_EQ(Start(dir.File("o/wk-druck.pdf"), 4), "%PDF");
+    EXPECT_NE(ReadFileBytes(dir.File("o/wk.pdf")), ReadFileBytes(dir.File("o/wk-druck.pdf")));
+    EXPECT_TRUE(fs::exists(dir.File("o/wk/index.html")));
+}
+
+// A call refused as wrong makes nothing, not even its output folder.
+TEST(Convert, AWrongCallCreatesNothing) {
+    TempDir dir;
+    fs::create_directories(dir.File("a"));
+    fs::create_directories(dir.File("b"));
+    fs::copy_file(kSample, dir.File("a/wk.erg"));
+    fs::copy_file(kSample, dir.File("b/wk.erg"));
+    const std::vector<std::vector<std::string>> calls = {
+        {"--format", "pdf", "--output-dir", "neu/tief", "a/wk.erg", "b/wk.erg"},
+        {"--watch", "--format", "pdf", "--output-dir", "neu/tief", "a/wk.erg", "b/wk.erg"},
+        {"--upload", "gopher://127.0.0.1/", "--format", "pdf", "--output-dir", "neu/tief", "a/wk.erg"},
+        {"--watch", "--format", "erg", "--output-dir", "neu/../a", "a/wk.erg"},
+    };
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call[0] + " " + call[1]);
+        const ConvertRun run = Convert(dir, call);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_FALSE(fs::exists(dir.File("neu")));
+    }
 }
 
 // The temporary files of a folder: ours beside the outputs, the XLSX export's in TMPDIR.

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "exports/WebPageFrame.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
 #include "files/SafeFolderSave.h"
@@ -213,7 +214,10 @@ TEST(FolderSave, TheWebSiteThroughTheDocument) {
     auto competition = LoadCompetitionFromStream(source);
     ASSERT_TRUE(competition);
     const fs::path site = dir.Path() / "ergebnisse";
-    MakeOldSite(site);
+    // An earlier site of ours, with a file of the user's own in it.
+    ASSERT_TRUE(SaveCompetition(site.string(), *competition, save_format::kWeb, ExportOptions{}));
+    fs::create_directory(site / "bilder");
+    test::WriteFileBytes((site / "bilder" / "logo.gif").string(), {'G', 'I', 'F'});
     const auto before = Tree(site);
     {
         // Past the file size limit every file of the new site fails.
@@ -233,6 +237,42 @@ TEST(FolderSave, TheWebSiteThroughTheDocument) {
         EXPECT_EQ(after.count(name), 1u) << name;
     EXPECT_TRUE(Others(dir.Path(), "ergebnisse").empty());
     EXPECT_FALSE(fs::exists(dir.File("ergebnisse.BAK")));
+}
+
+// Only an earlier site or an empty folder is replaced: a folder of the
+// user's own (no start page of ours, or no data file beside it) stays as it is.
+TEST(FolderSave, AFolderThatHoldsNoEarlierSiteIsRefused) {
+    MemoryStream source(test::BuildResultFile(test::RichCompetitionDraft(1)));
+    auto competition = LoadCompetitionFromStream(source);
+    ASSERT_TRUE(competition);
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> files;
+    };
+    const std::string ours = std::string(kGeneratorMark);
+    for (const Case& c : {Case{"documents", {{"Steuer/2025.txt", "x"}}},
+                          Case{"a page of another program", {{"index.html", "<html>"}, {"ergebnisse.json", "{}"}}},
+                          Case{"our page without the data", {{"index.html", ours}}},
+                          Case{"the data without our page", {{"ergebnisse.json", "{}"}}}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path folder = dir.Path() / "Dokumente";
+        for (const auto& [name, text] : c.files) {
+            fs::create_directories((folder / name).parent_path());
+            test::WriteFileBytes((folder / name).string(), std::vector<uint8_t>(text.begin(), text.end()));
+        }
+        const auto before = Tree(folder);
+        MessageCapture messages;
+        EXPECT_FALSE(SaveCompetition(folder.string(), *competition, save_format::kWeb, ExportOptions{}));
+        EXPECT_EQ(messages.Messages(), std::vector<std::string>{"Fehler beim Speichern der Datei."});
+        EXPECT_EQ(messages.Details(), std::vector<std::string>{"ist kein Ordner einer Ergebnis-Webseite"});
+        EXPECT_EQ(Tree(folder), before);
+        EXPECT_TRUE(Others(dir.Path(), "Dokumente").empty());
+    }
+    TempDir dir;
+    fs::create_directory(dir.Path() / "leer");
+    EXPECT_TRUE(SaveCompetition((dir.Path() / "leer").string(), *competition, save_format::kWeb, ExportOptions{}));
+    EXPECT_TRUE(fs::exists(dir.Path() / "leer" / "index.html"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "files/ExportDispatch.h"
@@ -19,6 +20,7 @@
 #include "foundation/FileStream.h"
 #include "foundation/Hooks.h"
 #include "foundation/MemoryStream.h"
+#include "foundation/TerminationSignals.h"
 #include "support/ResultFileBuilder.h"
 #include "support/TestSupport.h"
 
@@ -237,6 +239,64 @@ TEST(SaveInterruption, EndedAtAnyCallOfABatchEveryTargetHoldsTheWholeOldOrTheWho
     outputs.push_back({(folder / "neu.pdf").string(), save_format::kPdf, false});
     outputs.push_back({(folder / "alt.pdf").string(), save_format::kPdf, true});
     EndAtEveryCall(outputs, true);
+}
+
+// The ending signals of the whole process wait for a save between its
+// renames, whichever thread the system would hand them to: a thread
+// started after they were blocked (as the upload thread or Qt's pool
+// threads) does not end the process there.
+namespace between {
+SaveSystemCalls saves{};
+bool hardLinks = true;
+int renames = 0;
+}  // namespace between
+
+TEST(SaveInterruption, AnEndingSignalToTheProcessWaitsForTheSaveBetweenItsRenames) {
+    for (const bool hardLinks : {true, false}) {
+        SCOPED_TRACE(hardLinks ? "with hard links" : "without hard links");
+        TempDir dir;
+        const std::string target = dir.File("wk.erg");
+        WriteFileBytes(target, kOld);
+        const Bytes fresh = {'n', 'e', 'u'};
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            BlockTerminationSignals();
+            std::thread([] {
+                for (;;) ::pause();
+            }).detach();
+            EndOnTerminationSignals();
+            between::saves = SystemCallsOfSaves();
+            between::hardLinks = hardLinks;
+            SystemCallsOfSaves().link = [](const char* from, const char* to) {
+                if (between::hardLinks) return between::saves.link(from, to);
+                errno = EPERM;
+                return -1;
+            };
+            SystemCallsOfSaves().rename = [](const char* from, const char* to) {
+                // The signal comes with the first rename; the thread that takes it has time to act.
+                if (++between::renames == 1) {
+                    ::kill(::getpid(), SIGTERM);
+                    ::usleep(200000);
+                }
+                return between::saves.rename(from, to);
+            };
+            SaveFileSafely(target, BackupName(target, save_format::kResultFile), [&fresh](Stream& stream) {
+                stream.Write(fresh.data(), fresh.size());
+                return true;
+            });
+            ::usleep(2000000);  // the signal ends the process before this is over
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        EXPECT_EQ(WTERMSIG(status), SIGTERM);
+        EXPECT_EQ(Content(target), fresh) << "the save ended whole";
+        EXPECT_EQ(Content(BackupName(target, save_format::kResultFile)), kOld);
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            EXPECT_FALSE(IsTemporaryName(entry.path().filename().string())) << entry.path();
+    }
 }
 
 // A writer that makes its whole content and then throws, as on an allocation failure.

@@ -12,23 +12,44 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from watch_support import (FORMATS, SETTLE_MS, VERSIONS, Converter, Sampler, WithReferences, Workspace,  # noqa: E402
+from watch_support import (CONVERT, FORMATS, SETTLE_MS, VERSIONS, Converter, Sampler, WithReferences, Workspace,  # noqa: E402
                            free_port, read, replace_by_rename, wait_until)
 
 USER = "publisher"
 PASSWORD = "geheim-Kennwort-42"
 PYTHON = "/usr/bin/python3"
 
+# Kinds: "" as it comes, "norename" refuses every rename, "slow" takes 8 KB a second,
+# "vanish" ends at the first rename, "tls" asks for TLS on the control and the data connection
+# (certificate and key after the kind).
 FTP_SERVER = textwrap.dedent("""
     import sys
     from pyftpdlib.authorizers import DummyAuthorizer
-    from pyftpdlib.handlers import FTPHandler
+    from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
     from pyftpdlib.servers import FTPServer
-    root, port, user, password = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+    root, port, user, password, kind = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm="elradfmwMT")
-    FTPHandler.authorizer = authorizer
-    FTPServer(("127.0.0.1", port), FTPHandler).serve_forever()
+    class Handler(FTPHandler):
+        def ftp_RNTO(self, path):
+            if kind == "norename":
+                return self.respond("550 Umbenennen nicht erlaubt.")
+            if kind == "vanish":
+                import os
+                os._exit(0)
+            return super().ftp_RNTO(path)
+    if kind == "slow":
+        ThrottledDTPHandler.read_limit = 8000
+        ThrottledDTPHandler.ac_in_buffer_size = 2048
+        Handler.dtp_handler = ThrottledDTPHandler
+    if kind == "tls":
+        from pyftpdlib.handlers import TLS_FTPHandler
+        class Handler(TLS_FTPHandler):
+            certfile, keyfile = sys.argv[6], sys.argv[7]
+            tls_control_required = True
+            tls_data_required = True
+    Handler.authorizer = authorizer
+    FTPServer(("127.0.0.1", port), Handler).serve_forever()
 """)
 
 
@@ -92,9 +113,11 @@ class Server:
 
 class FtpServer(Server):
     scheme = "ftp"
+    kind = ""
+    tls_files = []
 
     def command(self):
-        return [PYTHON, "-c", FTP_SERVER, self.root, str(self.port), USER, PASSWORD]
+        return [PYTHON, "-c", FTP_SERVER, self.root, str(self.port), USER, PASSWORD, self.kind] + self.tls_files
 
     def url(self):
         return "ftp://127.0.0.1:%d/ergebnisse/" % self.port
@@ -233,11 +256,13 @@ class UploadTest(WithReferences):
         os.makedirs(folder, exist_ok=True)
         return SftpServer(folder, self.home) if kind is SftpServer else kind(folder)
 
-    def run_converter(self, url):
+    def run_converter(self, url, *extra):
         env = dict(os.environ, HOME=self.home)
+        # Credentials over plain FTP and HTTP only when the call allows it.
+        cleartext = ["--allow-cleartext"] if url.startswith(("ftp:", "http:")) else []
         self.converter = Converter(["--watch", "--settle", str(SETTLE_MS), "--format", "json,pdf,html", "--output-dir",
-                                    self.work.outputs, "--upload", url, "--netrc-file", self.netrc, self.work.input,
-                                    self.steady], env=env)
+                                    self.work.outputs, "--upload", url, "--netrc-file", self.netrc, *cleartext,
+                                    *extra, self.work.input, self.steady], env=env)
 
     def remote(self, fmt, stem="wk"):
         return os.path.join(self.server.root, self.server.folder, stem + {"html": ".htm", "pdf": ".pdf", "json": ".json"}[fmt])
@@ -289,8 +314,8 @@ class UploadTest(WithReferences):
         self.assertEqual(self.converter.stop(), 0)
         err = self.converter.lines("err")
         self.assertLessEqual(len([l for l in err if "misslungen" in l]), 1, err)
-        left = [n for n in os.listdir(os.path.join(self.server.root, self.server.folder)) if n.endswith(".vivure-tmp")]
-        self.assertEqual(left, [])
+        left = [n for n in os.listdir(os.path.join(self.server.root, self.server.folder)) if ".vivure-" in n]
+        self.assertEqual(left, [], err)
         self.assertNotIn(PASSWORD, "\n".join(self.converter.lines("out") + err))
 
     def test_credentials_and_peers(self):
@@ -301,6 +326,7 @@ class UploadTest(WithReferences):
         os.unlink(self.netrc)
         with open(self.netrc, "w") as f:
             f.write("")
+        os.chmod(self.netrc, 0o600)
         self.run_converter(url)
         self.assert_uploaded(0)
         self.converter.stop()
@@ -316,6 +342,215 @@ class UploadTest(WithReferences):
         self.assertFalse(os.path.exists(self.remote("html")))
         self.assertNotIn("falsch", "\n".join(l for l in self.converter.lines("err") if "Warnung" not in l))
         self.server.stop()
+
+    def run_once(self, url, *extra, formats="json,pdf,html", inputs=None):
+        env = dict(os.environ, HOME=self.home)
+        return subprocess.run([CONVERT, "--format", formats, "--output-dir", self.work.outputs, "--upload", url,
+                               "--netrc-file", self.netrc, *extra] + (inputs or [self.work.input]),
+                              capture_output=True, text=True, env=env, timeout=120)
+
+    def server_names(self):
+        names = []
+        for folder, _, files in os.walk(os.path.join(self.server.root, self.server.folder)):
+            names += [os.path.relpath(os.path.join(folder, f), os.path.join(self.server.root, self.server.folder))
+                      for f in files]
+        return sorted(names)
+
+    def test_a_server_that_refuses_renames_keeps_its_files(self):
+        self.server = self.make_server(FtpServer)
+        self.server.kind = "norename"
+        self.server.start()
+        folder = os.path.join(self.server.root, self.server.folder)
+        os.makedirs(folder)
+        with open(os.path.join(folder, "wk.pdf"), "wb") as f:
+            f.write(b"alt")
+        run = self.run_once(self.server.url(), "--allow-cleartext")
+        self.assertEqual(run.returncode, 1, run.stderr)
+        lines = run.stderr.splitlines()
+        failed = [l for l in lines if "misslungen" in l]
+        self.assertEqual(len(failed), 1, lines)
+        self.assertNotIn("Versuch", failed[0], "no retry is promised where none follows")
+        self.assertTrue(lines[-1].startswith("vivure-convert: nicht auf dem Stand der letzten vollständigen Fassung: "
+                                             "der Server ftp://"), lines)
+        self.assertEqual(self.server_names(), ["wk.pdf"], "every temporary file removed again")
+        self.assertEqual(read(os.path.join(folder, "wk.pdf")), b"alt")
+
+    def test_what_a_server_that_went_away_holds_is_tidied_when_it_is_back(self):
+        self.server = self.make_server(FtpServer)
+        self.server.kind = "vanish"
+        self.server.start()
+        self.run_converter(self.server.url())
+        self.converter.wait_for("Hochladen nach .* misslungen", which="err")
+        self.server.kind = ""
+        self.server.start()
+        self.converter.wait_for("Hochladen nach .* geht wieder", which="err", timeout=30)
+        self.assert_uploaded(0)
+        self.assertEqual([n for n in self.server_names() if ".vivure-" in n], [],
+                         "the temporary file of the broken connection is gone")
+        self.assertEqual(self.converter.stop(), 0)
+
+    def test_stale_files_go_and_a_restart_sends_only_what_differs(self):
+        self.server = self.make_server(FtpServer)
+        self.server.start()
+        url = self.server.url()
+        folder = os.path.join(self.server.root, self.server.folder)
+        # Files of someone else in the folders we upload to are never ours to remove.
+        os.makedirs(os.path.join(folder, "wk"))
+        for name in ("eigen.txt", "wk/eigene.html"):
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(b"eigen")
+        local = os.path.join(self.work.outputs, "wk")
+        for number in (0, 1):
+            with open(self.work.input, "wb") as f:
+                f.write(VERSIONS[number])
+            run = self.run_once(url, "--allow-cleartext", formats="web")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            # The server holds the site as it was published here, and nothing of the one before.
+            published = {n: read(os.path.join(local, n)) for n in os.listdir(local)}
+            expected = sorted(["eigen.txt", "vivure-dateien.txt", "wk/eigene.html"] + ["wk/" + n for n in published])
+            self.assertEqual(self.server_names(), expected)
+            for name, content in published.items():
+                self.assertEqual(read(os.path.join(folder, "wk", name)), content, name)
+        # A new start with the same version: the manifest says it is there, nothing is sent.
+        before = {n: os.stat(os.path.join(folder, n)).st_mtime_ns for n in self.server_names()}
+        time.sleep(0.05)
+        self.assertEqual(self.run_once(url, "--allow-cleartext", formats="web").returncode, 0)
+        self.assertEqual({n: os.stat(os.path.join(folder, n)).st_mtime_ns for n in self.server_names()}, before)
+        # As a crash in the middle leaves it: a page half-sent, its content unknown to the manifest.
+        with open(os.path.join(folder, "wk/index.html"), "wb") as f:
+            f.write(b"<!DOCTYPE html>\n<ha")
+        manifest = os.path.join(folder, "vivure-dateien.txt")
+        with open(manifest) as f:
+            lines = [("0" * 16 + " wk/index.html") if l.endswith(" wk/index.html") else l for l in f.read().splitlines()]
+        with open(manifest, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        self.assertEqual(self.run_once(url, "--allow-cleartext", formats="web").returncode, 0)
+        self.assertEqual(read(os.path.join(folder, "wk/index.html")), read(os.path.join(local, "index.html")))
+
+    def test_credentials_never_go_in_clear_unless_allowed(self):
+        self.server = self.make_server(FtpServer)
+        self.server.start()
+        # Plain FTP with credentials: TLS is asked for and refused; no password was sent.
+        run = self.run_once(self.server.url())
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertIn("misslungen", run.stderr)
+        self.assertNotIn("logged in", self.server.log())
+        self.assertFalse(os.path.exists(os.path.join(self.server.root, self.server.folder)))
+        # Allowed: it works, with a warning.
+        run = self.run_once(self.server.url(), "--allow-cleartext")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("Warnung: die Zugangsdaten für ftp://127.0.0.1:%d/ergebnisse/ gehen unverschlüsselt" %
+                      self.server.port, run.stderr)
+        # Refused as wrong calls, before anything is made.
+        shutil.rmtree(self.work.outputs)
+        cases = [("http://127.0.0.1:%d/ergebnisse/" % self.server.port, "nur über https://"),
+                 ("http://%s:%s@127.0.0.1:%d/ergebnisse/" % (USER, PASSWORD, self.server.port), "nur über https://")]
+        for url, message in cases:
+            with self.subTest(url=url):
+                run = self.run_once(url)
+                self.assertEqual(run.returncode, 2, run.stderr)
+                self.assertIn(message, run.stderr)
+                self.assertNotIn(PASSWORD, run.stderr)
+        os.chmod(self.netrc, 0o644)
+        run = self.run_once(self.server.url(), "--allow-cleartext")
+        self.assertEqual(run.returncode, 2, run.stderr)
+        self.assertIn("netrc: Gruppe oder andere haben Zugriff", run.stderr)
+        self.assertFalse(os.path.exists(self.work.outputs))
+        os.chmod(self.netrc, 0o600)
+        # A password in the address is read, then no longer shown in the process list.
+        url = "ftp://%s:%s@127.0.0.1:%d/ergebnisse/" % (USER, PASSWORD, self.server.port)
+        self.run_converter(url)
+        self.converter.wait_for(r"wk\.erg: json pdf html")
+        with open("/proc/%d/cmdline" % self.converter.process.pid, "rb") as f:
+            shown = f.read().decode()
+        self.assertNotIn(PASSWORD, shown)
+        self.assertIn("ftp://%s:%s@127.0.0.1" % (USER, "*" * len(PASSWORD)), shown)
+
+    def test_ftp_with_credentials_logs_in_through_tls(self):
+        # A test authority that the converter trusts in a mount namespace of its own.
+        work = os.path.join(self.work.root, "tls")
+        os.makedirs(work)
+        ca, key, request, cert = (os.path.join(work, n) for n in ("ca", "key.pem", "req.pem", "cert.pem"))
+        commands = [
+            ["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=Testbehoerde",
+             "-keyout", ca + ".key", "-out", ca + ".pem"],
+            ["openssl", "req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", key, "-out",
+             request],
+            ["openssl", "x509", "-req", "-in", request, "-CA", ca + ".pem", "-CAkey", ca + ".key", "-CAcreateserial",
+             "-days", "1", "-extfile", "/dev/stdin", "-out", cert],
+        ]
+        for command in commands:
+            subprocess.run(command, check=True, capture_output=True, input=b"subjectAltName=IP:127.0.0.1\n")
+        bundle = os.path.join(work, "bundle.crt")
+        with open(bundle, "wb") as out:
+            out.write((read("/etc/ssl/certs/ca-certificates.crt") or b"") + read(ca + ".pem"))
+        if subprocess.run(["unshare", "-m", "true"], capture_output=True).returncode != 0:
+            self.skipTest("no mount namespace here")
+        self.server = self.make_server(FtpServer)
+        self.server.kind, self.server.tls_files = "tls", [cert, key]
+        self.server.start()
+        env = dict(os.environ, HOME=self.home)
+        run = subprocess.run(["unshare", "-m", "sh", "-c",
+                              'mount --bind "$0" /etc/ssl/certs/ca-certificates.crt && exec "$@"', bundle, CONVERT,
+                              "--format", "json", "--output-dir", self.work.outputs, "--upload", self.server.url(),
+                              "--netrc-file", self.netrc, self.work.input],
+                             capture_output=True, text=True, env=env, timeout=60)
+        # The server takes a login only over TLS: the credentials went through it. (Its TLS data
+        # connections do not work with libcurl, so the transfer itself is not looked at.)
+        self.assertIn("USER '%s' logged in" % USER, self.server.log(), run.stderr)
+        self.assertNotIn("Warnung", run.stderr)
+
+    def test_a_slow_upload_ends_honestly(self):
+        # (what ends it, the stop timeout) -> status
+        for name, second_signal, stop_timeout in (("stop timeout", False, "1"), ("second signal", True, "30")):
+            with self.subTest(ending=name):
+                self.tearDown()
+                self.setUp()
+                self.server = self.make_server(FtpServer)
+                self.server.kind = "slow"
+                self.server.start()
+                self.run_converter(self.server.url(), "--stop-timeout", stop_timeout)
+                self.converter.wait_for(r"wk\.erg: json pdf html")
+                time.sleep(0.3)
+                started = time.monotonic()
+                self.converter.process.send_signal(signal.SIGTERM)
+                if second_signal:
+                    self.converter.wait_for("Veröffentlichung wird abgeschlossen", which="err")
+                    self.converter.process.send_signal(signal.SIGTERM)
+                # No third signal: it would end the cleanup at once.
+                self.converter.process.wait(20)
+                status = self.converter.stop(timeout=20)
+                took = time.monotonic() - started
+                err = [l for l in self.converter.lines("err") if "Warnung" not in l]
+                self.converter = None
+                self.assertEqual(status, 1, err)
+                self.assertLess(took, 8, "ended within the stop timeout and a moment")
+                self.assertEqual(err[0], "vivure-convert: Veröffentlichung wird abgeschlossen…")
+                self.assertTrue(err[-1].startswith("vivure-convert: nicht auf dem Stand der letzten vollständigen "
+                                                   "Fassung: der Server"), err)
+                self.assertEqual(len([l for l in err if "nicht auf dem Stand" in l]), 1, err)
+                self.assertEqual([n for n in self.server_names() if ".vivure-" in n], [])
+
+    def test_a_writer_that_opens_the_input_never_ends_a_one_shot_upload(self):
+        # Its open breaks the read lease (SIGIO); the converter goes on and says what it did.
+        import threading
+        running = [True]
+
+        def writer():
+            while running[0]:
+                with open(self.work.input, "ab"):
+                    time.sleep(0.001)
+
+        thread = threading.Thread(target=writer, daemon=True)
+        thread.start()
+        target = os.path.join(self.work.root, "ziel")
+        try:
+            for _ in range(30):
+                run = self.run_once("file://%s/" % target, formats="json")
+                self.assertIn(run.returncode, (0, 1), run.stderr)
+        finally:
+            running[0] = False
+            thread.join()
 
     def test_an_unsigned_certificate_is_refused(self):
         folder = os.path.join(self.work.root, "server")

@@ -1,6 +1,8 @@
 """The converter watching its inputs: writers of every kind, a disappearing
 input, an output folder that refuses writes, signals."""
 import os
+import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -101,7 +103,9 @@ class WatchTest(WithReferences):
             self.skipTest("the output folder cannot be made read-only here")
         try:
             replace_by_rename(self.work.input, VERSIONS[1])
-            self.converter.wait_for("nicht alles geschrieben", which="err")
+            # With the system's reason for each output, as the plain converter gives it.
+            self.converter.wait_for(r"nicht alles geschrieben \(.*wk\.pdf: [^;:]+: Fehler beim Speichern der Datei\.",
+                                    which="err")
             self.assert_published(0)
         finally:
             subprocess.run(unlock, check=True)
@@ -114,16 +118,59 @@ class WatchTest(WithReferences):
     def test_a_signal_ends_it_after_the_publication_under_way(self):
         # Every format of a larger file, signalled at points spread over the publication.
         for delay_ms in (0, 2, 5, 10, 20, 40):
-            for number, signal_number in enumerate((signal.SIGTERM, signal.SIGINT)):
+            for number, signal_number in enumerate((signal.SIGTERM, signal.SIGINT, signal.SIGHUP)):
                 with self.subTest(delay_ms=delay_ms, signal=signal_number):
                     self.start("--format", "xlsx,xls,dbf,csv,erg")
                     replace_by_rename(self.work.input, VERSIONS[1 + number])
                     time.sleep((SETTLE_MS + delay_ms) / 1000.0)
                     self.assertEqual(self.converter.stop(signal_number), 0, self.converter.lines("err"))
+                    self.assertEqual(self.converter.lines("err"), ["vivure-convert: Veröffentlichung wird abgeschlossen…"])
                     self.assertEqual(temporary_files(self.work.outputs), [])
                     for fmt in FORMATS:
                         self.assertIn(self.refs.version(fmt, read(self.work.output(fmt))), (0, 1 + number))
                     self.reset()
+
+    def test_an_input_that_is_a_link_or_in_a_folder_that_comes_back(self):
+        # A link to a file elsewhere: a new version there is published.
+        elsewhere = os.path.join(self.work.root, "daten")
+        os.makedirs(elsewhere)
+        target = os.path.join(elsewhere, "wk.erg")
+        os.rename(self.work.input, target)
+        os.symlink(target, self.work.input)
+        self.start()
+        replace_by_rename(target, VERSIONS[1])
+        self.assert_published(1)
+        # The input's folder goes and comes back with a new version.
+        shutil.rmtree(self.work.inputs)
+        self.converter.wait_for("der Ordner ist weg", which="err")
+        os.makedirs(self.work.inputs)
+        with open(self.work.input + ".neu", "wb") as f:
+            f.write(VERSIONS[2])
+        os.link(self.work.input + ".neu", self.work.input)  # put in place without a write
+        self.converter.wait_for("der Ordner ist wieder da", which="err")
+        self.assert_published(2)
+        self.assertEqual(self.converter.stop(), 0)
+
+    def test_only_the_first_publication_keeps_a_backup_of_what_was_there(self):
+        foreign = b"%PDF eine Datei, die jemand anderes schrieb"
+        with open(self.work.output("pdf"), "wb") as f:
+            f.write(foreign)
+        self.start()
+        for number in (1, 2):
+            replace_by_rename(self.work.input, VERSIONS[number])
+            self.assert_published(number)
+        self.assertEqual(read(self.work.output("pdf") + ".BAK"), foreign)
+        self.assertEqual(sorted(n for n in os.listdir(self.work.outputs) if n.endswith(".BAK")), ["wk.pdf.BAK"])
+        self.assertEqual(self.converter.stop(), 0)
+
+    def test_lines_quote_the_input_and_give_the_reason(self):
+        strange = os.path.join(self.work.inputs, "a\nb.erg")
+        os.rename(self.work.input, strange)
+        self.converter = Converter(["--watch", "--settle", str(SETTLE_MS), "--format", "pdf", "--output-dir",
+                                    self.work.outputs, strange])
+        self.converter.wait_for(re.escape("a'$'\\n''b.erg': pdf") + "$")
+        self.assertEqual(len(self.converter.lines("out")), 1, self.converter.lines("out"))
+        self.assertEqual(self.converter.stop(), 0)
 
     def test_wrong_calls(self):
         cases = [

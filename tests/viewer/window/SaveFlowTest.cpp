@@ -107,14 +107,18 @@ private slots:
     }
 
     // The tenth filter writes the converter's site into the chosen folder;
-    // choosing the start page of a site there replaces that site whole.
+    // choosing the start page of a site there replaces that site whole. A
+    // folder of one's own is refused through a message and left as it is.
     void theWebSiteFilterWritesTheConvertersSite_data() {
         QTest::addColumn<bool>("pickStartPage");
-        QTest::newRow("a new folder") << false;
-        QTest::newRow("the start page of the old site") << true;
+        QTest::addColumn<bool>("earlierSite");
+        QTest::newRow("a new folder") << false << false;
+        QTest::newRow("the start page of the old site") << true << true;
+        QTest::newRow("a folder of one's own") << true << false;
     }
     void theWebSiteFilterWritesTheConvertersSite() {
         QFETCH(bool, pickStartPage);
+        QFETCH(bool, earlierSite);
         qputenv("SOURCE_DATE_EPOCH", "1766671380");
         TempDir folder;
         const std::string site = folder.File("seite");
@@ -123,8 +127,12 @@ private slots:
                                              QString::fromStdString(kSample), QString::fromStdString(reference)}),
                  0);
         if (pickStartPage) {
-            std::filesystem::create_directory(site);
-            std::ofstream(site + "/index.html") << "alt";
+            if (earlierSite) {
+                std::filesystem::copy(reference, site);
+            } else {
+                std::filesystem::create_directory(site);
+                std::ofstream(site + "/index.html") << "alt";
+            }
             std::ofstream(site + "/alt.html") << "alt";
         }
         DialogScript script;
@@ -138,6 +146,12 @@ private slots:
         });
         window.FileSaveAsItemClick();
         qunsetenv("SOURCE_DATE_EPOCH");
+        if (pickStartPage && !earlierSite) {
+            QCOMPARE(script.MessageTexts(), QStringList{QStringLiteral("Fehler beim Speichern der Datei.")});
+            QVERIFY(ReadFileBytes(site + "/index.html") == std::vector<uint8_t>({'a', 'l', 't'}));
+            QVERIFY(std::filesystem::exists(site + "/alt.html"));
+            return;
+        }
         QCOMPARE(script.MessageTexts(), QStringList{});
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(reference)) {
