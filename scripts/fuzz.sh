@@ -19,7 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Shares of a campaign of all targets: the load target reaches the most code.
-declare -A weight=([load]=8 [cli]=3 [formula]=2 [file_stream]=2 [safe_save]=3 [temporaries]=1 [template]=3)
+declare -A weight=([load]=8 [cli]=3 [formula]=2 [file_stream]=2 [safe_save]=3 [temporaries]=1 [template]=3 [svg_values]=1)
 # Inputs of the load target reach its option prefix and one byte more than the
 # largest result file.
 declare -A max_len=([load]=90000)

@@ -7,6 +7,7 @@
 // with ";", "&", "<" and bytes of every class at the places where page
 // titles are cut. formula: the functions and powers. cli: calls of the
 // converter, their words split by NUL bytes. template: certificate templates.
+// svg_values: colours, transform lists and lengths of a template.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -273,6 +274,10 @@ void CliSeeds(const fs::path& corpus) {
         {"--format=web,print", "--site-url", "http://127.0.0.1/x/index.html", "--output-dir", "o", "in.erg"},
         {"--format=urkunden", "--places", "1-3", "--with-ak", "--age-class", "AK 12w", "--template", "v.svg", "in.erg",
          "u.pdf"},
+        {"--watch", "--stop-timeout=0", "--allow-cleartext", "--upload", "ftp://127.0.0.1/", "--output-dir", "o",
+         "in.erg"},
+        {"--format=print,pdf", "--output-dir", "o", "a/in.erg", "b/in.erg"},
+        {"--watch", "--format=erg", "--output-dir", ".", "in.erg"},
     };
     int n = 0;
     for (const auto& call : calls) {
@@ -282,6 +287,34 @@ void CliSeeds(const fs::path& corpus) {
             bytes.insert(bytes.end(), call[w].begin(), call[w].end());
         }
         WriteFile(corpus / ("call-" + std::to_string(n++)), bytes);
+    }
+}
+
+// A colour, a transform list or a length (the first byte), then its text.
+void SvgValueSeeds(const fs::path& corpus) {
+    const std::vector<std::pair<char, std::string>> values = {
+        {0, "#1f4e79"},
+        {0, " #FfF "},
+        {0, "rgb(31, 78, 121)"},
+        {0, "RGB(10%,20.5%, 130%)"},
+        {0, "rgb(-5, 300, 1e2)"},
+        {0, "DarkSlateGray"},
+        {0, "currentColor"},
+        {1, "translate(10 20) rotate(5)"},
+        {1, "matrix(1,0,0,1,2,3) scale(2) skewX(30)"},
+        {1, "rotate(-45 100 50), skewY(10) translate(-1.5e1)"},
+        {1, "scale(.5 -2)translate(+3,4.)"},
+        {1, "scale(0)"},
+        {2, "12.5px"},
+        {2, " -3e2 "},
+        {2, "1.5.5"},
+        {2, "4mm"},
+    };
+    int n = 0;
+    for (const auto& [kind, text] : values) {
+        Bytes bytes(1, static_cast<uint8_t>(kind));
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        WriteFile(corpus / ("value-" + std::to_string(n++)), bytes);
     }
 }
 
@@ -298,5 +331,6 @@ int main(int argc, char** argv) {
     FormulaSeeds(corpora / "formula");
     CliSeeds(corpora / "cli");
     TemplateSeeds(source, corpora / "template");
+    SvgValueSeeds(corpora / "svg_values");
     return 0;
 }

@@ -3,7 +3,9 @@
 // without control characters, whatever the words hold; a call it takes is
 // complete (formats, inputs, output), its output names lie in the output
 // folder with the format's extension, and its export options go through
-// every writer of its formats, into memory, for a sample competition.
+// every writer of its formats, into memory, for a sample competition. Its
+// plan of outputs names each once, or the call is refused for two outputs
+// of one name (or one onto its input, where a watcher would convert it).
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "MessageLine.h"
 #include "cli/ConvertOptions.h"
 #include "cli/ExportOptionsFor.h"
+#include "cli/OutputPlan.h"
 #include "exports/CertificateSelection.h"
 #include "exports/WebSite.h"
 #include "files/ExportDispatch.h"
@@ -66,6 +69,36 @@ void CheckCall(const ConvertOptions& options) {
     }
 }
 
+void CheckPlan(const ConvertOptions& options) {
+    const bool notOntoInput = options.Watch;
+    const OutputPlan plan = PlanOutputs(options, notOntoInput);
+    std::set<std::string> names;
+    std::size_t outputs = 0;
+    for (const std::string& input : options.Inputs) {
+        if (options.OutputDir.empty()) {
+            names.insert(std::filesystem::path(options.Output).lexically_normal().string());
+            ++outputs;
+            continue;
+        }
+        for (const int format : options.Formats) {
+            names.insert(std::filesystem::path(OutputFileIn(options.OutputDir, input, format)).lexically_normal());
+            ++outputs;
+        }
+    }
+    if (plan.status != 0) {
+        Check(plan.status == 2 && (names.size() < outputs || notOntoInput));
+        return;
+    }
+    Check(names.size() == outputs && plan.inputs.size() == options.Inputs.size());
+    for (std::size_t i = 0; i < plan.inputs.size(); ++i) {
+        const PublishInput& input = plan.inputs[i];
+        Check(input.path == options.Inputs[i]);
+        Check(input.outputs.size() == (options.OutputDir.empty() ? 1 : options.Formats.size()));
+        for (std::size_t o = 0; o < input.outputs.size(); ++o)
+            Check(input.outputs[o].format == options.Formats[o] && !input.outputs[o].word.empty());
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -91,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     CheckCall(options);
+    CheckPlan(options);
 
     MemoryStream sample(SampleBytes());
     std::unique_ptr<Competition> competition = LoadCompetitionFromStream(sample);

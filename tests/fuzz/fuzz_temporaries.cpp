@@ -9,9 +9,15 @@
 // remembered file is gone, every remembered folder is gone with all it
 // holds where that lies within the depth the removal reaches, and what
 // nothing remembered (what the links point to) is as it was. A full table
-// gives no slot; the ending signals are held while a scope says so.
+// gives no slot; the ending signals are held while a scope says so. As the
+// programs take the ending signals, blocked and awaited by one thread: a
+// wait ends with a pending signal, a wake or its timeout; in a child
+// process, a signal that comes while a save holds the signals ends it only
+// after the save, by that signal, with the remembered paths gone.
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -19,8 +25,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -360,13 +368,85 @@ void HeldSignals(FuzzInput& in) {
     }
 }
 
+// A wait for an ending signal in this thread, with them blocked as a
+// program blocks them: a pending one is taken, else a readable wake ends
+// it, else its timeout.
+void AwaitedSignal(FuzzInput& in) {
+    const EndingNoted noted;
+    const int signal = kEndingSignals[in.Byte() % kEndingSignals.size()];
+    const bool ignored = in.Flag();
+    if (ignored) std::signal(signal, SIG_IGN);
+    vivure::BlockTerminationSignals();
+    const bool pending = in.Flag();
+    const bool woken = in.Flag();
+    int wake[2] = {-1, -1};
+    Check(::pipe(wake) == 0);
+    if (pending) ::raise(signal);
+    if (woken) Check(::write(wake[1], "w", 1) == 1);
+    const int awaited = vivure::AwaitTerminationSignal(std::chrono::milliseconds(in.Byte() % 3), wake[0]);
+    ::close(wake[0]);
+    ::close(wake[1]);
+    if (pending && !ignored)
+        Check(awaited == signal);
+    else
+        Check(awaited == (woken ? -1 : 0));
+    // Nothing is left pending for the handler once the mask is back.
+    sigset_t left;
+    ::sigpending(&left);
+    Check(!sigismember(&left, signal));
+}
+
+// Where the coverage build has it: the child's counts, written before its end.
+extern "C" int __llvm_profile_write_file(void) __attribute__((weak));
+
+// A child process set up as a program of ours ends by the signal sent to it,
+// after the scope that held it, with what it remembered removed.
+void EndedByOneThread(FuzzInput& in) {
+    const std::string root = Folder() + "/ending";
+    fs::create_directories(root);
+    const std::string file = root + "/temporary";
+    WriteFile(file, 1);
+    const int signal = kEndingSignals[in.Byte() % kEndingSignals.size()];
+    const bool held = in.Flag();
+    const pid_t child = ::fork();
+    Check(child >= 0);
+    if (child == 0) {
+        for (const int s : kEndingSignals) std::signal(s, SIG_DFL);
+        vivure::EndCallsOfProcess().raise = [](int s) {
+            if (__llvm_profile_write_file != nullptr) __llvm_profile_write_file();
+            return ::raise(s);
+        };
+        vivure::BlockTerminationSignals();
+        const TemporaryPath temporary(file, TemporaryKind::kFile);
+        vivure::EndOnTerminationSignals();
+        {
+            std::optional<vivure::TerminationSignalsHeld> scope;
+            if (held) scope.emplace();
+            ::kill(::getpid(), signal);
+            if (held) {
+                ::poll(nullptr, 0, 2);
+                if (!Exists(file)) ::_exit(3);
+            }
+        }
+        ::poll(nullptr, 0, 5000);
+        ::_exit(4);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    Check(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+    Check(!Exists(file));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);
-    switch (in.Byte() % 8) {
+    switch (in.Byte() % 10) {
         case 6: FullTable(in); break;
         case 7: HeldSignals(in); break;
+        case 8: AwaitedSignal(in); break;
+        case 9: EndedByOneThread(in); break;
         default: RemoveRemembered(in); break;
     }
     return 0;
