@@ -252,6 +252,28 @@ void TemplateSeeds(const fs::path& source, const fs::path& corpus) {
     };
     int n = 0;
     for (const std::string& text : broken) write("refused-" + std::to_string(n++), text);
+    // Texts with the properties, styles, transforms and spans a text set by
+    // Pango may have, and some that leave it to librsvg; padded to a length
+    // the target draws (a multiple of four).
+    const std::string styled[] = {
+        "<g transform=\"translate(5 5) rotate(3)\" font-family=\"'DejaVu Sans'\" color=\"RGB(10%,20%,30%)\">"
+        "<text x=\"100\" y=\"50\" transform=\"scale(1.5) skewX(2)\" font-weight=\"bold\" font-style=\"italic\" "
+        "text-anchor=\"middle\" fill=\"currentColor\" fill-opacity=\"0.5\" letter-spacing=\"normal\" "
+        "xml:space=\"preserve\" >{Name}\t{Vorname}</text></g>",
+        "<text x=\"0\" y=\"20\" style=\"font-weight:600; font-style:oblique; text-anchor:end; fill:#123; "
+        "display:inline; font-size:12px; word-spacing:0; opacity:1.0; stroke-width:2\">{Name}</text>"
+        "<text style=\"font-weight:lighter\">{Name}</text><text font-style=\"normal\" text-anchor=\"start\" "
+        "font-weight=\"normal\" fill=\"none\" letter-spacing=\"0\">{Vorname}</text>",
+        "<text y=\"30\"><tspan><tspan font-family=\"serif\" dx=\"0\">{Name}</tspan></tspan></text>"
+        "<text xml:lang=\"de\">{Name}</text><text font-weight=\"1000\" fill=\"lime\" display=\"none\">{Name}"
+        "</text><text direction=\"rtl\" writing-mode=\"lr\">{Name}</text><text style=\"fill:red!important\">x</text>",
+    };
+    n = 0;
+    for (std::string text : styled) {
+        text = head + text;
+        while ((text.size() + 6) % 4 != 0) text += ' ';
+        write("styled-" + std::to_string(n++), text + "</svg>");
+    }
 }
 
 void CliSeeds(const fs::path& corpus) {
