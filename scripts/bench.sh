@@ -105,8 +105,9 @@ time_against() {
 report_pdf() { "$convert" --format pdf "$input" "$work/out/report.pdf"; }
 layout_print() { "$convert" --format print "${print_options[@]}" "$input" "$work/out/print.pdf"; }
 page_htm() { "$convert" "$input" "$work/out/seite.htm"; }
-# A folder of pages, style sheet, script and the JSON export, replacing the
-# site of the round before.
+# A folder of pages, data files, style sheet, script and the JSON export,
+# replacing the site of the round before (and compared with it for the
+# newest results).
 site_web() { "$convert" --format web "$input" "$work/out/seite"; }
 
 # The print layout of every age class against the PDF result report of the
@@ -143,7 +144,18 @@ for name in kurve formel; do
   input="$work/$name.erg"
   printf '%-11s %s\n' "$name.erg" "$(time_against site_web page_htm)"
 done
-printf '%s files in the site\n\n' "$(find "$work/out/seite" -type f | wc -l)"
+printf '%s files in the site (%s pages), %s bytes; the HTML page %s bytes\n\n' \
+  "$(find "$work/out/seite" -type f | wc -l)" "$(find "$work/out/seite" -name '*.html' | wc -l)" \
+  "$(du -cb "$work/out/seite"/* | tail -1 | cut -f1)" "$(stat -c %s "$work/out/seite.htm")"
+
+# The live site in Chromium: the bytes of a poll without a change, and the
+# time the largest age class's page takes to apply one; targets 1 KB and 50 ms.
+if command -v node >/dev/null && [ -x "${VIVURE_CHROMIUM:-/usr/bin/chromium}" ] && [ -d tests/web/node_modules ]; then
+  node bench/live-site.mjs "$build"
+else
+  echo "live site: skipped (needs node, Chromium and npm ci in tests/web)"
+fi
+echo
 
 
 "$build/bench/ConvertBench" 20

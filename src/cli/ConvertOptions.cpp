@@ -86,6 +86,7 @@ enum OptionCode {
     kFooterText,
     kWatch,
     kSettle,
+    kRefreshSeconds,
     kUpload,
     kNetrcFile,
     kSiteUrl,
@@ -97,7 +98,7 @@ enum OptionCode {
     kAllowCleartext,
 };
 
-constexpr std::array<option, 32> kOptions = {{
+constexpr std::array<option, 33> kOptions = {{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"format", required_argument, nullptr, kFormat},
@@ -120,6 +121,7 @@ constexpr std::array<option, 32> kOptions = {{
     {"footer-text", required_argument, nullptr, kFooterText},
     {"watch", no_argument, nullptr, kWatch},
     {"settle", required_argument, nullptr, kSettle},
+    {"refresh-seconds", required_argument, nullptr, kRefreshSeconds},
     {"upload", required_argument, nullptr, kUpload},
     {"netrc-file", required_argument, nullptr, kNetrcFile},
     {"site-url", required_argument, nullptr, kSiteUrl},
@@ -177,6 +179,7 @@ std::string RefusedOption(int optionCode, const std::string& word) {
 }
 
 constexpr int kLongestSettle = 600000;
+constexpr int kLongestRefresh = 3600;
 constexpr int kLongestStopTimeout = 3600;
 
 // "html,pdf" or "html": each word once, in the order given; false for an unknown word.
@@ -329,6 +332,8 @@ std::string UsageText() {
            "  --output-dir=ORDNER       alle EINGABEN in diesen Ordner umwandeln (angelegt, wo er fehlt)\n"
            "  --watch                   weiterlaufen und jede EINGABE neu umwandeln, sobald sie sich ändert\n"
            "  --settle=MS               so lange muss eine geänderte EINGABE ruhen (Voreinstellung 300)\n"
+           "  --refresh-seconds=N       web mit --watch: so oft fragen die Seiten nach der neuen Fassung\n"
+           "                            (Voreinstellung 15, 0: nie)\n"
            "  --upload=ADRESSE          die geschriebenen Dateien hochladen: ftp://, ftps://, sftp://,\n"
            "                            http(s):// (WebDAV) oder file://\n"
            "  --netrc-file=DATEI        Zugangsdaten für --upload aus DATEI statt aus ~/.netrc (nur für den\n"
@@ -443,6 +448,11 @@ ParseResult ParseConvertArguments(const std::vector<std::string>& arguments) {
                 options.SettleMilliseconds = WholeNumberOf(value, kLongestSettle);
                 if (options.SettleMilliseconds < 0)
                     return Failure("--settle braucht Millisekunden von 0 bis " + std::to_string(kLongestSettle));
+                break;
+            case kRefreshSeconds:
+                options.RefreshSeconds = WholeNumberOf(value, kLongestRefresh);
+                if (options.RefreshSeconds < 0)
+                    return Failure("--refresh-seconds braucht Sekunden von 0 bis " + std::to_string(kLongestRefresh));
                 break;
             case kUpload:
                 if (value.empty()) return Failure("--upload braucht eine Adresse");

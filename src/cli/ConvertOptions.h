@@ -37,6 +37,8 @@ struct ConvertOptions {
     // Keep running and convert an input again whenever it changes.
     bool Watch = false;
     int SettleMilliseconds = 300;
+    // How often the pages of a watched web site ask for the next version (0: never).
+    int RefreshSeconds = 15;
     // Where the written files are sent; the credentials from the netrc file.
     std::string UploadUrl;
     std::string NetrcFile;

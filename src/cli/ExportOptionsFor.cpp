@@ -28,6 +28,7 @@ ExportOptions ExportOptionsFor(const ConvertOptions& options, const Competition&
     exportOptions.Web.SiteAddress = options.SiteUrl;
     // A watching converter's site is live: its pages follow the versions it publishes.
     exportOptions.Web.Live = options.Watch;
+    exportOptions.Web.RefreshSeconds = options.RefreshSeconds;
     CertificateOptions& certificates = exportOptions.Certificates;
     certificates.TemplateSvg = options.CheckedTemplate;
     certificates.AllAgeClasses = print.AllAgeClasses;

@@ -90,7 +90,8 @@ WebTable AgeClassTable(const AgeClassTableSource& source, const std::string& tit
     for (const std::string& key : GridColumnKeys(ageClass, source.individual)) {
         const CellColumn column = CellColumnOfKey(key);
         if (key == "NAME" || key == "MANNSCHAFT") table.stickyColumn = static_cast<int>(table.columns.size());
-        table.columns.push_back({key, SiteHeadingOf(key), !IsWordKey(key), column.discipline - 1});
+        table.columns.push_back(
+            {key, SiteHeadingOf(key), !IsWordKey(key), column.discipline - 1, IsOwnText(column.value)});
         cellColumns.push_back(column);
     }
     table.rows.reserve(static_cast<std::size_t>(ageClass.Count()));

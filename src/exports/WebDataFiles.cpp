@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "exports/JsonText.h"
 #include "exports/JsonWriter.h"
 #include "exports/WebSiteContent.h"
 #include "foundation/ContentHash.h"
@@ -24,65 +25,104 @@ std::string JsonText(Fill fill) {
     return std::string(stream.Bytes().begin(), stream.Bytes().end());
 }
 
-void WriteColumns(JsonWriter& json, const WebTable& table) {
-    json.Key("columns").BeginArray();
-    for (const WebColumn& column : table.columns) {
-        json.BeginObject().Field("key", column.key).Field("heading", column.heading).Field("number", column.number);
-        if (column.group >= 0) json.Field("group", column.group);
-        json.EndObject();
+// The age class's data, written straight into its text: it has a field for
+// every cell of the table.
+void AppendField(std::string& out, const char* key) {
+    out += '"';
+    out += key;
+    out += "\":";
+}
+
+void AppendFieldText(std::string& out, const char* key, std::string_view text) {
+    AppendField(out, key);
+    AppendJsonString(out, text);
+}
+
+void AppendColumns(std::string& out, const WebTable& table) {
+    AppendField(out, "columns");
+    out += '[';
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+        const WebColumn& column = table.columns[c];
+        out += c == 0 ? "{" : ",{";
+        AppendFieldText(out, "key", column.key);
+        out += ',';
+        AppendFieldText(out, "heading", column.heading);
+        out += column.number ? ",\"number\":true" : ",\"number\":false";
+        if (column.group >= 0) out += ",\"group\":" + std::to_string(column.group);
+        out += '}';
     }
-    json.EndArray();
+    out += ']';
 }
 
 // The cells as texts; the branches' links come from the file's list of branches.
-void WriteTable(JsonWriter& json, const WebTable& table) {
-    json.Key("table").BeginObject().Field("id", table.id).Field("caption", table.caption);
-    json.Key("groups").BeginArray();
-    for (const std::string& group : table.groups) json.String(group);
-    json.EndArray();
-    WriteColumns(json, table);
-    json.Key("rows").BeginArray();
-    for (const WebRow& row : table.rows) {
-        json.BeginObject().Field("id", row.id).Key("cells").BeginArray();
-        for (const WebCell& cell : row.cells) json.String(cell.text);
-        json.EndArray().EndObject();
+void AppendTable(std::string& out, const WebTable& table) {
+    AppendField(out, "table");
+    out += '{';
+    AppendFieldText(out, "id", table.id);
+    out += ',';
+    AppendFieldText(out, "caption", table.caption);
+    out += ',';
+    AppendField(out, "groups");
+    out += '[';
+    for (std::size_t g = 0; g < table.groups.size(); ++g) {
+        if (g > 0) out += ',';
+        AppendJsonString(out, table.groups[g]);
     }
-    json.EndArray().EndObject();
+    out += "],";
+    AppendColumns(out, table);
+    out += ",\"rows\":[";
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        const WebRow& row = table.rows[r];
+        out += r == 0 ? "{" : ",{";
+        AppendFieldText(out, "id", row.id);
+        out += ",\"cells\":[";
+        for (std::size_t c = 0; c < row.cells.size(); ++c) {
+            if (c > 0) out += ',';
+            AppendJsonString(out, row.cells[c].text);
+        }
+        out += "]}";
+    }
+    out += "]}";
 }
 
-void WriteBranches(JsonWriter& json, const WebTable& table) {
-    std::set<std::string> written;
-    json.Key("branches").BeginArray();
+void AppendBranches(std::string& out, const WebTable& table) {
+    std::set<std::string_view> written;
+    AppendField(out, "branches");
+    out += '[';
     for (const WebRow& row : table.rows)
-        for (const WebCell& cell : row.cells)
-            if (!cell.link.empty() && written.insert(cell.text).second)
-                json.BeginObject()
-                    .Field("code", cell.text)
-                    .Field("name", cell.title)
-                    .Field("page", cell.link)
-                    .EndObject();
-    json.EndArray();
+        for (const WebCell& cell : row.cells) {
+            if (cell.link.empty() || !written.insert(cell.text).second) continue;
+            out += written.size() == 1 ? "{" : ",{";
+            AppendFieldText(out, "code", cell.text);
+            out += ',';
+            AppendFieldText(out, "name", cell.title);
+            out += ',';
+            AppendFieldText(out, "page", cell.link);
+            out += '}';
+        }
+    out += ']';
 }
 
 }  // namespace
 
 void MakeAgeClassData(AgeClassContent& content, const AgeClass& ageClass) {
     // Everything after the hash, which covers it: an object whose "{" gives way to the fields before.
-    const std::string rest = JsonText([&](JsonWriter& json) {
-        json.BeginObject().Field("name", content.title).Field("page", content.page);
-        json.Key("birthYears")
-            .BeginArray()
-            .Integer(ageClass.BirthYearFrom())
-            .Integer(ageClass.BirthYearTo())
-            .EndArray();
-        json.Field("counted", content.counted).Field("participants", content.participants);
-        WriteBranches(json, content.table);
-        WriteTable(json, content.table);
-        json.EndObject();
-    });
+    std::string rest = "{";
+    rest.reserve(content.table.rows.size() * content.table.columns.size() * 10 + 1024);
+    AppendFieldText(rest, "name", content.title);
+    rest += ',';
+    AppendFieldText(rest, "page", content.page);
+    rest += ",\"birthYears\":[" + std::to_string(ageClass.BirthYearFrom()) + "," +
+            std::to_string(ageClass.BirthYearTo()) + "],\"counted\":" + std::to_string(content.counted) +
+            ",\"participants\":" + std::to_string(content.participants) + ",";
+    AppendBranches(rest, content.table);
+    rest += ',';
+    AppendTable(rest, content.table);
+    rest += "}\n";
     content.hash = ContentHashText(ContentHashOf(rest));
     content.data = "{\"format\":\"vivure-site-class\",\"formatVersion\":" + std::to_string(kFormatVersion) +
-                   ",\"id\":\"" + content.id + "\",\"hash\":\"" + content.hash + "\"," + rest.substr(1);
+                   ",\"id\":\"" + content.id + "\",\"hash\":\"" + content.hash + "\",";
+    content.data.append(rest, 1);
 }
 
 std::string NewestDataOf(const std::vector<NewestResult>& newest) {

@@ -1,16 +1,17 @@
 #pragma once
-// The overview page of the results web site: the competition, its age
-// classes with links to their pages, and the medal table.
+// The overview page of the results web site: the competition, the newest
+// results, its age classes with their counts and links to their pages, the
+// disciplines' heats, and the medal table with links to the branches' pages.
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vivure {
 
 class Competition;
+struct SiteContent;
 
-// pageNames: the file of each age class's page, in the competition's order.
-void AppendIndexPage(std::string& out, const Competition& competition, const std::vector<std::string>& pageNames,
-                     std::string_view standText, std::string_view qrFigure = {});
+// qrFigure: the site's QR code (QrFigure), or empty.
+void AppendIndexPage(std::string& out, const Competition& competition, const SiteContent& content,
+                     std::string_view qrFigure = {});
 
 }  // namespace vivure

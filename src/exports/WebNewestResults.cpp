@@ -34,7 +34,10 @@ std::vector<NewestResult> ChangedResults(const Competition& competition, const S
     std::vector<NewestResult> changes;
     for (std::size_t a = 0; a < content.classes.size(); ++a) {
         const AgeClassContent& ageClass = content.classes[a];
-        const std::vector<GroupColumns> groups = GroupColumnsOf(ageClass.table);
+        // The same data as before: nothing of it changed.
+        const auto before = previous.hashes.find(ageClass.id);
+        if (before != previous.hashes.end() && before->second == ageClass.hash) continue;
+        const std::vector<GroupColumns>& groups = ageClass.groups;
         for (std::size_t r = 0; r < ageClass.table.rows.size(); ++r) {
             const WebRow& row = ageClass.table.rows[r];
             for (std::size_t g = 0; g < groups.size(); ++g) {

@@ -75,18 +75,32 @@ std::string CompetitionTitle(const Competition& competition) { return ShownText(
 
 void AppendPageStart(std::string& out, const PageFrame& frame, const Competition& competition) {
     out += kHeadStart;
-    if (frame.fetchesItself) out += kFetchPolicy;
+    // A page that asks for the site's next versions fetches from it.
+    if (frame.fetchesItself || frame.refreshSeconds > 0) out += kFetchPolicy;
     out += kHeadMiddle;
     AppendCutTitle(out, frame.title);
     out += "</title>\n<link rel=\"stylesheet\" href=\"";
     out += site_file::kStyleSheet;
-    out += "\">\n";
-    if (frame.withScript) {
-        out += "<script src=\"";
-        out += site_file::kScript;
-        out += "\" defer></script>\n";
+    out += "\">\n<script src=\"";
+    out += site_file::kScript;
+    out += "\" defer></script>\n</head>\n<body data-version=\"";
+    out += frame.version;
+    out += "\" data-zeit=\"";
+    out += frame.time;
+    out += '"';
+    if (frame.refreshSeconds > 0) {
+        out += " data-intervall=\"";
+        out += std::to_string(frame.refreshSeconds);
+        out += '"';
     }
-    out += "</head>\n<body>\n";
+    if (!frame.data.empty()) {
+        out += " data-daten=\"";
+        out += frame.data;
+        out += '"';
+    }
+    out += " data-folgt=\"";
+    out += frame.follows;
+    out += "\">\n";
     if (frame.withBackLink) {
         out += "<header>\n<nav aria-label=\"Wettkampf\"><a href=\"";
         out += site_file::kIndex;

@@ -1,6 +1,6 @@
 #include "exports/WebParticipantIds.h"
 
-#include <set>
+#include <unordered_set>
 
 #include "foundation/ContentHash.h"
 #include "model/Competition.h"
@@ -32,7 +32,8 @@ std::string IdentityOf(const Participant& p, bool individual) {
 
 ParticipantIds::ParticipantIds(const Competition& competition) {
     const bool individual = competition.IsIndividual();
-    std::set<std::string> taken;
+    std::unordered_set<std::string> taken;
+    taken.reserve(static_cast<std::size_t>(competition.TotalParticipants()) * 2);
     ids_.resize(static_cast<std::size_t>(competition.Count()));
     for (int a = 0; a < competition.Count(); ++a) {
         const AgeClass& ageClass = *competition.AgeClassAt(a);

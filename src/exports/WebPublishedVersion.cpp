@@ -77,7 +77,7 @@ void AddPublishedResults(PublishedVersion& version, const WebTable& table) {
     }
 }
 
-std::shared_ptr<PublishedVersion> ReadPublishedVersion(const SiteFileReader& read) {
+std::shared_ptr<PublishedVersion> ReadPublishedVersion(const SiteFileReader& read, const DataFileWanted& wanted) {
     const std::optional<Json> stand = JsonFile(read, site_file::kVersion, "vivure-site-stand");
     if (!stand) return nullptr;
     auto version = std::make_shared<PublishedVersion>();
@@ -86,6 +86,9 @@ std::shared_ptr<PublishedVersion> ReadPublishedVersion(const SiteFileReader& rea
             if (!entry.is_object()) continue;
             const std::string id = TextOf(entry, "id");
             if (!IsOwnStem(id)) continue;
+            const std::string hash = TextOf(entry, "hash");
+            version->hashes[id] = hash;
+            if (wanted && !wanted(id, hash)) continue;
             if (const std::optional<Json> file = JsonFile(read, id + site_file::kDataExtension, "vivure-site-class"))
                 AddPublishedResults(*version, TableOf(*file));
         }

@@ -69,7 +69,15 @@ void AppendBoardTable(std::string& out, const AgeClass& ageClass, const std::arr
 void AppendScoreboardPage(std::string& out, const Competition& competition, const SiteContent& content,
                           std::string_view siteAddress, std::string_view qrFigure) {
     const std::string title = CompetitionTitle(competition);
-    AppendPageStart(out, {"Anzeige \xE2\x80\x93 " + title, true, true, true}, competition);
+    // The board follows the site itself (its own data-live and data-refresh below).
+    PageFrame frame;
+    frame.title = "Anzeige \xE2\x80\x93 " + title;
+    frame.withBackLink = true;
+    frame.fetchesItself = true;
+    frame.version = content.version;
+    frame.time = content.timeText;
+    frame.follows.assign(1, '*');
+    AppendPageStart(out, frame, competition);
     out += "<div class=\"anzeige\" data-version=\"";
     out += content.version;
     out += "\" data-live=\"";

@@ -8,7 +8,9 @@
 #include "exports/SiteAddress.h"
 #include "exports/WebAgeClassPage.h"
 #include "exports/WebAssets.h"
+#include "exports/WebBranchPage.h"
 #include "exports/WebDataFiles.h"
+#include "exports/WebHeatsPage.h"
 #include "exports/WebIndexPage.h"
 #include "exports/WebPageFrame.h"
 #include "exports/WebQrCode.h"
@@ -59,20 +61,32 @@ bool IsEarlierSite(const std::string& folder) {
 bool ExportWebSite(const Competition& competition, const SiteFileWriter& writeFile, const WebSiteOptions& options) {
     const std::unique_ptr<SiteContent> content = SiteContentOf(competition, options);
     const std::string& siteAddress = options.SiteAddress;
-    std::vector<std::string> pageNames;
-    for (const AgeClassContent& c : content->classes) pageNames.push_back(c.page);
     std::string page;
     std::string figure;
     if (!PageQrFigure(siteAddress, {}, QrShown::kAlways, figure)) return false;
-    AppendIndexPage(page, competition, pageNames, content->standText, figure);
+    AppendIndexPage(page, competition, *content, figure);
     if (!WriteText(writeFile, site_file::kIndex, page)) return false;
-    for (int a = 0; a < competition.Count(); ++a) {
-        const AgeClassContent& c = content->classes[static_cast<std::size_t>(a)];
+    for (std::size_t a = 0; a < content->classes.size(); ++a) {
+        const AgeClassContent& c = content->classes[a];
         if (!PageQrFigure(siteAddress, c.page, QrShown::kPrintOnly, figure)) return false;
         page.clear();
-        AppendAgeClassPage(page, competition, *competition.AgeClassAt(a), a, content->standText, figure);
+        AppendAgeClassPage(page, competition, *content, a, figure);
         if (!WriteText(writeFile, c.page, page)) return false;
         if (!WriteText(writeFile, c.id + site_file::kDataExtension, c.data)) return false;
+    }
+    const std::vector<std::vector<ClassMember>> members = BranchMembers(competition, *content);
+    for (std::size_t b = 0; b < members.size(); ++b) {
+        const SiteBranch& branch = content->branches.All()[b];
+        if (!PageQrFigure(siteAddress, branch.page, QrShown::kPrintOnly, figure)) return false;
+        page.clear();
+        AppendBranchPage(page, competition, *content, branch, members[b], figure);
+        if (!WriteText(writeFile, branch.page, page)) return false;
+    }
+    for (const HeatsContent& heats : content->heats) {
+        if (!PageQrFigure(siteAddress, heats.page, QrShown::kPrintOnly, figure)) return false;
+        page.clear();
+        AppendHeatsPage(page, competition, *content, heats, figure);
+        if (!WriteText(writeFile, heats.page, page)) return false;
     }
     page.clear();
     if (!PageQrFigure(siteAddress, {}, QrShown::kPrintOnly, figure)) return false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exports/WebBranches.h"
+#include "exports/WebPageFrame.h"
 #include "exports/WebParticipantIds.h"
 #include "exports/WebTable.h"
 #include "output/WebSiteOptions.h"
@@ -24,6 +25,7 @@ struct AgeClassContent {
     std::string page;
     std::string title;
     WebTable table;
+    std::vector<GroupColumns> groups;  // of the table
     int counted = 0;
     int participants = 0;
     std::string data;  // the data file
@@ -56,5 +58,9 @@ struct SiteContent {
 };
 
 std::unique_ptr<SiteContent> SiteContentOf(const Competition& competition, const WebSiteOptions& options);
+// A page of this version, which follows any change of the site.
+PageFrame LiveFrameOf(const SiteContent& content, std::string title);
+// What a page follows that shows these age classes (by their index).
+std::string FollowedClasses(const SiteContent& content, const std::vector<int>& classes);
 
 }  // namespace vivure

@@ -57,8 +57,4 @@ GroupResult ResultOfGroup(const WebRow& row, const GroupColumns& columns) {
     return {time, points};
 }
 
-bool IsHeadlineKey(std::string_view key) {
-    return key == "PLATZ" || key == "NAME" || key == "VORNAME" || key == "MANNSCHAFT" || key == "TEILNEHMER";
-}
-
 }  // namespace vivure

@@ -10,16 +10,20 @@
 namespace vivure {
 
 struct WebColumn {
-    std::string key;      // what the column holds: "PLATZ", "ZEIT1", "ALTERSKLASSE"
-    std::string heading;  // UTF-8, not yet escaped
-    bool number = false;  // aligned to the right, sorted by its numbers
-    int group = -1;       // the index of the group it stands under, or -1
+    std::string key;       // what the column holds: "PLATZ", "ZEIT1", "ALTERSKLASSE"
+    std::string heading;   // UTF-8, not yet escaped
+    bool number = false;   // aligned to the right, sorted by its numbers
+    int group = -1;        // the index of the group it stands under, or -1
+    bool ownText = false;  // only texts of our own (numbers, times, states): nothing to escape
 };
 
 struct WebCell {
-    std::string text;   // UTF-8, not yet escaped
-    std::string link;   // a page of the site, or empty
-    std::string title;  // the full name of a short text (a branch's code), or empty
+    std::string text;  // UTF-8, not yet escaped
+    // A page of the site, or empty; and the full name of a short text (a
+    // branch's code), or empty. Both name texts that live as long as the
+    // site's content: a table of many rows copies none of them.
+    std::string_view link;
+    std::string_view title;
 };
 
 struct WebRow {
@@ -30,6 +34,8 @@ struct WebRow {
 struct WebTable {
     std::string id;                   // [a-z0-9-], unique on its page: the caption's
     std::string caption;              // UTF-8
+    std::string heading;              // a heading above the table, UTF-8, or empty
+    std::string headingLink;          // where the heading leads, or empty
     std::vector<std::string> groups;  // the disciplines' names, UTF-8
     std::vector<WebColumn> columns;   // the grouped ones of a group side by side
     std::vector<WebRow> rows;
@@ -57,8 +63,5 @@ struct GroupResult {
     std::string_view points;
 };
 GroupResult ResultOfGroup(const WebRow& row, const GroupColumns& columns);
-
-// Columns whose cells stand out on a card: the place and the names.
-bool IsHeadlineKey(std::string_view key);
 
 }  // namespace vivure

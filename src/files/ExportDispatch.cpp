@@ -115,7 +115,7 @@ bool WriteFolderFormat(int format, Competition& competition, const std::string& 
                        const std::function<bool(const std::string& name, const FileContent& content)>& writeFile) {
     if (format != save_format::kWeb) return false;
     WebSiteOptions web = options.Web;
-    if (!web.Previous) web.Previous = ReadPreviousSite(target);
+    if (!web.Previous && !web.PreviousFiles) web.PreviousFiles = PreviousSiteFiles(target);
     return ExportWebSite(competition, writeFile, web);
 }
 

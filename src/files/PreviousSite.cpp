@@ -6,8 +6,6 @@
 
 #include <optional>
 
-#include "exports/WebPublishedVersion.h"
-
 namespace vivure {
 namespace {
 
@@ -35,8 +33,8 @@ std::optional<std::string> ReadSmallFile(const std::string& path) {
 
 }  // namespace
 
-std::shared_ptr<const PublishedVersion> ReadPreviousSite(const std::string& folder) {
-    return ReadPublishedVersion([&folder](const std::string& name) { return ReadSmallFile(folder + "/" + name); });
+std::function<std::optional<std::string>(const std::string& name)> PreviousSiteFiles(const std::string& folder) {
+    return [folder](const std::string& name) { return ReadSmallFile(folder + "/" + name); };
 }
 
 }  // namespace vivure

@@ -1,15 +1,14 @@
 #pragma once
-// What the results web site in a folder published last, for the next
-// version to be compared with; read from the folder's own data files.
-#include <memory>
+// The files of the results web site in a folder, for the next version to
+// be compared with what that one published.
+#include <functional>
+#include <optional>
 #include <string>
-
-#include "output/WebSiteOptions.h"
 
 namespace vivure {
 
-// None where the folder holds no site of ours; a file that cannot be read
-// counts as not there. Symbolic links are not followed.
-std::shared_ptr<const PublishedVersion> ReadPreviousSite(const std::string& folder);
+// Reads a file of the folder by its name; none where it is not there, is no
+// regular file (symbolic links are not followed) or cannot be read.
+std::function<std::optional<std::string>(const std::string& name)> PreviousSiteFiles(const std::string& folder);
 
 }  // namespace vivure

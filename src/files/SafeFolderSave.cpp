@@ -8,6 +8,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "files/FileSizeSignalHeld.h"
 #include "files/SaveSteps.h"
@@ -59,21 +60,57 @@ bool CreateTemporaryFolder(const std::string& parent, TemporaryPath& folder) {
 }
 
 // Every file of the new folder on the disk, or false: a full disk or a
-// network folder may tell of a lost write no earlier than this. One pass
-// after all the writes, whose writeback has begun, waits for the disk about
-// once, where a sync after each file would wait once for each.
-bool SyncFiles(const std::string& folder) {
+// network folder may tell of a lost write no earlier than this. The
+// writeback of every file begins before the first is waited for, so that
+// the disk is waited for about once, not once for each file. Many files
+// (a site of many pages) go out in one syncfs of the folder's file system,
+// through a descriptor opened before the first of them was written, so that
+// it tells of every lost write since.
+bool SyncFiles(const std::string& folder, int folderBeforeWrites) {
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const int fd = IoCallsOfFileStreams().open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
-        if (fd < 0) return false;
-        const bool synced = FileCallsOfFolderSaves().datasync(fd) == 0;
-        if (::close(fd) != 0 || !synced) return false;
-    }
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) files.push_back(entry.path());
     if (error) return false;
+    if (files.size() >= kSyncTogether && folderBeforeWrites >= 0 && SyncfsReportsWriteErrors()) {
+        if (MoveCallsOfFolderSaves().syncFileSystem(folderBeforeWrites) != 0) return false;
+    } else {
+        // The disk starts on every file first, then each is waited for.
+        std::vector<int> fds;
+        bool synced = true;
+        for (const std::string& file : files) {
+            const int fd = IoCallsOfFileStreams().open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
+            if (fd < 0) {
+                synced = false;
+                break;
+            }
+            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            fds.push_back(fd);
+        }
+        for (const int fd : fds) {
+            synced = synced && MoveCallsOfFolderSaves().syncFile(fd) == 0;
+            synced = ::close(fd) == 0 && synced;
+        }
+        if (!synced) return false;
+    }
     SyncFolderWith(folder, &::fsync);
     return true;
 }
+
+// A descriptor closed at the end of the save.
+class FolderDescriptor {
+public:
+    explicit FolderDescriptor(const std::string& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~FolderDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderDescriptor(const FolderDescriptor&) = delete;
+    FolderDescriptor& operator=(const FolderDescriptor&) = delete;
+    int Fd() const { return fd_; }
+
+private:
+    int fd_;
+};
 
 bool IsPlainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
@@ -100,12 +137,12 @@ bool ReplaceInTwoSteps(const std::string& parent, TemporaryPath& fresh, const st
 }  // namespace
 
 FolderMoveCalls& MoveCallsOfFolderSaves() {
-    static FolderMoveCalls calls{&ExchangeFolders, &std::rename};
+    static FolderMoveCalls calls{&ExchangeFolders, &std::rename, &::fdatasync, &::syncfs};
     return calls;
 }
 
 FolderFileCalls& FileCallsOfFolderSaves() {
-    static FolderFileCalls calls{&::mkdir, &::fdatasync};
+    static FolderFileCalls calls{&::mkdir};
     return calls;
 }
 
@@ -119,8 +156,6 @@ bool WriteFileInFolder(const std::string& folder, const std::string& name,
     FileStream stream(fd, path);
     const bool made = content(stream);
     stream.Flush();
-    // The disk starts on it now; SyncFiles waits for it once every file is written.
-    if (made && !stream.HasFailed()) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     stream.Close();
     return made && !stream.HasFailed();
 }
@@ -140,7 +175,8 @@ bool SaveFolderSafely(const std::string& givenTarget, const FolderWriter& write)
     TemporaryPath fresh;  // removed with all it holds unless it takes the target's place
     if (!CreateTemporaryFolder(parent, fresh)) return false;
     if (oldPermissions) ::chmod(fresh.Path().c_str(), *oldPermissions);  // refused without permissions: no matter
-    if (!write(fresh.Path()) || !SyncFiles(fresh.Path())) return false;
+    const FolderDescriptor beforeWrites(fresh.Path());
+    if (!write(fresh.Path()) || !SyncFiles(fresh.Path(), beforeWrites.Fd())) return false;
 
     FolderMoveCalls& calls = MoveCallsOfFolderSaves();
     TemporaryPath aside;  // the old site, once the new one is in place

@@ -25,19 +25,20 @@ bool SaveFolderSafely(const std::string& target, const FolderWriter& write);
 bool WriteFileInFolder(const std::string& folder, const std::string& name,
                        const std::function<bool(Stream& stream)>& content);
 
-// The system calls that move the folders; a test puts failing ones in
-// place to see the save undo the steps before them.
+// The system calls that move the folders and put their files on the disk; a
+// test puts failing ones in place to see the save undo the steps before them.
 struct FolderMoveCalls {
     int (*exchange)(const char* from, const char* to);
     int (*rename)(const char* from, const char* to);
+    int (*syncFile)(int fd);        // fdatasync, for a folder of few files
+    int (*syncFileSystem)(int fd);  // syncfs, for one of many
 };
 FolderMoveCalls& MoveCallsOfFolderSaves();
 
-// The calls that make the new folder and put its files on the disk (the
-// files are opened and written as file streams are: IoCallsOfFileStreams).
+// The call that makes the new folder (its files are opened and written as
+// file streams are: IoCallsOfFileStreams).
 struct FolderFileCalls {
     int (*mkdir)(const char* path, mode_t mode);
-    int (*datasync)(int fd);
 };
 FolderFileCalls& FileCallsOfFolderSaves();
 

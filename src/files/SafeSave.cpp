@@ -10,7 +10,6 @@
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include "files/FileSizeSignalHeld.h"
@@ -45,10 +44,6 @@ constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kPrivateMode = 0600;
 // Files of a round whose content waits, open, for the one sync of the round.
 constexpr std::size_t kRoundSize = 256;
-// From this many files on one file system, one syncfs costs less than a
-// sync of each; fewer are synced one by one, so that a single save never
-// waits for what other programs have written.
-constexpr std::size_t kSyncTogether = 8;
 
 struct TargetState {
     bool exists = false;
@@ -265,19 +260,6 @@ std::size_t RoundSize() {
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kRoundSize;
     return std::clamp<std::size_t>(static_cast<std::size_t>(limit.rlim_cur / 2), 1, kRoundSize);
-}
-
-// syncfs reports the write errors of the file system since its descriptor
-// was opened only from Linux 5.8 on; before, it would hide a lost write.
-bool SyncfsReportsWriteErrors() {
-    static const bool reports = [] {
-        utsname names{};
-        int major = 0;
-        int minor = 0;
-        if (::uname(&names) != 0 || std::sscanf(names.release, "%d.%d", &major, &minor) != 2) return false;
-        return major > 5 || (major == 5 && minor >= 8);
-    }();
-    return reports;
 }
 
 }  // namespace

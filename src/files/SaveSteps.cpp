@@ -1,8 +1,10 @@
 #include "files/SaveSteps.h"
 
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 namespace vivure {
@@ -32,6 +34,17 @@ uint64_t TemporaryNameNumber() {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     return z ^ (z >> 31);
+}
+
+bool SyncfsReportsWriteErrors() {
+    static const bool reports = [] {
+        utsname names{};
+        int major = 0;
+        int minor = 0;
+        if (::uname(&names) != 0 || std::sscanf(names.release, "%d.%d", &major, &minor) != 2) return false;
+        return major > 5 || (major == 5 && minor >= 8);
+    }();
+    return reports;
 }
 
 void SyncFolderWith(const std::string& folder, int (*fsync)(int fd)) {

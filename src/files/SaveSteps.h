@@ -1,5 +1,6 @@
 #pragma once
 // Steps the file and the folder saves share.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,5 +15,12 @@ uint64_t TemporaryNameNumber();
 // cannot be synced the save has still happened. fsync: the call to use (a
 // test puts its own in place).
 void SyncFolderWith(const std::string& folder, int (*fsync)(int fd));
+// From this many files on one file system, one syncfs costs less than a
+// sync of each; fewer are synced one by one, so that a single save never
+// waits for what other programs have written.
+constexpr std::size_t kSyncTogether = 8;
+// syncfs reports the write errors of the file system since its descriptor
+// was opened only from Linux 5.8 on; before, it would hide a lost write.
+bool SyncfsReportsWriteErrors();
 
 }  // namespace vivure

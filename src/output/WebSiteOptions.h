@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,9 @@ struct PublishedVersion {
     // Per participant (by the row id the site gives it): each discipline's
     // name and result (the time or the state; empty while there is none).
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> results;
+    // Per age class (by its data file's stem): the hash of its data. An age
+    // class of the same hash holds the same results.
+    std::map<std::string, std::string> hashes;
     std::vector<NewestResult> newest;  // newest first
 };
 
@@ -35,8 +39,10 @@ struct WebSiteOptions {
     // a site written once is not live.
     bool Live = false;
     int RefreshSeconds = 15;
-    // The version before this one; none: the one in the target folder, where there is one.
+    // The version before this one; none: the one whose files PreviousFiles
+    // reads (a site's folder), where there is one.
     std::shared_ptr<const PublishedVersion> Previous;
+    std::function<std::optional<std::string>(const std::string& name)> PreviousFiles;
     // Learns what this version publishes, for the next one to be compared with.
     std::function<void(std::shared_ptr<const PublishedVersion>)> Written;
     // The site's public address for the QR codes of its pages; empty: none.

@@ -33,8 +33,15 @@ UploadPlan PlanUpload(const std::vector<VersionFile>& version, const UploadManif
         if (known == onServer.end()) plan.newNames = true;
         if (known == onServer.end() || known->second != file.hash) plan.send.push_back(&file);
     }
-    std::stable_sort(plan.send.begin(), plan.send.end(), [](const VersionFile* a, const VersionFile* b) {
-        return SendRank(a->remote) < SendRank(b->remote);
+    // Of the pages, the new ones first: a page the server holds may link to
+    // one that comes with this version (a site's pages link to each other),
+    // and nothing on the server links to a new page yet.
+    const auto isNew = [&onServer](const VersionFile* file) { return onServer.count(file->remote) == 0; };
+    std::stable_sort(plan.send.begin(), plan.send.end(), [&](const VersionFile* a, const VersionFile* b) {
+        const int rankA = SendRank(a->remote);
+        const int rankB = SendRank(b->remote);
+        if (rankA != rankB) return rankA < rankB;
+        return isNew(a) && !isNew(b);
     });
     return plan;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What to send in which order to bring the server from what its manifest
 // says to a version: files whose content differs, the files that pages link
-// to first, then the pages, then the start pages, the site's version file
-// last. What the version no longer has is removed later (Uploader).
+// to first, then the pages (those new to the server before the others), then
+// the start pages, the site's version file last. What the version no longer
+// has is removed later (Uploader).
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -217,6 +217,12 @@ TEST(Convert, UsageErrors) {
         {{kSample, "a.erg", "--format"}, "--format braucht einen Wert"},
         {{"--output-dir", dir.Path().string(), kSample}, "--output-dir braucht --format"},
         {{"--format=erg", "--output-dir", dir.Path().string()}, "mindestens eine EINGABE erwartet"},
+        {{"--refresh-seconds", "3601", "--format", "web", kSample, "s"},
+         "--refresh-seconds braucht Sekunden von 0 bis 3600"},
+        {{"--refresh-seconds=-1", "--format", "web", kSample, "s"},
+         "--refresh-seconds braucht Sekunden von 0 bis 3600"},
+        {{"--refresh-seconds=15s", "--format", "web", kSample, "s"},
+         "--refresh-seconds braucht Sekunden von 0 bis 3600"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problem);

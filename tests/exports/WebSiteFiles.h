@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "exports/WebSite.h"
 #include "foundation/MemoryStream.h"
@@ -75,6 +77,76 @@ inline std::string Unescaped(std::string text) {
         for (std::size_t at = 0; (at = text.find(reference, at)) != std::string::npos; ++at)
             text.replace(at, std::strlen(reference), character);
     return text;
+}
+
+// A table of a page as its markup holds it.
+struct PageTable {
+    std::string kind;                                           // its class: "ergebnis" or "liste", and more
+    std::vector<std::string> groups;                            // the headings over groups of columns
+    std::vector<std::pair<std::string, std::string>> headings;  // data-key and text, in the markup's order
+    std::vector<std::string> rowIds;
+    std::vector<std::vector<std::string>> rows;  // every cell's text, without its tags, unescaped
+};
+
+// Without its tags, unescaped. (Plain scanning: std::regex recurses, and a
+// damaged file's page is long.)
+inline std::string TextOfMarkup(const std::string& markup) {
+    std::string text;
+    bool inTag = false;
+    for (const char c : markup) {
+        if (c == '<') inTag = true;
+        if (!inTag) text += c;
+        if (c == '>') inTag = false;
+    }
+    return Unescaped(text);
+}
+
+// What stands between open (from the end of the tag it begins) and close, each time.
+struct Piece {
+    std::string attribute;  // the quoted value right after open, where it ends with one
+    std::string content;
+};
+inline std::vector<Piece> PiecesOf(const std::string& text, const std::string& open, const std::string& close) {
+    std::vector<Piece> pieces;
+    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+        at += open.size();
+        Piece piece;
+        if (!open.empty() && open.back() == '"') piece.attribute = text.substr(at, text.find('"', at) - at);
+        const std::size_t start = text.find('>', at) + 1;
+        const std::size_t end = text.find(close, start);
+        if (end == std::string::npos) break;
+        piece.content = text.substr(start, end - start);
+        pieces.push_back(std::move(piece));
+        at = end;
+    }
+    return pieces;
+}
+
+// Every table of the page, in order.
+inline std::vector<PageTable> TablesOf(const std::string& page) {
+    std::vector<PageTable> tables;
+    for (const Piece& t : PiecesOf(page, "<table class=\"", "</table>")) {
+        PageTable& parsed = tables.emplace_back();
+        parsed.kind = t.attribute;
+        for (const Piece& g : PiecesOf(t.content, "<th scope=\"colgroup\"", "</th>"))
+            parsed.groups.push_back(TextOfMarkup(g.content));
+        for (const Piece& h : PiecesOf(t.content, "data-key=\"", "</th>"))
+            parsed.headings.emplace_back(h.attribute, TextOfMarkup(h.content));
+        for (const Piece& r : PiecesOf(t.content, "<tr data-id=\"", "</tr>")) {
+            parsed.rowIds.push_back(r.attribute);
+            std::vector<std::string>& cells = parsed.rows.emplace_back();
+            std::string row = r.content;
+            // A row's cells: each <th> or <td> to its end.
+            for (std::size_t at = 0; (at = row.find("<t", at)) != std::string::npos;) {
+                const char kind = row[at + 2];
+                const std::size_t start = row.find('>', at) + 1;
+                const std::size_t end = row.find(std::string("</t") + kind + ">", start);
+                cells.push_back(TextOfMarkup(row.substr(start, end - start)));
+                at = end + 5;
+            }
+        }
+    }
+    return tables;
 }
 
 }  // namespace vivure::test

@@ -35,22 +35,6 @@ using test::Site;
 using test::Unescaped;
 using test::WriteSite;
 
-// The rows of the page's results table, heading row first, each cell's text unescaped.
-std::vector<std::vector<std::string>> TableRows(const std::string& page) {
-    std::vector<std::vector<std::string>> rows;
-    const std::size_t start = page.find("<table class=\"ergebnis\">");
-    const std::string table = page.substr(start, page.find("</table>", start) - start);
-    static const std::regex row("<tr>(.*?)</tr>");
-    static const std::regex cell("<t[hd][^>]*>([^<]*)</t[hd]>");
-    for (auto r = std::sregex_iterator(table.begin(), table.end(), row); r != std::sregex_iterator(); ++r) {
-        const std::string cells = (*r)[1];
-        rows.emplace_back();
-        for (auto c = std::sregex_iterator(cells.begin(), cells.end(), cell); c != std::sregex_iterator(); ++c)
-            rows.back().push_back(Unescaped((*c)[1]));
-    }
-    return rows;
-}
-
 TEST(WebSite, PageNamesFromAgeClassNames) {
     struct Case {
         const char* name;
@@ -141,6 +125,9 @@ TEST(WebSite, SiteTimeFromSourceDateEpoch) {
     }
 }
 
+// The results table of an age class's page: every cell the grid's text,
+// each column under its discipline's name, headed as the grid heads it
+// without the discipline's number ("Zeit", "Abz.", ...).
 TEST(WebSite, EveryCellIsTheGridsText) {
     struct Case {
         const char* name;
@@ -150,6 +137,8 @@ TEST(WebSite, EveryCellIsTheGridsText) {
                     {"team", std::move(test::MakeTeamSample().competition)},
                     {"damaged", test::DamagedCompetition(false)},
                     {"damaged team", test::DamagedCompetition(true)}};
+    const std::map<std::string, std::string> underDiscipline = {
+        {"Zeit", "Zeit"}, {"Abz", "Abz."}, {"Pkt", "Pkt."}, {"Lauf", "Lauf"}, {"Bahn", "Bahn"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Site site = WriteSite(*c.competition);
@@ -157,15 +146,31 @@ TEST(WebSite, EveryCellIsTheGridsText) {
         for (int a = 0; a < c.competition->Count(); ++a) {
             const AgeClass& ageClass = *c.competition->AgeClassAt(a);
             SCOPED_TRACE(pages[static_cast<std::size_t>(a)]);
-            const auto rows = TableRows(site.at(pages[static_cast<std::size_t>(a)]));
+            const std::vector<test::PageTable> tables = test::TablesOf(site.at(pages[static_cast<std::size_t>(a)]));
+            ASSERT_EQ(tables.size(), 1u);
+            const test::PageTable& table = tables[0];
             const std::vector<std::string> keys = GridColumnKeys(ageClass, c.competition->IsIndividual());
-            ASSERT_EQ(rows.size(), static_cast<std::size_t>(ageClass.Count()) + 1);
-            for (std::size_t r = 0; r < rows.size(); ++r) {
+            ASSERT_EQ(table.rows.size(), static_cast<std::size_t>(ageClass.Count()));
+            for (std::size_t r = 0; r < table.rows.size(); ++r) {
                 std::vector<std::string> grid;
                 for (const std::string& key : keys)
-                    grid.push_back(ExportText(AgeClassCellText(ageClass, static_cast<int>(r), key)));
-                EXPECT_EQ(rows[r], grid) << "row " << r;
+                    grid.push_back(ExportText(AgeClassCellText(ageClass, static_cast<int>(r) + 1, key)));
+                EXPECT_EQ(table.rows[r], grid) << "row " << r;
             }
+            std::map<std::string, std::string> headings(table.headings.begin(), table.headings.end());
+            ASSERT_EQ(headings.size(), keys.size());
+            for (const std::string& key : keys) {
+                std::string grid = ExportText(AgeClassCellText(ageClass, 0, key));
+                if (CellColumnOfKey(key).discipline > 0) grid = underDiscipline.at(grid.substr(0, grid.size() - 1));
+                EXPECT_EQ(headings[key], grid) << key;
+            }
+            std::vector<std::string> disciplines;
+            for (int n = 1; n <= ageClass.UsedDisciplineCount(); ++n) {
+                const std::string name = ExportText(ageClass.Discipline(n).Name());
+                disciplines.push_back(
+                    name.find_first_not_of(' ') == std::string::npos ? "Disziplin " + std::to_string(n) : name);
+            }
+            EXPECT_EQ(table.groups, disciplines);
         }
     }
 }
@@ -185,6 +190,24 @@ TEST(WebSite, FilesOfTheSiteAndTheSameBytesTwice) {
     for (const char* name :
          {"index.html", "anzeige.html", "style.css", "tabelle.js", "ergebnisse.json", "stand.json", "neueste.json"})
         expected.emplace_back(name);
+    // A page per branch a participant carries, and per discipline's name (or
+    // number) its heats, once a start in it has a heat.
+    std::set<std::string> others;
+    const Competition& competition = *sample.competition;
+    for (int a = 0; a < competition.Count(); ++a) {
+        const AgeClass& ageClass = *competition.AgeClassAt(a);
+        for (int i = 0; i < ageClass.Count(); ++i)
+            if (!ageClass.ParticipantAt(i)->BranchCode().empty())
+                others.insert("gliederung-" + PageStemOf(ageClass.ParticipantAt(i)->BranchCode()) + ".html");
+        for (int n = 1; n <= ageClass.UsedDisciplineCount(); ++n) {
+            const std::string name = ageClass.Discipline(n).Name();
+            bool heats = false;
+            for (int i = 0; i < ageClass.Count(); ++i) heats = heats || ageClass.ParticipantAt(i)->Heat(n) > 0;
+            if (heats)
+                others.insert("laeufe-" + PageStemOf(name.empty() ? "Disziplin " + std::to_string(n) : name) + ".html");
+        }
+    }
+    expected.insert(expected.end(), others.begin(), others.end());
     std::sort(expected.begin(), expected.end());
     std::vector<std::string> names;
     for (const auto& [name, content] : first) names.push_back(name);

@@ -14,6 +14,7 @@
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
 #include "files/SafeFolderSave.h"
+#include "files/SaveSteps.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/Stream.h"
 #include "foundation/TerminationSignals.h"
@@ -144,6 +145,64 @@ TEST(FolderSave, AFailureKeepsTheOldSite) {
         }));
         EXPECT_EQ(Tree(site), before);
         EXPECT_TRUE(Others(dir.Path(), "seite").empty());
+    }
+}
+
+int fileSyncs = 0;
+int fileSystemSyncs = 0;
+int CountedFileSync(int fd) {
+    ++fileSyncs;
+    return ::fdatasync(fd);
+}
+int CountedFileSystemSync(int fd) {
+    ++fileSystemSyncs;
+    return ::syncfs(fd);
+}
+int LostWrite(int) {
+    errno = EIO;
+    return -1;
+}
+
+// A site of few files is synced file by file; one of many (a page per
+// branch and discipline) in one sync of the file system, where the system
+// reports lost writes through it. A lost write found by either fails the
+// save, and the old site stays.
+TEST(FolderSave, FilesOnTheDiskOneByOneOrAllAtOnce) {
+    struct Case {
+        const char* name;
+        int files;
+        bool lost;
+    };
+    const Case cases[] = {{"few files", 2, false},
+                          {"many files", 12, false},
+                          {"few, a lost write", 2, true},
+                          {"many, a lost write", 12, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MoveCallsRestored restored;
+        TempDir dir;
+        const fs::path site = dir.Path() / "seite";
+        MakeOldSite(site);
+        const auto before = Tree(site);
+        fileSyncs = fileSystemSyncs = 0;
+        MoveCallsOfFolderSaves().syncFile = c.lost ? &LostWrite : &CountedFileSync;
+        MoveCallsOfFolderSaves().syncFileSystem = c.lost ? &LostWrite : &CountedFileSystemSync;
+        const bool saved = SaveFolderSafely(site.string(), [&](const std::string& folder) {
+            for (int f = 0; f < c.files; ++f)
+                if (!WriteText(folder, "seite-" + std::to_string(f) + ".html", "neu")) return false;
+            return true;
+        });
+        EXPECT_TRUE(Others(dir.Path(), "seite").empty());
+        if (c.lost) {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(Tree(site), before);
+            continue;
+        }
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(Tree(site).size(), static_cast<std::size_t>(c.files));
+        const bool together = c.files >= static_cast<int>(kSyncTogether) && SyncfsReportsWriteErrors();
+        EXPECT_EQ(fileSystemSyncs, together ? 1 : 0);
+        EXPECT_EQ(fileSyncs, together ? 0 : c.files);
     }
 }
 

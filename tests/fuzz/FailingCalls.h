@@ -159,12 +159,14 @@ public:
             [](const char* from, const char* to) {
                 return Next(Call::kFolderRename) == Outcome::kFailed ? -1 : Moves().rename(from, to);
             },
+            [](int fd) { return Next(Call::kDatasync) == Outcome::kFailed ? -1 : Moves().syncFile(fd); },
+            // The folder save's one syncfs for many files, as the batch's.
+            [](int fd) { return Next(Call::kSyncfs) == Outcome::kFailed ? -1 : Moves().syncFileSystem(fd); },
         };
         FileCallsOfFolderSaves() = {
             [](const char* path, mode_t mode) {
                 return Next(Call::kMkdir) == Outcome::kFailed ? -1 : Folders().mkdir(path, mode);
             },
-            [](int fd) { return Next(Call::kDatasync) == Outcome::kFailed ? -1 : Folders().datasync(fd); },
         };
         Real() = this;
     }

@@ -67,8 +67,10 @@ struct LoadInput {
     // SOURCE_DATE_EPOCH for this input: unset, a number, or a text that is none.
     enum class Epoch { kUnset, kNumber, kText } epoch = Epoch::kUnset;
     std::string epochText;
-    // The next version of the site comes after one of nothing, else after this one.
+    // The next version of the site comes after one of nothing, else after this
+    // one: handed over, or read from this one's files.
     bool nextAfterNothing = false;
+    bool nextFromFiles = false;
     enum class Digests { kNone, kText, kOwn } digests = Digests::kNone;
     std::string digestsText;
     const uint8_t* file = nullptr;
@@ -154,6 +156,7 @@ inline LoadInput ReadLoadInput(const uint8_t* data, std::size_t size) {
     const uint8_t webFlags = in.Byte();
     web.Live = (webFlags & 1) != 0;
     input.nextAfterNothing = (webFlags & 4) != 0;
+    input.nextFromFiles = (webFlags & 8) != 0;
     web.RefreshSeconds = in.Byte() % 70;
     const uint8_t address = in.Byte() % 3;
     std::string text = address == 2 ? in.Text(kLongestPrintText) : std::string();

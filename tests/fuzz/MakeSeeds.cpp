@@ -108,9 +108,10 @@ std::vector<uint8_t> WithChoices(int format, int shape, const std::vector<uint8_
     w.Byte(shape == 0 ? 1 : shape == 1 ? 0 : 2);
     w.Byte(shape == 0 ? 3 : shape == 1 ? 0 : 1);
     // The site: not live; live every 20 s with the address also in the print
-    // layout; one address of its own. Digests of a print: none, the file's own,
+    // layout; one address of its own; the next version after the files of
+    // this one (the two live ones). Digests of a print: none, the file's own,
     // those given.
-    w.Byte(shape == 0 ? 0 : shape == 1 ? 3 : 1);
+    w.Byte(shape == 0 ? 0 : shape == 1 ? 11 : 9);
     w.Byte(static_cast<uint8_t>(20 * shape));
     w.Byte(static_cast<uint8_t>(shape));
     if (shape == 2) w.Text("http://127.0.0.1:8080/ergebnisse/index.html");

@@ -264,34 +264,60 @@ std::string Unescaped(std::string_view text) {
     return plain;
 }
 
-// The cells of the results table, row by row, unescaped: a cell is the
-// text between its tag and the next "<", which must close it.
-std::vector<std::vector<std::string>> TableRows(std::string_view page) {
+// A cell's text: its own, or that of its one link; unescaped.
+std::string CellText(std::string_view content) {
+    if (content.starts_with("<a href=\"")) {
+        const std::size_t open = content.find('>');
+        Check(open != std::string_view::npos && content.ends_with("</a>") && open + 5 <= content.size());
+        content = content.substr(open + 1, content.size() - open - 5);
+    }
+    Check(content.find('<') == std::string_view::npos);
+    return Unescaped(content);
+}
+
+struct ResultsTable {
+    std::vector<std::string> keys;  // as the headings name them, in the order they stand in the text
     std::vector<std::vector<std::string>> rows;
-    const std::size_t start = page.find("<table class=\"ergebnis\">");
+};
+
+// The results table of a page: its headings' keys and each row of its body,
+// a cell as its text between its tag and its end tag.
+ResultsTable ResultsTableOf(std::string_view page) {
+    const std::size_t start = page.find("<table class=\"ergebnis");
     Check(start != std::string_view::npos);
     const std::size_t end = page.find("</table>", start);
     Check(end != std::string_view::npos);
     const std::string_view table = page.substr(start, end - start);
-    // A row may carry attributes of its own (the participant's id).
-    for (std::size_t row = table.find("<tr"); row != std::string_view::npos; row = table.find("<tr", row + 1)) {
-        if (table[row + 3] != '>' && table[row + 3] != ' ') continue;
-        const std::size_t rowStart = table.find('>', row) + 1;
+    ResultsTable result;
+    const std::size_t head = table.find("</thead>");
+    Check(head != std::string_view::npos);
+    constexpr std::string_view kKey = " data-key=\"";
+    for (std::size_t at = table.find(kKey); at < head; at = table.find(kKey, at + 1)) {
+        const std::size_t keyEnd = table.find('"', at + kKey.size());
+        result.keys.push_back(Unescaped(table.substr(at + kKey.size(), keyEnd - at - kKey.size())));
+    }
+    std::set<std::string> ids;
+    constexpr std::string_view kRow = "<tr data-id=\"";
+    for (std::size_t row = table.find(kRow, head); row != std::string_view::npos; row = table.find(kRow, row + 1)) {
+        const std::size_t idEnd = table.find('"', row + kRow.size());
+        Check(ids.insert(std::string(table.substr(row + kRow.size(), idEnd - row - kRow.size()))).second);
+        const std::size_t rowStart = idEnd + 2;
         const std::size_t rowEnd = table.find("</tr>", row);
-        Check(rowEnd != std::string_view::npos);
+        Check(rowEnd != std::string_view::npos && table[idEnd + 1] == '>');
         const std::string_view cells = table.substr(rowStart, rowEnd - rowStart);
-        rows.emplace_back();
-        for (std::size_t cell = cells.find("<t"); cell != std::string_view::npos; cell = cells.find("<t", cell + 1)) {
-            const std::size_t textStart = cells.find('>', cell) + 1;
-            const std::size_t textEnd = cells.find('<', textStart);
-            Check(textEnd != std::string_view::npos);
-            const std::string_view closing = cells.substr(textEnd, 5);
-            Check(closing == "</th>" || closing == "</td>");
-            rows.back().push_back(Unescaped(cells.substr(textStart, textEnd - textStart)));
-            cell = textEnd;
+        result.rows.emplace_back();
+        for (std::size_t at = 0; at < cells.size();) {
+            constexpr std::string_view kHeading = "<th scope=\"row\">";
+            const bool heading = cells.substr(at).starts_with(kHeading);
+            Check(heading || cells.substr(at).starts_with("<td>"));
+            at += heading ? kHeading.size() : 4;
+            const std::size_t cellEnd = cells.find(heading ? "</th>" : "</td>", at);
+            Check(cellEnd != std::string_view::npos);
+            result.rows.back().push_back(CellText(cells.substr(at, cellEnd - at)));
+            at = cellEnd + 5;
         }
     }
-    return rows;
+    return result;
 }
 
 using Site = std::map<std::string, std::string>;
@@ -370,35 +396,49 @@ void CheckSiteFiles(const Competition& competition, const Site& site, const WebS
         const std::string& name = pages[static_cast<std::size_t>(a)];
         Check(IsPlainPageName(name) && name != "index.html");
         const AgeClass& ageClass = *competition.AgeClassAt(a);
-        const auto rows = TableRows(site.at(name));
+        const ResultsTable table = ResultsTableOf(site.at(name));
         const std::vector<std::string> keys = GridColumnKeys(ageClass, competition.IsIndividual());
-        Check(rows.size() == static_cast<std::size_t>(ageClass.Count()) + 1);
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            Check(rows[r].size() == keys.size());
+        // The headings of a discipline stand in a row of their own, below its name.
+        Check(std::multiset<std::string>(table.keys.begin(), table.keys.end()) ==
+              std::multiset<std::string>(keys.begin(), keys.end()));
+        Check(table.rows.size() == static_cast<std::size_t>(ageClass.Count()));
+        for (std::size_t r = 0; r < table.rows.size(); ++r) {
+            Check(table.rows[r].size() == keys.size());
             for (std::size_t k = 0; k < keys.size(); ++k)
-                Check(rows[r][k] == ExportText(AgeClassCellText(ageClass, static_cast<int>(r), keys[k])));
+                Check(table.rows[r][k] == ExportText(AgeClassCellText(ageClass, static_cast<int>(r) + 1, keys[k])));
         }
     }
 }
 
 // The site, and the next version after it: what a version says it published
 // is what its data files give back, and a version compared with one before
-// (the same, or one of nothing) is a whole site too. With SOURCE_DATE_EPOCH
+// (the same, or one of nothing) is a whole site too; the same one read from
+// its files gives the same site as handed over. With SOURCE_DATE_EPOCH
 // every page names its time, and the same input gives the same bytes.
-void CheckWebSite(const Competition& competition, WebSiteOptions options, bool reproducible, bool afterNothing) {
+void CheckWebSite(const Competition& competition, WebSiteOptions options, bool reproducible, bool afterNothing,
+                  bool fromFiles) {
     std::shared_ptr<const PublishedVersion> published;
     options.Written = [&published](std::shared_ptr<const PublishedVersion> version) { published = std::move(version); };
     const Site site = WebSite(competition, options);
     CheckSiteFiles(competition, site, options);
     Check(published != nullptr);
-    const std::shared_ptr<PublishedVersion> read = ReadPublishedVersion([&site](const std::string& name) {
+    const SiteFileReader files = [&site](const std::string& name) {
         const auto file = site.find(name);
         return file == site.end() ? std::nullopt : std::optional<std::string>(file->second);
-    });
+    };
+    const std::shared_ptr<PublishedVersion> read = ReadPublishedVersion(files);
     Check(read != nullptr && read->results == published->results);
     WebSiteOptions next = options;
     next.Previous = afterNothing ? std::make_shared<const PublishedVersion>() : published;
-    CheckSiteFiles(competition, WebSite(competition, next), next);
+    const Site nextSite = WebSite(competition, next);
+    CheckSiteFiles(competition, nextSite, next);
+    if (fromFiles && !afterNothing) {
+        WebSiteOptions fromSite = options;
+        fromSite.PreviousFiles = files;
+        const Site afterRead = WebSite(competition, fromSite);
+        CheckSiteFiles(competition, afterRead, fromSite);
+        if (reproducible) Check(afterRead == nextSite);
+    }
     if (reproducible) {
         Check(WebSite(competition, options) == site);
         const std::string stand = "<p>" + StandText(SiteTime()) + "</p>";
@@ -554,7 +594,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckRoundTrip(*competition);
     ChooseAgeClasses(input, *competition);
     if (input.format == save_format::kWeb) {
-        CheckWebSite(*competition, input.options.Web, input.epoch == LoadInput::Epoch::kNumber, input.nextAfterNothing);
+        CheckWebSite(*competition, input.options.Web, input.epoch == LoadInput::Epoch::kNumber, input.nextAfterNothing,
+                     input.nextFromFiles);
         return 0;
     }
     if (input.format == fuzz::kPdfWriter) {

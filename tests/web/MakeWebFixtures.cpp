@@ -1,14 +1,20 @@
 // Writes the result files the browser checks of the web site run on:
 // names that hold markup, quotes and ampersands, letters beyond ASCII, an
 // age class without participants and one without a name, a team
-// competition and damaged files as the model loads them.
+// competition and damaged files as the model loads them; and in FOLDER/live
+// three versions of one competition as it goes on (a time taken, a
+// disqualification, a late entry), for following a live site.
 // usage: make-web-fixtures FOLDER
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "exports/ExportsFixture.h"
 #include "files/ExportDispatch.h"
 #include "files/LXFile.h"
+#include "foundation/MemoryStream.h"
+#include "support/ResultFileBuilder.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -65,6 +71,40 @@ bool Save(const std::string& folder, const char* name, Competition& competition)
     return false;
 }
 
+std::unique_ptr<Competition> LiveStart() {
+    MemoryStream source(test::BuildResultFile(test::RichCompetitionDraft(5)));
+    test::MessageCapture quiet;
+    return LoadCompetitionFromStream(source);
+}
+
+// The first version; then the third participant of the first age class
+// swims its first discipline again, faster, and the fifth is disqualified
+// in it; then a late entry with one time comes into that age class.
+bool SaveLiveVersions(const std::string& folder, Competition& competition) {
+    std::filesystem::create_directories(folder);
+    bool saved = Save(folder, "live-1.erg", competition);
+    AgeClass& ageClass = *competition.AgeClassAt(0);
+    Participant& faster = *ageClass.ParticipantAt(2);
+    faster.SetPenalty(1, 0);
+    faster.SetTime(1, faster.Time(1) > 500 ? faster.Time(1) - 321 : 3333);
+    ageClass.ParticipantAt(4)->SetPenalty(1, state_code::kDisqualified);
+    ageClass.RecomputeAgeClass();
+    saved = Save(folder, "live-2.erg", competition) && saved;
+    SampleValues late;
+    late.name = "Nachmeldung";
+    late.firstName = "Lea";
+    late.birthDate = "86";
+    late.branch = ageClass.ParticipantAt(0)->BranchCode();
+    late.ageClass = ageClass.Name();
+    late.flags = participant_flags::kFemale;
+    late.times = {4242, 0, 0, 0, 0};
+    late.heats = {9, 0, 0, 0, 0};
+    late.lanes = {3, 0, 0, 0, 0};
+    test::AddSampleParticipant(competition, late);
+    competition.AgeClassAt(0)->RecomputeAgeClass();
+    return Save(folder, "live-3.erg", competition) && saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,5 +118,7 @@ int main(int argc, char** argv) {
     saved = Save(folder, "mannschaft.erg", *test::MakeTeamSample().competition) && saved;
     saved = Save(folder, "beschaedigt.erg", *test::DamagedCompetition(false)) && saved;
     saved = Save(folder, "beschaedigt-mannschaft.erg", *test::DamagedCompetition(true)) && saved;
+    const std::unique_ptr<Competition> live = LiveStart();
+    saved = live && SaveLiveVersions(folder + "/live", *live) && saved;
     return saved ? 0 : 1;
 }

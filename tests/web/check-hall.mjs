@@ -22,13 +22,9 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 
 import { axeTags, withChromium } from "./chromium.mjs";
 import { siteValidator } from "./validator.mjs";
+import { check, env, fail, finish } from "./outcome.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const env = (name) => {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set (the test runs from CTest)`);
-  return value;
-};
 const convert = env("VIVURE_CONVERT");
 const makeHallFixtures = env("VIVURE_MAKE_HALL_FIXTURES");
 const screenshots = process.env.VIVURE_WEB_SCREENSHOTS;
@@ -39,14 +35,6 @@ const siteEnv = { ...process.env, SOURCE_DATE_EPOCH: "1798207380", TZ: "UTC" };
 // The three age classes of the fixture, in order, by their pages' stems.
 const classes = ["ak-12-weiblich", "ak-13-14-maennlich", "offene-klasse"];
 
-const failures = [];
-const fail = (text) => {
-  failures.push(text);
-  console.log(`FAIL ${text}`);
-};
-const check = (ok, text) => {
-  if (!ok) fail(text);
-};
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "vivure-hall-"));
@@ -409,9 +397,4 @@ if (mode === "qr") {
 } else {
   await withChromium(work, fail, scoreboard);
 }
-if (failures.length) {
-  console.log(`${failures.length} failure(s)`);
-  process.exit(1);
-}
-console.log("all checks passed");
-process.exit(0);
+finish();
