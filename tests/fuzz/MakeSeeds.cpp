@@ -91,7 +91,10 @@ std::vector<uint8_t> WithChoices(int format, int shape, const std::vector<uint8_
     }
     const int margins[3][6] = {{0, 0, 0, 0, 0, 0}, {60, 30, 60, 60, 30, 60}, {-5, 1000000, 1, 7, -1, 2147483647}};
     for (const int margin : margins[shape % 3]) w.Int32(margin);
-    w.Text(shape == 0 ? "" : "Kopfzeile mit (Klammern) und \\");
+    // Control characters, quotes and a byte that is no UTF-8 too.
+    w.Text(shape == 0   ? ""
+           : shape == 1 ? "Kopfzeile mit (Klammern) und \\"
+                        : "Kopfzeile\t(mit)\x01\x1F\"\\ \xC3\xA4 \xFF");
     w.Text(shape == 0 ? "" : std::string(200, 'F'));
     if (flags[shape % 3] & print_flag::kPrintTimeFromMoment)
         w.Int32(shape == 1 ? 0x5A000000 : 0);

@@ -22,6 +22,7 @@
 #include "LoadInput.h"
 #include "exports/CertificateSelection.h"
 #include "exports/ExportText.h"
+#include "exports/JsonText.h"
 #include "exports/PrintDigests.h"
 #include "exports/PrintLayout.h"
 #include "exports/WebBranches.h"
@@ -447,6 +448,26 @@ void CheckWebSite(const Competition& competition, WebSiteOptions options, bool r
     }
 }
 
+// The site's JSON strings of any text, also one with control characters,
+// which no text of a file brings (they are replaced): what is UTF-8 reads
+// back as itself, what is not is no JSON.
+void CheckJsonStrings(const LoadInput& input) {
+    std::vector<std::string> texts = {input.options.Print.HeaderText, input.options.Print.FooterText, input.epochText};
+    texts.insert(texts.end(), input.ageClassTexts.begin(), input.ageClassTexts.end());
+    for (const std::string& text : texts) {
+        std::string json;
+        AppendJsonString(json, text);
+        bool utf8 = true;
+        try {
+            (void)nlohmann::json(text).dump();
+        } catch (const nlohmann::json::exception&) {
+            utf8 = false;
+        }
+        Check(nlohmann::json::accept(json) == utf8);
+        if (utf8) Check(nlohmann::json::parse(json).get<std::string>() == text);
+    }
+}
+
 // --- CSV -------------------------------------------------------------------
 
 // RFC 4180 behind a byte-order mark: a heading and a row per participant,
@@ -594,6 +615,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckRoundTrip(*competition);
     ChooseAgeClasses(input, *competition);
     if (input.format == save_format::kWeb) {
+        CheckJsonStrings(input);
         CheckWebSite(*competition, input.options.Web, input.epoch == LoadInput::Epoch::kNumber, input.nextAfterNothing,
                      input.nextFromFiles);
         return 0;
