@@ -38,6 +38,22 @@ std::string UnknownPlaceholder(const SvgDocument& document) {
     return {};
 }
 
+// A problem quotes the template, and a template may hold control
+// characters (a tab, a line break in a reference, one written as a CSS
+// escape): they show as "?", so that the problem stays one line and cannot
+// steer a terminal.
+std::string OneLine(std::string text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) {
+            text[i] = '?';
+        } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            text.replace(i, 2, "?");  // C1 controls, U+0080 to U+009F
+        }
+    }
+    return text;
+}
+
 // The page size comes from the template: a size of its own, or its view box.
 bool HasPageSize(const SvgNode& root) {
     const std::string* width = root.Attribute("width");
@@ -69,9 +85,12 @@ std::optional<SvgDocument> TemplateDocument(std::string_view svg, std::string& p
 CheckedTemplate CheckCertificateTemplate(std::string_view svg, const std::string& folder) {
     CheckedTemplate checked;
     std::optional<SvgDocument> document = TemplateDocument(svg, checked.problem);
-    if (!document) return checked;
+    if (!document) {
+        checked.problem = OneLine(std::move(checked.problem));
+        return checked;
+    }
     if (const std::optional<ReferenceProblem> problem = EmbedReferences(*document, folder)) {
-        checked.problem = problem->text + Line(problem->line);
+        checked.problem = OneLine(problem->text + Line(problem->line));
         return checked;
     }
     checked.problem = UnknownPlaceholder(*document);

@@ -280,6 +280,7 @@ private:
                 SkipBlanks();
                 if (!StartsWith(">")) return Fail("Endtag ohne >");
                 Advance(1);
+                if (open.empty()) return Fail("Endtag </" + name + "> ohne Starttag");
                 if (name != document_.nodes[static_cast<std::size_t>(open.back())].name)
                     return Fail("Endtag </" + name + "> passt nicht zu <" +
                                 document_.nodes[static_cast<std::size_t>(open.back())].name + ">");

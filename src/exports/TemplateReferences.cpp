@@ -213,7 +213,9 @@ std::string CssUnescaped(std::string_view css) {
             continue;
         }
         const unsigned long value = std::stoul(std::string(css.substr(i + 1, end - i - 1)), nullptr, 16);
-        AppendUtf8(out, value > 0 && value <= 0x10FFFF ? static_cast<char32_t>(value) : U'\uFFFD');
+        // Zero, a surrogate or beyond Unicode: the replacement character, as CSS reads it.
+        const bool character = value > 0 && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
+        AppendUtf8(out, character ? static_cast<char32_t>(value) : U'\uFFFD');
         if (end < css.size() && std::isspace(static_cast<unsigned char>(css[end]))) ++end;
         i = end - 1;
     }

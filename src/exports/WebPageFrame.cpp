@@ -30,37 +30,37 @@ constexpr const char* kHeadMiddle =
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// The title escaped and cut, with an ellipsis, to kLongestTitle characters
-// as they stand in the page: validators count a reference as the
-// characters it is written with.
-void AppendCutTitle(std::string& out, const std::string& title) {
+// How many characters one character of the text takes in the page: a
+// reference counts as the characters it is written with, as validators count.
+std::size_t WidthInPage(std::string_view character) {
+    if (character.size() > 1) return 1;
     std::string escaped;
-    std::size_t length = 0;
-    std::string piece;
-    for (std::size_t i = 0; i < title.size();) {
+    AppendHtmlUtf8(escaped, character);
+    return escaped.size();
+}
+
+// The title cut, with an ellipsis, to kLongestTitle characters as they stand
+// in the page. The cut falls between characters of the text, which are only
+// then escaped, so that no reference and no UTF-8 sequence is ever split.
+void AppendCutTitle(std::string& out, const std::string& title) {
+    const std::string_view text(title);
+    std::size_t width = 0;
+    std::size_t fitting = 0;  // the bytes of the whole characters that leave room for the ellipsis
+    for (std::size_t i = 0; i < text.size();) {
         std::size_t end = i + 1;
-        while (end < title.size() && IsContinuationByte(title[end])) ++end;
-        piece.clear();
-        AppendHtmlUtf8(piece, std::string_view(title).substr(i, end - i));
-        const std::size_t pieceLength = end - i == 1 ? piece.size() : 1;
-        if (length + pieceLength > kLongestTitle) {
-            while (length + 1 > kLongestTitle || (!escaped.empty() && escaped.back() == ' ')) {
-                // Back to a whole character: a reference or a UTF-8 sequence.
-                std::size_t back = escaped.size() - 1;
-                while (back > 0 && IsContinuationByte(escaped[back])) --back;
-                if (escaped[back] == ';') back = escaped.rfind('&', back);
-                length -= escaped[back] & 0x80 ? 1 : escaped.size() - back;
-                escaped.resize(back);
-            }
-            out += escaped;
+        while (end < text.size() && IsContinuationByte(text[end])) ++end;
+        width += WidthInPage(text.substr(i, end - i));
+        if (width > kLongestTitle) {
+            std::size_t cut = fitting;
+            while (cut > 0 && text[cut - 1] == ' ') --cut;
+            AppendHtmlUtf8(out, text.substr(0, cut));
             out += kEllipsis;
             return;
         }
-        escaped += piece;
-        length += pieceLength;
+        if (width < kLongestTitle) fitting = end;
         i = end;
     }
-    out += escaped;
+    AppendHtmlUtf8(out, text);
 }
 
 }  // namespace

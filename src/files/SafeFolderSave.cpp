@@ -44,7 +44,7 @@ bool CreateTemporaryFolder(const std::string& parent, TemporaryPath& folder) {
                       static_cast<unsigned long long>(TemporaryNameNumber()));
         TemporaryPath candidate(parent + "/" + leaf, TemporaryKind::kFolder);
         const TerminationSignalsHeld held;
-        if (::mkdir(candidate.Path().c_str(), kNewFolderMode) == 0) {
+        if (FileCallsOfFolderSaves().mkdir(candidate.Path().c_str(), kNewFolderMode) == 0) {
             folder = std::move(candidate);
             return true;
         }
@@ -78,7 +78,7 @@ bool SyncFiles(const std::string& folder, int folderBeforeWrites) {
         std::vector<int> fds;
         bool synced = true;
         for (const std::string& file : files) {
-            const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            const int fd = IoCallsOfFileStreams().open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
             if (fd < 0) {
                 synced = false;
                 break;
@@ -141,11 +141,17 @@ FolderMoveCalls& MoveCallsOfFolderSaves() {
     return calls;
 }
 
+FolderFileCalls& FileCallsOfFolderSaves() {
+    static FolderFileCalls calls{&::mkdir};
+    return calls;
+}
+
 bool WriteFileInFolder(const std::string& folder, const std::string& name,
                        const std::function<bool(Stream& stream)>& content) {
     if (!IsPlainName(name)) return false;
     const std::string path = folder + "/" + name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+    const int fd = IoCallsOfFileStreams().open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                               kNewFileMode);
     if (fd < 0) return false;
     FileStream stream(fd, path);
     const bool made = content(stream);

@@ -3,6 +3,7 @@
 // break the old one and no reader ever sees half of the new one.
 #include <functional>
 #include <string>
+#include <sys/types.h>
 
 namespace vivure {
 
@@ -33,5 +34,12 @@ struct FolderMoveCalls {
     int (*syncFileSystem)(int fd);  // syncfs, for one of many
 };
 FolderMoveCalls& MoveCallsOfFolderSaves();
+
+// The call that makes the new folder (its files are opened and written as
+// file streams are: IoCallsOfFileStreams).
+struct FolderFileCalls {
+    int (*mkdir)(const char* path, mode_t mode);
+};
+FolderFileCalls& FileCallsOfFolderSaves();
 
 }  // namespace vivure

@@ -128,7 +128,7 @@ int MakeTemporaryEntry(const std::string& folder, TemporaryPath& made, Make make
 // A new file, never through a link; -1 (errno set) when the folder takes none.
 int CreateTemporaryFile(const std::string& folder, mode_t mode, TemporaryPath& file) {
     const int fd = MakeTemporaryEntry(folder, file, [mode](const std::string& name) {
-        return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        return IoCallsOfFileStreams().open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     });
     if (fd < 0) NoteSystemError(errno);
     return fd;

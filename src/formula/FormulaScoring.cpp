@@ -73,10 +73,15 @@ private:
 // classes from pushing each other out.
 constexpr std::size_t kScoredFormulas = 16;
 
+struct ScoredFormulas {
+    std::array<std::unique_ptr<ScoredFormula>, kScoredFormulas> formulas;
+    std::size_t last = 0;
+    std::size_t nextFree = 0;
+};
+thread_local ScoredFormulas scored;
+
 ScoredFormula& FormulaFor(std::string_view formula, const std::array<int32_t, 5>& values) {
-    thread_local std::array<std::unique_ptr<ScoredFormula>, kScoredFormulas> formulas;
-    thread_local std::size_t last = 0;
-    thread_local std::size_t nextFree = 0;
+    auto& [formulas, last, nextFree] = scored;
     // The disciplines are scored one after the other, so the formula after
     // the last one used is the likely next.
     for (std::size_t step = 0; step < kScoredFormulas; ++step) {
@@ -98,5 +103,7 @@ int32_t FormulaScoreValue(std::string_view formula, int32_t time, int32_t penalt
                           const std::array<int32_t, 5>& values) {
     return FormulaFor(formula, values).Points(time, penalty);
 }
+
+void ForgetScoredFormulas() { scored = ScoredFormulas{}; }
 
 }  // namespace vivure

@@ -12,4 +12,8 @@ namespace vivure {
 int32_t FormulaScoreValue(std::string_view formula, int32_t time, int32_t penalty,
                           const std::array<int32_t, 5>& values);
 
+// Forgets the formulas scanned and the points known (of this thread), so that
+// a test's or fuzz input's scores never depend on what was scored before.
+void ForgetScoredFormulas();
+
 }  // namespace vivure

@@ -8,13 +8,13 @@ namespace {
 
 using Row = std::array<FormulaAction, 12>;
 
-constexpr FormulaAction S(uint8_t state) { return {FormulaActionKind::Shift, state}; }
-constexpr FormulaAction R(uint8_t production) { return {FormulaActionKind::Reduce, production}; }
-constexpr FormulaAction Err(uint8_t code) { return {FormulaActionKind::Error, code}; }
+consteval FormulaAction S(uint8_t state) { return {FormulaActionKind::Shift, state}; }
+consteval FormulaAction R(uint8_t production) { return {FormulaActionKind::Reduce, production}; }
+consteval FormulaAction Err(uint8_t code) { return {FormulaActionKind::Error, code}; }
 constexpr FormulaAction kAcc{FormulaActionKind::Accept, 0};
 constexpr FormulaAction kStp{FormulaActionKind::Stop, 0};
 
-constexpr Row ReduceAll(uint8_t production) {
+consteval Row ReduceAll(uint8_t production) {
     Row row{};
     for (auto& action : row) action = R(production);
     return row;
@@ -120,7 +120,7 @@ constexpr uint8_t kNoGoto = 0xFF;
 using GotoRow = std::array<uint8_t, kFormulaStateCount>;
 
 // The goto lines as one lookup per left side and state.
-constexpr std::array<GotoRow, 6> kDenseGoto = [] {
+constexpr std::array<GotoRow, 6> kDenseGoto = []() consteval {
     std::array<GotoRow, 6> dense{};
     for (std::size_t left = 0; left < dense.size(); ++left) {
         dense[left].fill(kNoGoto);
@@ -128,7 +128,8 @@ constexpr std::array<GotoRow, 6> kDenseGoto = [] {
         for (std::size_t i = 0; i < line.count; ++i) dense[left][line.entries[i].from] = line.entries[i].to;
     }
     return dense;
-}();
+}
+();
 
 }  // namespace
 

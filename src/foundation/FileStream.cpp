@@ -47,8 +47,8 @@ int WriteAll(int fd, const uint8_t* bytes, std::size_t count, int64_t offset, st
     done = 0;
     while (done < count) {
         ++systemCalls.writes;
-        const ssize_t n = ::pwrite(fd, bytes + done, count - done,
-                                   static_cast<off_t>(offset) + static_cast<off_t>(done));
+        const ssize_t n = IoCallsOfFileStreams().pwrite(fd, bytes + done, count - done,
+                                                        static_cast<off_t>(offset) + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -65,7 +65,7 @@ ssize_t ReadSome(int fd, uint8_t* bytes, std::size_t count, int64_t offset) {
     ssize_t n = 0;
     do {
         ++systemCalls.reads;
-        n = ::pread(fd, bytes, count, static_cast<off_t>(offset));
+        n = IoCallsOfFileStreams().pread(fd, bytes, count, static_cast<off_t>(offset));
     } while (n < 0 && errno == EINTR);
     return n;
 }
@@ -82,6 +82,15 @@ uint64_t FileSizeLimit() {
 
 FileStreamEndCalls& EndCallsOfFileStreams() {
     static FileStreamEndCalls calls{&::fsync, &::close};
+    return calls;
+}
+
+FileStreamIoCalls& IoCallsOfFileStreams() {
+    static FileStreamIoCalls calls{
+        [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+        &::pread,
+        &::pwrite,
+    };
     return calls;
 }
 
@@ -109,7 +118,7 @@ void FileStream::Open(int flags) {
         FailOpen(KindError(info.st_mode));
         return;
     }
-    fd_ = ::open(fileName_.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    fd_ = IoCallsOfFileStreams().open(fileName_.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         // ENXIO: a FIFO without a reader, put in place after the look.
         FailOpen(errno == ENXIO ? kNotRegularFile : errno);

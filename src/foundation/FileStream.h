@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 
 #include "foundation/Stream.h"
 
@@ -14,6 +15,15 @@ struct FileStreamEndCalls {
     int (*close)(int fd);
 };
 FileStreamEndCalls& EndCallsOfFileStreams();
+
+// The calls by which file streams, and the files saves make for them, are
+// opened, read and written; a test puts failing ones in their place.
+struct FileStreamIoCalls {
+    int (*open)(const char* path, int flags, mode_t mode);
+    ssize_t (*pread)(int fd, void* bytes, std::size_t count, off_t offset);
+    ssize_t (*pwrite)(int fd, const void* bytes, std::size_t count, off_t offset);
+};
+FileStreamIoCalls& IoCallsOfFileStreams();
 
 // The read and write system calls of every file stream of the process, for
 // the benchmarks: on a network folder each one is a round trip.

@@ -18,6 +18,8 @@ namespace {
 constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
 
 volatile TerminationAction installedAction = nullptr;
+// Initialised before the program runs (no guard a handler could meet).
+constinit ProcessEndCalls processEnd{&::raise, &::_exit};
 
 sigset_t EndingSignals() {
     sigset_t set;
@@ -56,8 +58,9 @@ HeldScopes& Scopes() {
 }
 thread_local int depth = 0;
 
-// The signal's default action ends the process: this thread alone lets it through.
-[[noreturn]] void EndByDefaultAction(int signal) {
+// The signal's default action ends the process: this thread alone lets it
+// through. Returns only where a test put calls that return.
+void EndByDefaultAction(int signal) {
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
@@ -66,8 +69,8 @@ thread_local int depth = 0;
     sigemptyset(&only);
     sigaddset(&only, signal);
     ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-    ::raise(signal);
-    ::_exit(128 + signal);  // only if the default action did not end the process
+    processEnd.raise(signal);
+    processEnd.exit(128 + signal);  // only if the default action did not end the process
 }
 
 }  // namespace
@@ -76,6 +79,8 @@ void RemoveTemporariesAndEnd(int signal) {
     temporary_paths::RemoveAll();
     EndByDefaultAction(signal);
 }
+
+ProcessEndCalls& EndCallsOfProcess() { return processEnd; }
 
 void InstallTerminationAction(TerminationAction action) {
     installedAction = action;
@@ -145,6 +150,7 @@ void StopSavesAndRemoveTemporaries() {
 void EndBySignal(int signal) {
     StopSavesAndRemoveTemporaries();
     EndByDefaultAction(signal);
+    ::_exit(128 + signal);
 }
 
 void EndOnTerminationSignals() {

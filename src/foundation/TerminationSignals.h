@@ -17,6 +17,14 @@ using TerminationAction = void (*)(int signal);
 // shell sees the usual status 128 + signal.
 void RemoveTemporariesAndEnd(int signal);
 
+// How RemoveTemporariesAndEnd ends the process; a test puts calls that
+// return in their place, to see what it did before.
+struct ProcessEndCalls {
+    int (*raise)(int signal);
+    void (*exit)(int status);
+};
+ProcessEndCalls& EndCallsOfProcess();
+
 // Installs action as the handler of the ending signals, for a process that
 // does not block them. The signals are held during the action.
 void InstallTerminationAction(TerminationAction action);

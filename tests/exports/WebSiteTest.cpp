@@ -12,6 +12,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exports/ExportText.h"
@@ -236,6 +237,67 @@ TEST(WebSite, TitlesAreCutAsTheyStandInThePage) {
         EXPECT_LE(characters, 70u);
         EXPECT_EQ(title.substr(title.size() - 3), "\xE2\x80\xA6");
         EXPECT_EQ(title.find("&amp&"), std::string::npos);  // no reference cut in half
+    }
+}
+
+// Characters as a validator counts them in a page: references by their
+// characters, a UTF-8 sequence as one.
+std::size_t PageCharacters(std::string_view escaped) {
+    std::size_t characters = 0;
+    for (const char ch : escaped) characters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    return characters;
+}
+
+// A character that escapes (or ends a reference) at any place near the cut:
+// every page is still written, its title is whole references and whole
+// characters, at most 70 of them as they stand, and it is the longest start
+// of the text that fits.
+TEST(WebSite, TitlesWithReferenceCharactersAtTheCut) {
+    struct Filler {
+        const char* name;
+        char cp850;
+    };
+    const Filler fillers[] = {{"plain", 'x'}, {"umlaut", '\x81'}, {"blank", ' '}};
+    static const std::regex wholeReferences("([^&]|&(amp|lt|gt|quot|#39);)*");
+    for (const char special : {';', '&', '<'}) {
+        for (const Filler& filler : fillers) {
+            for (std::size_t position = 60; position <= 75; ++position) {
+                // The age-class page's title is its name (30 at most), " – ", then the competition's title.
+                const std::string name = "AK" + std::string(28, filler.cp850);
+                std::string title(80, filler.cp850);
+                title[position - 1] = special;
+                title[position - 1 - 33] = special;
+                SCOPED_TRACE(std::string(1, special) + " as character " + std::to_string(position) + ", " +
+                             filler.name);
+                Competition competition;
+                competition.SetTitle(title);
+                test::AddSampleAgeClass(competition, name, 1980, 1990, 0, 1);
+                const Site site = WriteSite(competition);
+                ASSERT_EQ(site.count("index.html"), 1u);
+                ASSERT_EQ(site.count(AgeClassPageNames(competition).front()), 1u);
+                const std::pair<std::string, std::string> pages[] = {
+                    {"index.html", ExportText(title)},
+                    {AgeClassPageNames(competition).front(), ExportText(name) + " \xE2\x80\x93 " + ExportText(title)}};
+                for (const auto& [file, full] : pages) {
+                    SCOPED_TRACE(file);
+                    const std::string& page = site.at(file);
+                    const std::size_t start = page.find("<title>") + 7;
+                    const std::string cut = page.substr(start, page.find("</title>") - start);
+                    EXPECT_LE(PageCharacters(cut), 70u);
+                    EXPECT_TRUE(std::regex_match(cut, wholeReferences)) << cut;
+                    ASSERT_EQ(cut.substr(cut.size() - 3), "\xE2\x80\xA6");
+                    const std::string shown = Unescaped(cut.substr(0, cut.size() - 3));
+                    ASSERT_EQ(full.compare(0, shown.size(), shown), 0) << cut;
+                    if (filler.cp850 == ' ') continue;  // trailing blanks go: the cut may fall earlier
+                    // One more character of the text would not fit beside the ellipsis.
+                    const auto lead = static_cast<unsigned char>(full[shown.size()]);
+                    const std::size_t next = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+                    std::string longer;
+                    AppendHtmlUtf8(longer, full.substr(0, shown.size() + next));
+                    EXPECT_GT(PageCharacters(longer) + 1, 70u) << cut;
+                }
+            }
+        }
     }
 }
 

@@ -1,4 +1,5 @@
-// Arbitrary formula texts and variable values through the formula engine.
+// Arbitrary formula texts and variable values through the formula engine,
+// with the scores' cache forgotten before each input.
 // An input of at least 28 bytes starts with T, SP and V1..V5 (32-bit, little
 // endian); a shorter one is a formula alone, evaluated with fixed values.
 #include <array>
@@ -38,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string formula(reinterpret_cast<const char*>(data), size < 255 ? size : 255);
     const std::array<int32_t, 5> values = {fields[2], fields[3], fields[4], fields[5], fields[6]};
 
+    // Points scored for an input before must not answer for this one.
+    vivure::ForgetScoredFormulas();
     int messages = 0;
     vivure::SetMessageHook([&messages](const std::string& text) {
         Check(text.size() <= 255);
