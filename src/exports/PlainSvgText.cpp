@@ -34,7 +34,7 @@ struct Property {
 // Every property a template may set on a text drawn by Pango, or on the
 // groups around it; any other one leaves the text to librsvg.
 // clang-format off
-constexpr std::array<Property, 64> kProperties = {{
+constexpr std::array<Property, 63> kProperties = {{
     {"font-family", Rule::kFamily, "", true},
     {"font-size", Rule::kSize, "", true},
     {"font-weight", Rule::kWeight, "", true},
@@ -94,7 +94,6 @@ constexpr std::array<Property, 64> kProperties = {{
     {"color-interpolation-filters", Rule::kIgnored, "", true},
     {"line-height", Rule::kIgnored, "", true},
     {"text-align", Rule::kIgnored, "", true},
-    {"-inkscape-font-specification", Rule::kIgnored, "", true},
     {"overflow", Rule::kIgnored, "", false},
     {"stop-color", Rule::kIgnored, "", false},
     {"stop-opacity", Rule::kIgnored, "", false},
@@ -112,10 +111,15 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kPlainAt
     {"tspan", "dx"},    {"tspan", "dy"},
 }};
 
+// The drawing program's own properties only help it edit the text again;
+// no renderer reads them.
+constexpr Property kEditorProperty = {"-inkscape-", Rule::kIgnored, "", true};
+
 const Property* PropertyNamed(std::string_view name) {
     const auto found = std::find_if(kProperties.begin(), kProperties.end(),
                                     [&](const Property& property) { return property.name == name; });
-    return found == kProperties.end() ? nullptr : &*found;
+    if (found != kProperties.end()) return &*found;
+    return name.starts_with(kEditorProperty.name) ? &kEditorProperty : nullptr;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }

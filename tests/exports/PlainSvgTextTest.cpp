@@ -61,7 +61,7 @@ TEST(PlainSvgText, ReadsTheStyleOfAPlainText) {
     // As Inkscape writes it: the position and part of the style on the tspan.
     const std::optional<PlainSvgText> inkscape = Read(
         "<g id=\"layer1\" sodipodi:label=\"Ebene\"><text xml:space=\"preserve\" "
-        "style=\"font-size:10.5833px;line-height:1.25;font-family:sans-serif;-inkscape-font-specification:sans-serif;"
+        "style=\"font-size:10.5833px;line-height:1.25;font-family:sans-serif;-inkscape-stroke:none;"
         "text-align:center;fill:#000000;stroke:none;stroke-width:0.264583\" x=\"1\" y=\"2\" id=\"t1\">"
         "<tspan sodipodi:role=\"line\" id=\"s1\" style=\"text-anchor:end;fill:currentColor;stroke-width:0.26\" "
         "x=\"105\" y=\"118\">{Name}</tspan></text></g>",
