@@ -310,7 +310,7 @@ TEST_F(Certificates, BadInputIsOneLineAndWritesNothing) {
         {head + "<image href=\"" + dir_.File("bild.png") + "\"/></svg>", "außerhalb des Vorlagenordners"},
         {head + "<image href=\"file://" + dir_.File("bild.png") + "\"/></svg>", "außerhalb des Vorlagenordners"},
         {head + "<image href=\"%2e%2e/bild.png\"/></svg>", "außerhalb des Vorlagenordners"},
-        {head + "<image xlink:href=\"http://example.org/bild.png\"/></svg>", "Verweis ins Netz"},
+        {head + "<image xlink:href=\"http://127.0.0.1:9/bild.png\"/></svg>", "Verweis ins Netz"},
         {head + "<image xlink:href=\"&#104;ttps://example.org/b.png\"/></svg>", "Verweis ins Netz"},
         {head + "<rect style=\"fill:u\\72l(https://example.org/f.svg#g)\"/></svg>", "Verweis ins Netz"},
         {head + "<rect fill=\"url(muster.svg#g)\"/></svg>", "Verweis auf eine andere Datei"},

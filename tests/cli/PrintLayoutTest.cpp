@@ -457,7 +457,7 @@ TEST_F(PrintLayout, TheQrCodeLeavesTheFooterTextsAndTheBodyTheirRoom) {
 TEST_F(PrintLayout, TheSiteAddressMustBeAnAbsoluteWebAddress) {
     const std::string input = WriteCompetition(dir_, {{"AK Eins", 1, 2}});
     for (const std::string address :
-         {"ftp://example.org/", "example.org/wk/", "https://", "https://a.org/?x=1", "https://a.org/#x",
+         {"ftp://127.0.0.1/", "example.org/wk/", "https://", "https://a.org/?x=1", "https://a.org/#x",
           "https://user:pw@a.org/", "https://a.org/<b>/", "https://a.org/ wk/", "javascript:alert(1)"}) {
         const Layout layout = Print(dir_, input, {"--site-url", address});
         EXPECT_EQ(layout.status, 2) << address;

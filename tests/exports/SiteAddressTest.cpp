@@ -16,7 +16,7 @@ TEST(SiteAddress, OnlyAbsoluteWebAddressesOfAFolder) {
     };
     const Case cases[] = {
         {"https://ergebnisse.example.org/", true},
-        {"http://example.org", true},
+        {"http://127.0.0.1", true},
         {"HTTPS://Example.org/Wk-2026/", true},
         {"https://example.org:8443/wk/", true},
         {"https://[2001:db8::1]/wk/", true},
@@ -26,7 +26,7 @@ TEST(SiteAddress, OnlyAbsoluteWebAddressesOfAFolder) {
         {"https://", false},
         {"https:///wk/", false},
         {"https://:80/", false},
-        {"ftp://example.org/", false},
+        {"ftp://127.0.0.1/", false},
         {"file:///home/wk/", false},
         {"javascript:alert(1)", false},
         {"//example.org/wk/", false},

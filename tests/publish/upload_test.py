@@ -17,6 +17,12 @@ from watch_support import (CONVERT, FORMATS, SETTLE_MS, VERSIONS, Converter, Sam
 
 USER = "publisher"
 PASSWORD = "geheim-Kennwort-42"
+
+
+def on_loopback(scheme, port, path="/ergebnisse/", user=None, password=None):
+    """An address of a server this test started on 127.0.0.1, with a user and password when given."""
+    login = "" if user is None else user + ("" if password is None else ":" + password) + "@"
+    return f"{scheme}://{login}127.0.0.1:{port}{path}"
 PYTHON = "/usr/bin/python3"
 
 # Kinds: "" as it comes, "norename" refuses every rename, "slow" takes 8 KB a second,
@@ -213,7 +219,7 @@ class SftpServer(Server):
         return ["/usr/sbin/sshd", "-D", "-e", "-f", os.path.join(self.work, "sshd_config")]
 
     def url(self):
-        return "sftp://%s@127.0.0.1:%d%s/ergebnisse/" % (getpass.getuser(), self.port, self.root)
+        return on_loopback("sftp", self.port, self.root + "/ergebnisse/", getpass.getuser())
 
 
 class FolderTarget(Server):
@@ -324,7 +330,7 @@ class UploadTest(WithReferences):
         # A password in the address works, with a warning that does not show it.
         self.server = self.make_server(FtpServer)
         self.server.start()
-        url = "ftp://%s:%s@127.0.0.1:%d/ergebnisse/" % (USER, PASSWORD, self.server.port)
+        url = on_loopback("ftp", self.server.port, user=USER, password=PASSWORD)
         os.unlink(self.netrc)
         with open(self.netrc, "w") as f:
             f.write("")
@@ -477,7 +483,7 @@ class UploadTest(WithReferences):
         # Refused as wrong calls, before anything is made.
         shutil.rmtree(self.work.outputs)
         cases = [("http://127.0.0.1:%d/ergebnisse/" % self.server.port, "nur über https://"),
-                 ("http://%s:%s@127.0.0.1:%d/ergebnisse/" % (USER, PASSWORD, self.server.port), "nur über https://")]
+                 (on_loopback("http", self.server.port, user=USER, password=PASSWORD), "nur über https://")]
         for url, message in cases:
             with self.subTest(url=url):
                 run = self.run_once(url)
@@ -491,13 +497,13 @@ class UploadTest(WithReferences):
         self.assertFalse(os.path.exists(self.work.outputs))
         os.chmod(self.netrc, 0o600)
         # A password in the address is read, then no longer shown in the process list.
-        url = "ftp://%s:%s@127.0.0.1:%d/ergebnisse/" % (USER, PASSWORD, self.server.port)
+        url = on_loopback("ftp", self.server.port, user=USER, password=PASSWORD)
         self.run_converter(url)
         self.converter.wait_for(r"wk\.erg: json pdf html")
         with open("/proc/%d/cmdline" % self.converter.process.pid, "rb") as f:
             shown = f.read().decode()
         self.assertNotIn(PASSWORD, shown)
-        self.assertIn("ftp://%s:%s@127.0.0.1" % (USER, "*" * len(PASSWORD)), shown)
+        self.assertIn(on_loopback("ftp", self.server.port, user=USER, password="*" * len(PASSWORD)), shown)
 
     def test_ftp_with_credentials_logs_in_through_tls(self):
         # A test authority that the converter trusts in a mount namespace of its own.

@@ -212,7 +212,7 @@ private slots:
         bool stayedOpen = false;
         script.Then([&](QDialog& dialog) {
             auto& address = dynamic_cast<vivure::viewer::TSiteAddressDlg&>(dialog);
-            address.AddressEdit()->setText(QStringLiteral("ftp://ergebnisse.example.org/"));
+            address.AddressEdit()->setText(QStringLiteral("ftp://127.0.0.1/"));
             address.accept();
             stayedOpen = address.result() != QDialog::Accepted;
             address.AddressEdit()->setText(QStringLiteral("  https://ergebnisse.example.org/wk/ "));
@@ -225,7 +225,7 @@ private slots:
         // The box came first, then the dialog was left with the right address.
         QVERIFY(stayedOpen);
         QCOMPARE(script.MessageTexts().size(), 1);
-        QVERIFY(script.MessageTexts().front().contains(QStringLiteral("ftp://ergebnisse.example.org/")));
+        QVERIFY(script.MessageTexts().front().contains(QStringLiteral("ftp://127.0.0.1/")));
         QCOMPARE(vivure::viewer::SiteAddress(), QStringLiteral("https://ergebnisse.example.org/wk/"));
 
         QCOMPARE(script.PendingAnswers(), std::size_t{0});
