@@ -19,7 +19,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from watch_bench import SETTLE_MS, put  # noqa: E402
+from watch_bench import SETTLE_MS, put, two_versions  # noqa: E402
 
 MANIFEST = "vivure-dateien.txt"
 VERSION_FILE = "stand.json"
@@ -77,13 +77,7 @@ def main():
         root, out, log = os.path.join(folder, "server"), os.path.join(folder, "out"), os.path.join(folder, "log")
         os.makedirs(root)
         os.makedirs(out)
-        contents = []
-        for variant, extra in (("a", []), ("b", ["--formula"])):
-            path = os.path.join(folder, variant + ".erg")
-            subprocess.run([os.path.join(build, "bench", "MakeBigResultFile")] + extra + [path], check=True,
-                           stdout=subprocess.DEVNULL)
-            with open(path, "rb") as f:
-                contents.append(f.read())
+        contents = two_versions(build, folder)
         put(folder, contents[0])
         port = free_port()
         server = subprocess.Popen(["/usr/bin/python3", "-c", SERVER, root, str(port), log], stderr=subprocess.DEVNULL)

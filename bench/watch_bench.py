@@ -59,6 +59,18 @@ class Watcher:
         self.process.wait(10)
 
 
+def two_versions(build, folder):
+    """The contents of two big result files that differ everywhere (curve and formula scoring)."""
+    contents = []
+    for variant, extra in (("a", []), ("b", ["--formula"])):
+        path = os.path.join(folder, variant + ".erg")
+        subprocess.run([os.path.join(build, "bench", "MakeBigResultFile")] + extra + [path], check=True,
+                       stdout=subprocess.DEVNULL)
+        with open(path, "rb") as f:
+            contents.append(f.read())
+    return contents
+
+
 def put(folder, content):
     """Writes the next version beside the input and renames it into place; returns the wall
     clock just before that rename, the input's last write."""
@@ -87,13 +99,7 @@ def main():
     convert = os.path.join(build, "vivure-convert")
     with tempfile.TemporaryDirectory() as folder:
         os.makedirs(os.path.join(folder, "out"))
-        contents = []
-        for variant, extra in (("a", []), ("b", ["--formula"])):
-            path = os.path.join(folder, variant + ".erg")
-            subprocess.run([os.path.join(build, "bench", "MakeBigResultFile")] + extra + [path], check=True,
-                           stdout=subprocess.DEVNULL)
-            with open(path, "rb") as f:
-                contents.append(f.read())
+        contents = two_versions(build, folder)
         put(folder, contents[0])
 
         watcher = Watcher(convert, folder, SETTLE_MS)
