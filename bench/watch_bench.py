@@ -125,7 +125,7 @@ def main():
         watcher = Watcher(convert, folder, 1)
         watcher.wait_for(1)
         for number in range(1, 1001):
-            put(folder, contents[number % 2])
+            put(folder, contents[(rounds + number) % 2])  # never the version the rounds left
             watcher.wait_for(number + 1)
             if number == 10:
                 rss_start = rss_kib(watcher.process.pid)
